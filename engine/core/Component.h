@@ -1,0 +1,86 @@
+#pragma once
+// Component base: lifecycle callbacks, routines and delayed calls bound to the component.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const;
+
+  // A disabled component gets no Update/FixedUpdate/LateUpdate; its routines keep running.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Lifecycle. Awake and OnEnable run at creation; Start before the first Update or FixedUpdate.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationFocus(bool focused) {}
+  virtual void OnApplicationQuit() {}
+  // Physics callbacks, delivered after the step that produced them.
+  virtual void OnCollisionEnter(const Collision& c) {}
+  virtual void OnCollisionStay(const Collision& c) {}
+  virtual void OnCollisionExit(const Collision& c) {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerExit(Collider& other) {}
+
+  // Routines run on this component; they stop when it is destroyed or its object deactivated.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopAllCoroutines();
+
+  // Delayed calls by name, on scaled time unless "Realtime". They die with the component.
+  void Invoke(std::string name, float delay, std::function<void()> fn);
+  void InvokeRealtime(std::string name, float delay, std::function<void()> fn);
+  void InvokeRepeating(std::string name, float delay, float period, std::function<void()> fn);
+  void CancelInvoke(std::string_view name);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view name) const;
+  bool IsInvoking() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  uint64_t creationId_ = 0;
+};
+
+}  // namespace engine
+// Template members are defined in GameObject.h; include that (or Core.h) to use them.
