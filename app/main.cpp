@@ -1,1 +1,67 @@
-int main() { return 0; }
+// fennick: the game in a window, or headless for tests and screenshots.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "engine/core/Core.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/SettingsStore.h"
+#include "src/common/LogData.h"
+#include "src/startup/GameScenes.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Fennick: a portrait billiards game"};
+  bool headless = false;
+  bool log = false;
+  int frames = -1;
+  uint64_t seed = 0;
+  std::string dataDir;
+  std::string scene = "main";
+  std::string screenshot;
+  app.add_flag("--headless", headless, "Run without a window (off-screen rendering, no sound)");
+  app.add_option("--frames", frames, "Exit with status 0 after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--data-dir", dataDir, "Folder for saved data (default $XDG_DATA_HOME/fennick)");
+  app.add_flag("--log", log, "Switch the game's log on for this run");
+  app.add_option("--seed", seed, "Seed of the random source (default: from the clock, 1 when headless)");
+  app.add_option("--scene", scene, "Start in this registered scene");
+  app.add_option("--screenshot", screenshot, "Write the last frame as PNG to this path");
+  CLI11_PARSE(app, argc, argv);
+
+  LogData::IsLogEnable = log;
+  auto folder = engine::DataFolder::Resolve(dataDir);
+  if (folder.empty() || !engine::DataFolder::Set(folder)) {
+    engine::Log::Error("Cannot use the data folder '" + folder.string() + "'");
+    return 2;
+  }
+  engine::SettingsStore::Open(engine::DataFolder::Path());
+
+  if (seed == 0)
+    seed = headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine::Engine eng({.seed = seed, .headless = headless});
+  RegisterGameScenes();
+  if (!eng.scenes().Exists(scene)) {
+    engine::Log::Error("No scene named '" + scene + "'");
+    return 2;
+  }
+  eng.scenes().LoadScene(scene);
+
+  const float kFrame = 1.0f / 60.0f;
+  auto last = std::chrono::steady_clock::now();
+  for (int n = 0; (frames < 0 || n < frames) && !eng.quitRequested(); ++n) {
+    if (headless) {
+      eng.Frame(kFrame);
+      continue;
+    }
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    eng.Frame(std::min(dt, 0.25f));
+    auto target = now + std::chrono::microseconds(1000000 / std::max(1, engine::Time::targetFrameRate()));
+    std::this_thread::sleep_until(target);
+  }
+  engine::SettingsStore::Current().Save();
+  return 0;
+}

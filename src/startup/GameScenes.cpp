@@ -1,0 +1,9 @@
+#include "src/startup/GameScenes.h"
+
+#include "engine/core/Core.h"
+
+void RegisterGameScenes() {
+  auto& scenes = engine::Engine::Current().scenes();
+  // Developer start screen.
+  scenes.Register("main", [] { engine::GameObject::Create("Main"); });
+}

@@ -1,0 +1,158 @@
+// Objects, lifecycle, transforms, handles and deferred destruction.
+#include <gtest/gtest.h>
+
+#include "engine/core/Core.h"
+
+using namespace engine;
+
+namespace {
+
+struct Counter : Component {
+  int awake = 0, enable = 0, start = 0, update = 0, disable = 0, destroy = 0;
+  void Awake() override { ++awake; }
+  void OnEnable() override { ++enable; }
+  void Start() override { ++start; }
+  void Update() override { ++update; }
+  void OnDisable() override { ++disable; }
+  void OnDestroy() override { ++destroy; }
+};
+
+struct Other : Component {};
+
+TEST(Lifecycle, InactiveObjectAwakesOnFirstActivation) {
+  Engine e;
+  GameObject* go = GameObject::Create("a");
+  go->SetActive(false);
+  auto* c = go->AddComponent<Counter>();
+  EXPECT_EQ(c->awake, 0);
+  e.Frame(0.02f);
+  EXPECT_EQ(c->start, 0);
+  go->SetActive(true);
+  EXPECT_EQ(c->awake, 1);
+  EXPECT_EQ(c->enable, 1);
+  e.Frame(0.02f);
+  EXPECT_EQ(c->start, 1);
+  EXPECT_EQ(c->update, 1);
+  go->SetActive(false);
+  e.Frame(0.02f);
+  EXPECT_EQ(c->disable, 1);
+  EXPECT_EQ(c->update, 1);
+  go->SetActive(true);
+  e.Frame(0.02f);
+  EXPECT_EQ(c->start, 1);  // Start runs once
+  EXPECT_EQ(c->enable, 2);
+}
+
+TEST(Lifecycle, ParentDeactivationReachesChildrenAndDisabledComponentsSkipUpdate) {
+  Engine e;
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c", &parent->transform());
+  auto* c = child->AddComponent<Counter>();
+  e.Frame(0.02f);
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(c->disable, 1);
+  parent->SetActive(true);
+  c->SetEnabled(false);
+  EXPECT_EQ(c->disable, 2);
+  int before = c->update;
+  e.Frame(0.02f);
+  EXPECT_EQ(c->update, before);
+}
+
+TEST(Destruction, IsDeferredToFrameEndAndHandlesReadEmptyAfter) {
+  Engine e;
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c", &parent->transform());
+  auto* pc = parent->AddComponent<Counter>();
+  auto* cc = child->AddComponent<Counter>();
+  Ref<Counter> ref(cc);
+  Ref<GameObject> goRef(parent);
+  e.Frame(0.02f);
+  Destroy(parent);
+  EXPECT_TRUE(ref);               // still there until the frame ends
+  EXPECT_FALSE(ref.IsLive());     // but marked
+  EXPECT_EQ(pc->destroy, 0);
+  e.Frame(0.02f);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(goRef);
+  EXPECT_EQ(e.Find("p"), nullptr);
+}
+
+TEST(Destruction, ComponentAloneAndDelayedDestroy) {
+  Engine e;
+  GameObject* go = GameObject::Create("a");
+  go->AddComponent<Other>();
+  Ref<Counter> c(go->AddComponent<Counter>());
+  Destroy(c.get());
+  e.Frame(0.02f);
+  EXPECT_FALSE(c);
+  EXPECT_NE(go->GetComponent<Other>(), nullptr);
+  Ref<GameObject> g(go);
+  e.Destroy(go, 0.1f);
+  e.RunFrames(4, 0.02f);
+  EXPECT_TRUE(g);
+  e.RunFrames(2, 0.02f);
+  EXPECT_FALSE(g);
+}
+
+TEST(Transforms, WorldAndLocalFollowTheParent) {
+  Engine e;
+  GameObject* p = GameObject::Create("p");
+  p->transform().SetPosition({10, 0, 0});
+  p->transform().SetEulerAngles({0, 0, 90});
+  p->transform().SetLocalScale({2, 2, 2});
+  GameObject* c = GameObject::Create("c", &p->transform());
+  c->transform().SetLocalPosition({1, 0, 0});
+  Vector3 w = c->transform().position();
+  EXPECT_NEAR(w.x, 10, 1e-5);
+  EXPECT_NEAR(w.y, 2, 1e-5);
+  c->transform().SetPosition({10, -4, 0});
+  EXPECT_NEAR(c->transform().localPosition().x, -2, 1e-5);
+  EXPECT_NEAR(c->transform().localPosition().y, 0, 1e-5);
+  EXPECT_NEAR(c->transform().eulerAngles().z, 90, 1e-3);
+  // Re-parenting keeps the world pose.
+  c->transform().SetParent(nullptr);
+  EXPECT_NEAR(c->transform().position().y, -4, 1e-5);
+  EXPECT_NEAR(c->transform().localScale().x, 2, 1e-5);
+}
+
+TEST(Transforms, EulerAnglesAreInZeroTo360) {
+  struct Case {
+    Vector3 in;
+    Vector3 out;
+  } cases[] = {{{0, 0, -90}, {0, 0, 270}}, {{0, 0, 450}, {0, 0, 90}}, {{30, 0, 0}, {30, 0, 0}}, {{0, 45, 10}, {0, 45, 10}}};
+  for (auto& c : cases) {
+    Vector3 e = Quaternion::Euler(c.in).eulerAngles();
+    EXPECT_NEAR(e.x, c.out.x, 1e-2);
+    EXPECT_NEAR(e.y, c.out.y, 1e-2);
+    EXPECT_NEAR(e.z, c.out.z, 1e-2);
+  }
+}
+
+TEST(Lookup, FindObjectOfTypeAndPathsSkipInactive) {
+  Engine e;
+  GameObject* a = GameObject::Create("Root");
+  GameObject* b = GameObject::Create("Child", &a->transform());
+  auto* c = b->AddComponent<Counter>();
+  EXPECT_EQ(FindObjectOfType<Counter>(), c);
+  EXPECT_EQ(e.Find("Root/Child"), b);
+  EXPECT_EQ(a->GetComponentInChildren<Counter>(), c);
+  EXPECT_EQ(b->GetOrAddComponent<Counter>(), c);
+  b->SetActive(false);
+  EXPECT_EQ(FindObjectOfType<Counter>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Counter>(true), c);
+  EXPECT_EQ(e.Find("Root/Child"), nullptr);
+}
+
+TEST(Layers, OutOfRangeIsRefused) {
+  Engine e;
+  GameObject* a = GameObject::Create("a");
+  a->SetLayer(31);
+  EXPECT_EQ(a->layer(), 31);
+  a->SetLayer(32);
+  EXPECT_EQ(a->layer(), 31);
+}
+
+}  // namespace
