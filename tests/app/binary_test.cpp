@@ -10,7 +10,7 @@
 
 namespace {
 
-int Run(const std::string& args, std::string* out = nullptr) {
+int RunGame(const std::string& args, std::string* out = nullptr) {
   std::string cmd = std::string(FENNICK_BINARY) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
@@ -25,14 +25,14 @@ int Run(const std::string& args, std::string* out = nullptr) {
 TEST(Binary, HeadlessRunExitsZeroAfterTheGivenFrames) {
   testsupport::TempDir dir;
   std::string out;
-  EXPECT_EQ(Run("--headless --frames 120 --data-dir " + dir.str(), &out), 0) << out;
+  EXPECT_EQ(RunGame("--headless --frames 120 --data-dir " + dir.str(), &out), 0) << out;
 }
 
 TEST(Binary, UnknownSceneAndBadOptionsFail) {
   testsupport::TempDir dir;
-  EXPECT_NE(Run("--headless --frames 1 --scene nowhere --data-dir " + dir.str()), 0);
-  EXPECT_NE(Run("--headless --frames -3 --data-dir " + dir.str()), 0);
-  EXPECT_NE(Run("--bogus"), 0);
+  EXPECT_NE(RunGame("--headless --frames 1 --scene nowhere --data-dir " + dir.str()), 0);
+  EXPECT_NE(RunGame("--headless --frames -3 --data-dir " + dir.str()), 0);
+  EXPECT_NE(RunGame("--bogus"), 0);
 }
 
 }  // namespace
