@@ -1,0 +1,19 @@
+#pragma once
+// Opens a link outside the game: the desktop's opener started with an argument vector, never a shell.
+// Only http, https and mailto links are opened.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class UrlOpener {
+ public:
+  // False when the link is refused or the opener could not be started.
+  static bool Open(std::string_view url);
+  static bool IsAllowed(std::string_view url);
+  // Replaces the launcher (tests, headless runs). Null restores xdg-open.
+  static void SetLauncher(std::function<bool(const std::string&)> launcher);
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "src/common/NetworkData.h"
+
+#include "engine/platform/Reachability.h"
+
+bool NetworkData::IsInternetConnection() { return engine::Reachability::IsReachable(); }

@@ -1,0 +1,5 @@
+#pragma once
+// Network reachability as the device reports it; no request is made.
+struct NetworkData {
+  static bool IsInternetConnection();
+};
