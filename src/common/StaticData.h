@@ -75,7 +75,7 @@ struct StaticData {
   static constexpr const char* PlayText = "Play";
   static constexpr const char* MenuInfoText = "Clear the all balls :";
   static constexpr const char* QuitGameText = "Quit Game";
-  static constexpr const char* QuitInfoText = "Are you surenyou want to quit?";
+  static constexpr const char* QuitInfoText = "Are you sure\nyou want to quit?";
   static constexpr const char* PlayOnText = "Play On";
   static constexpr const char* LifeShopHeaderText = "Refill Lifes!";
   static constexpr const char* NextLifeInText = "Next life in ";
@@ -98,7 +98,7 @@ struct StaticData {
   static constexpr const char* PrivacyPolicyText = "Privacy Policy";
   static constexpr const char* AccountDeletionText = "Account Deletion";
   static constexpr const char* ExitHeaderText = "Exit";
-  static constexpr const char* ExitInfoText = "Are you surenyou want to exit?";
+  static constexpr const char* ExitInfoText = "Are you sure\nyou want to exit?";
   static constexpr const char* YesText = "Yes";
   static constexpr const char* NoText = "No";
   static constexpr const char* MessageHeaderText = "Message";
