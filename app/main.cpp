@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "engine/core/Core.h"
+#include "engine/render/Presentation.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/LogData.h"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
   if (seed == 0)
     seed = headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Engine eng({.seed = seed, .headless = headless});
+  engine::StartPresentation(eng, headless ? engine::PresentationMode::Headless : engine::PresentationMode::Window);
   RegisterGameScenes();
   if (!eng.scenes().Exists(scene)) {
     engine::Log::Error("No scene named '" + scene + "'");
@@ -62,6 +65,16 @@ int main(int argc, char** argv) {
     auto target = now + std::chrono::microseconds(1000000 / std::max(1, engine::Time::targetFrameRate()));
     std::this_thread::sleep_until(target);
   }
+  int rc = 0;
+  if (!screenshot.empty()) {
+    if (engine::RenderSystem::Get().SaveScreenshot(screenshot)) {
+      engine::Log::Info("Screenshot written to " + screenshot);
+    } else {
+      engine::Log::Error("Could not write the screenshot " + screenshot);
+      rc = 3;
+    }
+  }
   engine::SettingsStore::Current().Save();
-  return 0;
+  engine::StopPresentation(eng);
+  return rc;
 }

@@ -1,0 +1,79 @@
+#pragma once
+// Text rasteriser: DejaVu Sans (regular, bold, italic, bold italic) through SDL_ttf.
+// Without the font files (or SDL_ttf) measurements fall back to fixed advances and nothing is drawn.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+enum class FontStyle : uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
+
+inline FontStyle MakeFontStyle(bool bold, bool italic) {
+  return static_cast<FontStyle>((bold ? 1 : 0) | (italic ? 2 : 0));
+}
+
+struct FontMetrics {
+  float ascent = 0;      // pixels above the baseline
+  float descent = 0;     // pixels below the baseline (positive)
+  float lineHeight = 0;  // recommended distance between baselines
+};
+
+class Font {
+ public:
+  Font();
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  // Loads the faces; false (and fallback metrics) when the files are missing.
+  bool Load(const std::string& regular, const std::string& bold, const std::string& italic,
+            const std::string& boldItalic);
+  // The DejaVu Sans files of fonts-dejavu-core (or $FENNICK_FONT_DIR).
+  bool LoadDefault();
+  bool loaded() const { return loaded_; }
+
+  // Size in pixels of one line of text: x = advance width, y = line height. Newlines are not broken.
+  Vector2 MeasureText(std::string_view utf8, int pixelSize, FontStyle style = FontStyle::Regular);
+  FontMetrics Metrics(int pixelSize, FontStyle style = FontStyle::Regular);
+
+  // One line of white text (tint it with the vertex colour) as a texture of `renderer`, cached by
+  // (text, size, style). 0 for empty text. An id stays valid while it is asked for at least once
+  // every kKeepFrames frames; call this each frame you draw the text rather than keeping the id.
+  TextureId RenderText(Renderer& renderer, std::string_view utf8, int pixelSize,
+                       FontStyle style = FontStyle::Regular);
+  // One line of text as straight-alpha RGBA (row-major from the top), tinted `color`; false without a font.
+  bool RasterizeText(std::string_view utf8, int pixelSize, FontStyle style, Color color, std::vector<uint8_t>& rgba,
+                     int& width, int& height);
+  // Evicts textures unused for kKeepFrames frames (the render system calls this once a frame).
+  void EndFrame();
+  // Frees every cached texture (call before a renderer it drew for goes away; the destructor does not).
+  void ClearCache();
+  size_t cachedCount() const { return cache_.size(); }
+
+  static constexpr int kKeepFrames = 300;
+  static constexpr int kMaxPixelSize = 512;
+
+ private:
+  struct Impl;
+  struct Entry {
+    TextureId texture = 0;
+    Renderer* renderer = nullptr;
+    int64_t lastUsed = 0;
+  };
+  using Key = std::tuple<std::string, int, int>;
+  std::unique_ptr<Impl> impl_;
+  bool loaded_ = false;
+  int64_t frame_ = 0;
+  std::map<Key, Entry> cache_;
+};
+
+}  // namespace engine

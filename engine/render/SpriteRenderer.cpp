@@ -1,0 +1,80 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+void SpriteRenderer::SetSprite(std::string_view catalogueName) { sprite = RenderSystem::Get().sprites().Get(catalogueName); }
+
+namespace {
+
+// Local rectangle of the drawn quad (before the transform).
+Rect LocalRect(const SpriteRenderer& r) {
+  Vector2 size = r.drawMode == SpriteDrawMode::Sliced ? r.size : (r.sprite ? r.sprite->worldSize() : Vector2{1, 1});
+  Vector2 pivot = r.sprite ? r.sprite->pivot : Vector2{0.5f, 0.5f};
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+}  // namespace
+
+Rect SpriteRenderer::WorldBounds() const {
+  Rect l = LocalRect(*this);
+  const Transform& t = transform();
+  Vector3 c[4] = {t.TransformPoint({l.x, l.y, 0}), t.TransformPoint({l.xMax(), l.y, 0}),
+                  t.TransformPoint({l.x, l.yMax(), 0}), t.TransformPoint({l.xMax(), l.yMax(), 0})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector3& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SpriteRenderer::Draw(DrawContext& ctx) {
+  if (color.a <= 0) return;
+  const Transform& t = transform();
+  Rect l = LocalRect(*this);
+  Vector2 uv0 = sprite ? sprite->uvMin() : Vector2{0, 0};
+  Vector2 uv1 = sprite ? sprite->uvMax() : Vector2{1, 1};
+  TextureId tex = sprite ? sprite->texture : 0;
+
+  // Column/row cut points in local units and in texture coordinates (v from the top).
+  std::vector<float> xs{l.x, l.xMax()}, ys{l.y, l.yMax()};
+  std::vector<float> us{uv0.x, uv1.x}, vs{uv1.y, uv0.y};
+  if (drawMode == SpriteDrawMode::Sliced && sprite && !sprite->border.empty()) {
+    const SpriteBorder& b = sprite->border;
+    float ppu = sprite->pixelsPerUnit;
+    // Borders shrink evenly when the size is smaller than both borders together.
+    float sx = std::min(1.0f, (b.left + b.right) > 0 ? l.width * ppu / (b.left + b.right) : 1.0f);
+    float sy = std::min(1.0f, (b.bottom + b.top) > 0 ? l.height * ppu / (b.bottom + b.top) : 1.0f);
+    float du = uv1.x - uv0.x, dv = uv1.y - uv0.y;
+    float w = sprite->rect.width, h = sprite->rect.height;
+    xs = {l.x, l.x + b.left / ppu * sx, l.xMax() - b.right / ppu * sx, l.xMax()};
+    ys = {l.y, l.y + b.bottom / ppu * sy, l.yMax() - b.top / ppu * sy, l.yMax()};
+    us = {uv0.x, uv0.x + du * b.left / w, uv1.x - du * b.right / w, uv1.x};
+    vs = {uv1.y, uv1.y - dv * b.bottom / h, uv0.y + dv * b.top / h, uv0.y};
+  }
+  if (flipX)
+    for (float& u : us) u = uv0.x + uv1.x - u;
+  if (flipY)
+    for (float& v : vs) v = uv0.y + uv1.y - v;
+
+  std::vector<Vertex> verts;
+  std::vector<int> idx;
+  size_t nx = xs.size(), ny = ys.size();
+  verts.reserve(nx * ny);
+  for (size_t j = 0; j < ny; ++j)
+    for (size_t i = 0; i < nx; ++i)
+      verts.push_back({ctx.ToPixels(t.TransformPoint({xs[i], ys[j], 0})), color, {us[i], vs[j]}});
+  for (size_t j = 0; j + 1 < ny; ++j)
+    for (size_t i = 0; i + 1 < nx; ++i) {
+      int a = static_cast<int>(j * nx + i), b = a + 1, c = a + static_cast<int>(nx), d = c + 1;
+      idx.insert(idx.end(), {a, b, d, a, d, c});
+    }
+  ctx.renderer.DrawGeometry(tex, verts, idx);
+}
+
+}  // namespace engine

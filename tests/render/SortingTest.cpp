@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/render/BallRenderer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+class SortingTest : public rendertest::EngineFixture {
+ protected:
+  SpriteRenderer* Sprite(const std::string& name, const std::string& layer, int order, float z = 0) {
+    auto* go = GameObject::Create(name);
+    go->transform().SetPosition({0, 0, z});
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->SetSprite("Circle");
+    r->sortingLayerName = layer;
+    r->sortingOrder = order;
+    return r;
+  }
+  std::vector<std::string> Drawn() {
+    eng().Frame(1.0f / 60);
+    return rs().lastDrawOrder();
+  }
+};
+
+TEST_F(SortingTest, LayerThenOrderThenDepthThenCreation) {
+  MakeCamera();
+  Sprite("popup", "Popup", -5);
+  Sprite("table-high", "tableLayer", 3);
+  Sprite("default", "Default", 100);
+  Sprite("table-low", "tableLayer", -1);
+  Sprite("table-far", "tableLayer", 3, 5);  // same layer and order, farther: drawn first
+  Sprite("table-high-2", "tableLayer", 3);
+  Sprite("unknown-layer", "NoSuchLayer", 0);  // sorts as Default
+  std::vector<std::string> want{"unknown-layer", "default", "table-low", "table-far", "table-high", "table-high-2", "popup"};
+  EXPECT_EQ(Drawn(), want);
+  auto* nr = dynamic_cast<NullRenderer*>(&rs().renderer());
+  ASSERT_NE(nr, nullptr);
+  EXPECT_EQ(nr->lastFrameDraws().size(), want.size());
+}
+
+TEST_F(SortingTest, ConfigurableLayersAndHiddenRenderers) {
+  MakeCamera();
+  rs().SetSortingLayers({"Popup", "Default", "tableLayer"});
+  Sprite("table", "tableLayer", 0);
+  Sprite("popup", "Popup", 0);
+  auto* off = Sprite("disabled", "Default", 0);
+  off->SetEnabled(false);
+  auto* hidden = Sprite("inactive", "Default", 0);
+  hidden->gameObject().SetActive(false);
+  Sprite("clear", "Default", 0)->color.a = 0;  // counted in order, draws nothing
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"popup", "clear", "table"}));
+  auto* nr = dynamic_cast<NullRenderer*>(&rs().renderer());
+  EXPECT_EQ(nr->lastFrameDraws().size(), 2u);
+}
+
+TEST_F(SortingTest, OverlaysDrawAfterTheWorldAndWorldCallbacksSortWithRenderers) {
+  MakeCamera();
+  Sprite("table", "tableLayer", 0);
+  Sprite("popup", "Popup", 0);
+  std::vector<int> calls;
+  int a = rs().AddDrawCallback(DrawPass::Overlay, "", 10, [&](Renderer&) { calls.push_back(10); });
+  rs().AddDrawCallback(DrawPass::Overlay, "", -3, [&](Renderer&) { calls.push_back(-3); });
+  rs().AddDrawCallback(DrawPass::World, "tableLayer", 5, [&](Renderer&) { calls.push_back(5); });
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"table", "#world:5", "popup", "#overlay:-3", "#overlay:10"}));
+  EXPECT_EQ(calls, (std::vector<int>{5, -3, 10}));
+  rs().RemoveDrawCallback(a);
+  calls.clear();
+  Drawn();
+  EXPECT_EQ(calls, (std::vector<int>{5, -3}));
+}
+
+TEST_F(SortingTest, NoCameraDrawsOnlyOverlays) {
+  Sprite("ball", "Default", 0);
+  rs().AddDrawCallback(DrawPass::Overlay, "", 0, [](Renderer&) {});
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"#overlay:0"}));
+}
+
+TEST_F(SortingTest, MaskClipsOnlyRenderersInsideItsRange) {
+  MakeCamera();
+  auto* maskGo = GameObject::Create("mask");
+  auto* mask = maskGo->AddComponent<SpriteMask>();
+  mask->isCustomRangeActive = true;
+  mask->backSortingLayerName = mask->frontSortingLayerName = "Default";
+  mask->backSortingOrder = 0;
+  mask->frontSortingOrder = 10;
+  auto* inside = Sprite("inside", "Default", 5);
+  inside->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  auto* outOfRange = Sprite("out-of-range", "Default", 20);
+  outOfRange->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  Sprite("plain", "Default", 7);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"inside", "plain"}));
+  auto* nr = dynamic_cast<NullRenderer*>(&rs().renderer());
+  ASSERT_EQ(nr->lastFrameDraws().size(), 2u);
+  EXPECT_TRUE(nr->lastFrameDraws()[0].clipped);
+  EXPECT_FALSE(nr->lastFrameDraws()[1].clipped);
+}
+
+TEST_F(SortingTest, DestroyedRenderersLeaveTheList) {
+  MakeCamera();
+  auto* a = Sprite("a", "Default", 0);
+  Sprite("b", "Default", 1);
+  Destroy(&a->gameObject());
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"b"}));
+}
+
+TEST_F(SortingTest, BallAndLineGeometryLandsWhereTheCameraPutsIt) {
+  Camera* cam = MakeCamera(540, 960, 5);
+  auto* ballGo = GameObject::Create("ball");
+  ballGo->transform().SetPosition({1, 2, 0});
+  ballGo->transform().SetRotation(Quaternion::Euler(30, 60, 10));
+  auto* ball = ballGo->AddComponent<BallRenderer>();
+  ball->mainTexture = rs().sprites().Ball(9);
+  ball->radius = 0.5f;
+  auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+  line->SetPositionCount(2);
+  line->SetPosition(0, {-2, -2, 0});
+  line->SetPosition(1, {2, -2, 0});
+  line->startWidth = line->endWidth = 0.2f;
+  line->sortingOrder = 1;
+  Drawn();
+  auto* nr = dynamic_cast<NullRenderer*>(&rs().renderer());
+  ASSERT_EQ(nr->lastFrameDraws().size(), 2u);
+  float ppu = cam->pixelsPerUnit();
+  const NullRenderer::Draw& b = nr->lastFrameDraws()[0];
+  Vector2 centre{270 + 1 * ppu, 480 - 2 * ppu};
+  EXPECT_NEAR(b.bounds.center().x, centre.x, 2);
+  EXPECT_NEAR(b.bounds.center().y, centre.y, 2);
+  EXPECT_NEAR(b.bounds.width, ppu, 3);  // the whole disc shows whatever the rotation
+  EXPECT_NEAR(b.bounds.height, ppu, 3);
+  const NullRenderer::Draw& l = nr->lastFrameDraws()[1];
+  EXPECT_NEAR(l.bounds.width, 4 * ppu, 1);
+  EXPECT_NEAR(l.bounds.height, 0.2f * ppu, 1);
+  EXPECT_NEAR(l.bounds.center().y, 480 + 2 * ppu, 1);
+}
+
+TEST_F(SortingTest, TrailKeepsTheLastSecondsOfPositions) {
+  MakeCamera();
+  auto* go = GameObject::Create("trail");
+  auto* trail = go->AddComponent<TrailRenderer>();
+  trail->time = 0.25f;
+  trail->minVertexDistance = 0.01f;
+  for (int i = 0; i < 30; ++i) {
+    go->transform().SetPosition({i * 0.1f, 0, 0});
+    eng().Frame(0.05f);
+  }
+  // 0.25 s at 20 frames per second: about five points, all recent.
+  EXPECT_GE(trail->positionCount(), 5);
+  EXPECT_LE(trail->positionCount(), 6);
+  auto* nr = dynamic_cast<NullRenderer*>(&rs().renderer());
+  EXPECT_EQ(nr->lastFrameDraws().size(), 1u);
+  trail->Clear();
+  EXPECT_EQ(trail->positionCount(), 0);
+}
+
+}  // namespace
