@@ -101,6 +101,13 @@ void Engine::NotifyEnabled(Component* c) {
   if (!c->started_) pendingStart_.emplace_back(c);
 }
 
+// Systems made during a phase run from the next phase on; the list may be re-sorted meanwhile.
+const std::vector<System*>& Engine::Snapshot() {
+  snapshot_.clear();
+  for (auto& sys : systems_) snapshot_.push_back(sys.get());
+  return snapshot_;
+}
+
 void Engine::RunFrames(int n, float dt) {
   for (int i = 0; i < n && !quitRequested_; ++i) Frame(dt);
 }
@@ -132,7 +139,7 @@ void Engine::Frame(float dt) {
   // 1. Main-thread actions, input, per-frame polls.
   dispatcher_.Drain();
   input_.BeginFrame();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+  for (System* sys : Snapshot()) sys->BeginFrame();
 
   // 2. Fixed steps.
   if (t.timeScale > 0) {
@@ -149,7 +156,7 @@ void Engine::Frame(float dt) {
         Component* c = components_[i];
         if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) c->FixedUpdate();
       }
-      for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
+      for (System* sys : Snapshot()) sys->FixedStep(t.fixedDeltaTime);
       t.inFixedStep = false;
       input_.EndFixedStep();
       accumulator_ -= fixed;
@@ -173,7 +180,7 @@ void Engine::Frame(float dt) {
   scenes_.AdvanceAsync();
 
   // 6. Tweens, animators.
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(scaled, dt);
+  for (System* sys : Snapshot()) sys->Animate(scaled, dt);
 
   // 7. LateUpdate.
   n = components_.size();
@@ -183,8 +190,8 @@ void Engine::Frame(float dt) {
   }
 
   // 8. Layout, rendering.
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Layout();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  for (System* sys : Snapshot()) sys->Layout();
+  for (System* sys : Snapshot()) sys->Render();
 
   // 9. Destruction, scene load.
   for (auto& td : timedDestroy_) {
@@ -197,7 +204,7 @@ void Engine::Frame(float dt) {
   std::erase_if(timedDestroy_, [](const TimedDestroy& d) { return !d.obj; });
   ProcessDestroyQueue();
   scenes_.ApplyPendingLoad();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+  for (System* sys : Snapshot()) sys->EndFrame();
 }
 
 // ---- Objects ----

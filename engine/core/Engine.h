@@ -131,6 +131,7 @@ class Engine {
   struct RoutineEntry;
   struct InvokeEntry;
   void AddSystem(std::type_index type, std::unique_ptr<System> s);
+  const std::vector<System*>& Snapshot();
   void RunPendingStarts();
   void ResumeRoutines();
   void RunInvokes();
@@ -165,6 +166,7 @@ class Engine {
 
   std::vector<std::unique_ptr<System>> systems_;
   std::map<std::type_index, System*> systemIndex_;
+  std::vector<System*> snapshot_;
 };
 
 // Shorthands for the current engine.
