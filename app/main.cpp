@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Core.h"
+#include "engine/crypto/CipherSettings.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::SettingsStore::Open(engine::DataFolder::Path());
+  engine::CipherSettings::SetCurrent(engine::CipherSettings::Load(engine::DataFolder::Path()));
 
   if (seed == 0)
     seed = headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -39,8 +39,7 @@ bool Run(bool encrypt, const std::uint8_t* key, const std::uint8_t* iv, std::str
 
 Cipher::Cipher(std::string_view keyText, const Iv& iv) : iv_(iv) {
   if (keyText.size() != kKeySize) {
-    Log::Error("Cipher key text must be " + std::to_string(kKeySize) + " bytes; got " +
-               std::to_string(keyText.size()));
+    Log::Error("Cipher key text must be " + std::to_string(kKeySize) + " bytes; got " + std::to_string(keyText.size()));
     return;
   }
   std::memcpy(key_.data(), keyText.data(), kKeySize);

@@ -1,0 +1,261 @@
+#include "engine/storage/SettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL,"
+    " value)";
+constexpr const char* kGetSql = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr const char* kSetSql =
+    "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDeleteSql = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM settings";
+
+enum class Kind { Int, Float, String };
+const char* KindName(Kind k) { return k == Kind::Int ? "int" : k == Kind::Float ? "float" : "string"; }
+
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  // A null pointer would bind NULL; an empty key or value must stay an empty text.
+  sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// Resets the statement when it goes out of scope, so it is ready (and unbound) for the next use.
+struct StatementUse {
+  sqlite3_stmt* stmt;
+  ~StatementUse() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+};
+
+bool IsDamaged(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+}  // namespace
+
+struct SettingsStore::Impl {
+  std::mutex mutex;
+  sqlite3* db = nullptr;
+  fs::path file;
+  bool persistent = false;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* del = nullptr;
+  sqlite3_stmt* delAll = nullptr;
+
+  ~Impl() { Close(); }
+
+  void Close() {
+    for (auto* s : {get, set, del, delAll}) sqlite3_finalize(s);
+    get = set = del = delAll = nullptr;
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  // Opens the database at `path` (":memory:" for none); the SQLite result code of the first failure.
+  int TryOpen(const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 1000);
+    for (const char* sql :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", kSchema, "SELECT count(*) FROM settings"}) {
+      rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return rc;
+    }
+    for (auto [sql, stmt] : {std::pair{kGetSql, &get}, std::pair{kSetSql, &set}, std::pair{kDeleteSql, &del},
+                             std::pair{kDeleteAllSql, &delAll}}) {
+      rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+      if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+  }
+
+  std::string LastError() const { return db ? sqlite3_errmsg(db) : "no database"; }
+
+  // Runs a statement that returns no rows.
+  bool Exec(sqlite3_stmt* stmt, const char* what, std::string_view key) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return true;
+    Log::Error("Settings store: cannot " + std::string(what) + " '" + std::string(key) + "': " + LastError());
+    return false;
+  }
+
+  bool Set(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bindValue) {
+    std::lock_guard lock(mutex);
+    if (!set) return false;
+    StatementUse use{set};
+    BindText(set, 1, key);
+    sqlite3_bind_text(set, 2, KindName(kind), -1, SQLITE_STATIC);
+    bindValue(set);
+    return Exec(set, "write", key);
+  }
+
+  // Calls `read` with the row of `key` when it exists; false otherwise.
+  bool Get(std::string_view key, const std::function<void(std::string_view type, sqlite3_stmt*)>& read) {
+    std::lock_guard lock(mutex);
+    if (!get) return false;
+    StatementUse use{get};
+    BindText(get, 1, key);
+    int rc = sqlite3_step(get);
+    if (rc == SQLITE_ROW) {
+      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
+      read(type ? std::string_view(type) : std::string_view(), get);
+      return true;
+    }
+    if (rc != SQLITE_DONE) Log::Error("Settings store: cannot read '" + std::string(key) + "': " + LastError());
+    return false;
+  }
+};
+
+SettingsStore::SettingsStore(const fs::path& folder) : impl_(std::make_unique<Impl>()) {
+  if (!folder.empty()) {
+    impl_->file = folder / kFileName;
+    int rc = impl_->TryOpen(impl_->file.string());
+    if (rc != SQLITE_OK && IsDamaged(rc)) {
+      Log::Error("Settings store " + impl_->file.string() + " is damaged (" + sqlite3_errstr(rc) +
+                 "); moved aside and started afresh");
+      impl_->Close();
+      std::error_code ec;
+      auto damaged = impl_->file;
+      damaged += ".damaged";
+      fs::rename(impl_->file, damaged, ec);
+      for (const char* suffix : {"-wal", "-shm"}) {
+        auto side = impl_->file;
+        side += suffix;
+        fs::remove(side, ec);
+      }
+      rc = impl_->TryOpen(impl_->file.string());
+    }
+    if (rc == SQLITE_OK) {
+      impl_->persistent = true;
+      return;
+    }
+    Log::Error("Settings store " + impl_->file.string() + " cannot be opened (" + sqlite3_errstr(rc) +
+               "); settings are kept in memory only");
+    impl_->Close();
+    impl_->file.clear();
+  }
+  if (impl_->TryOpen(":memory:") != SQLITE_OK) {
+    Log::Error("Settings store: cannot open an in-memory database: " + impl_->LastError());
+    impl_->Close();
+  }
+}
+
+SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::IsPersistent() const { return impl_->persistent; }
+const fs::path& SettingsStore::FilePath() const { return impl_->file; }
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) {
+  int result = defaultValue;
+  impl_->Get(key, [&](std::string_view type, sqlite3_stmt* s) {
+    if (type == "int") result = sqlite3_column_int(s, 1);
+  });
+  return result;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) {
+  float result = defaultValue;
+  impl_->Get(key, [&](std::string_view type, sqlite3_stmt* s) {
+    if (type == "float") {
+      // SQLite stores NaN as NULL.
+      result = sqlite3_column_type(s, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                        : static_cast<float>(sqlite3_column_double(s, 1));
+    } else if (type == "int") {
+      result = static_cast<float>(sqlite3_column_int(s, 1));
+    }
+  });
+  return result;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
+  std::string result(defaultValue);
+  impl_->Get(key, [&](std::string_view type, sqlite3_stmt* s) {
+    if (type != "string") return;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+  });
+  return result;
+}
+
+bool SettingsStore::SetInt(std::string_view key, int value) {
+  return impl_->Set(key, Kind::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+bool SettingsStore::SetFloat(std::string_view key, float value) {
+  return impl_->Set(key, Kind::Float, [value](sqlite3_stmt* s) {
+    if (std::isnan(value)) {
+      sqlite3_bind_null(s, 3);
+    } else {
+      sqlite3_bind_double(s, 3, static_cast<double>(value));
+    }
+  });
+}
+
+bool SettingsStore::SetString(std::string_view key, std::string_view value) {
+  return impl_->Set(key, Kind::String, [value](sqlite3_stmt* s) { BindText(s, 3, value); });
+}
+
+bool SettingsStore::HasKey(std::string_view key) {
+  return impl_->Get(key, [](std::string_view, sqlite3_stmt*) {});
+}
+
+bool SettingsStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->del) return false;
+  StatementUse use{impl_->del};
+  BindText(impl_->del, 1, key);
+  return impl_->Exec(impl_->del, "delete", key);
+}
+
+bool SettingsStore::DeleteAll() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->delAll) return false;
+  StatementUse use{impl_->delAll};
+  return impl_->Exec(impl_->delAll, "delete", "all keys");
+}
+
+void SettingsStore::Save() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db || !impl_->persistent) return;
+  int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK) Log::Warning("Settings store: checkpoint failed: " + impl_->LastError());
+}
+
+namespace {
+std::unique_ptr<SettingsStore>& CurrentHolder() {
+  static std::unique_ptr<SettingsStore> holder;
+  return holder;
+}
+}  // namespace
+
+bool SettingsStore::Open(const fs::path& folder) {
+  auto store = std::make_unique<SettingsStore>(folder);
+  bool persistent = store->IsPersistent();
+  CurrentHolder() = std::move(store);
+  return persistent;
+}
+
+SettingsStore& SettingsStore::Current() {
+  auto& holder = CurrentHolder();
+  if (!holder) holder = std::make_unique<SettingsStore>(fs::path{});
+  return *holder;
+}
+
+}  // namespace engine
