@@ -1,0 +1,33 @@
+#pragma once
+// What a graphic draws with: the renderer, the mapping from its canvas to renderer pixels, the
+// inherited alpha and the font. Built by the interface system for each graphic it draws.
+#include <span>
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Canvas;
+class Font;
+
+struct UiPainter {
+  Renderer& renderer;
+  const Canvas& canvas;  // the root canvas
+  Font* font = nullptr;
+  float alpha = 1;  // canvas-group alpha to multiply into vertex colours
+
+  // World point (on the canvas tree) to renderer pixels: origin top-left, y down.
+  Vector2 ToPixels(Vector3 world) const;
+  // Screen pixels per local unit of the transform along x (for text sizes).
+  float PixelScale(const class Transform& t) const;
+
+  // Draws a quad: corners bottom-left, top-left, top-right, bottom-right; uv per corner (origin top-left).
+  void Quad(TextureId texture, const Vector3 (&world)[4], const Vector2 (&uv)[4], Color color) const;
+  void Mesh(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) const {
+    if (!vertices.empty()) renderer.DrawGeometry(texture, vertices, indices);
+  }
+  Color Tint(Color c) const { return {c.r, c.g, c.b, c.a * alpha}; }
+};
+
+}  // namespace engine

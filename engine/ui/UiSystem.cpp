@@ -1,0 +1,309 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPainter.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Vector2 kDefaultScreen{1080, 1920};
+
+// Sorting layers when no render system exists (the render system's default list).
+int FallbackLayerIndex(const std::string& name) {
+  static const char* kLayers[] = {"Background", "Default", "tableLayer", "Foreground", "Popup", "UI"};
+  for (int i = 0; i < 6; ++i)
+    if (name == kLayers[i]) return i;
+  return 1;
+}
+
+int LayerIndex(const std::string& name) {
+  Engine* e = Engine::TryCurrent();
+  RenderSystem* rs = e ? e->FindSystem<RenderSystem>() : nullptr;
+  return rs ? rs->SortingLayerIndex(name) : FallbackLayerIndex(name);
+}
+
+template <class T>
+bool HasEnabled(const GameObject& go) {
+  for (auto& c : go.components())
+    if (dynamic_cast<T*>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) return true;
+  return false;
+}
+
+Canvas* EnabledCanvas(const GameObject& go) {
+  for (Canvas* c : go.GetComponents<Canvas>())
+    if (c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+bool Intersect(Rect a, Rect b, Rect& out) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  return true;
+}
+
+Rect ScreenRectOf(const RectTransform& rt, const Canvas& root) {
+  auto corners = rt.GetWorldCorners();
+  Vector2 lo = root.WorldToScreen(corners[0]), hi = lo;
+  for (Vector3 w : corners) {
+    Vector2 s = root.WorldToScreen(w);
+    lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+    hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool IsMask(const GameObject& go) { return HasEnabled<RectMask2D>(go) || HasEnabled<Mask>(go); }
+
+struct VisitState {
+  CanvasGroup::State group;
+  bool clipped = false;
+  Rect clip;
+  Canvas* nearest = nullptr;
+};
+
+struct Batch {
+  Canvas* canvas;
+  Canvas* root;
+  bool overlay;
+  int layer;
+  int order;
+  size_t seq;
+};
+
+void CollectNested(Transform& t, Canvas* root, std::vector<Batch>& out, size_t& seq) {
+  for (Transform* c : t.children()) {
+    GameObject& go = c->gameObject();
+    if (!go.activeInHierarchy() || go.IsDestroying()) continue;
+    if (Canvas* cv = EnabledCanvas(go); cv && cv->overrideSorting)
+      out.push_back({cv, root, root->renderMode == RenderMode::ScreenSpaceOverlay || !root->eventCamera(),
+                     LayerIndex(cv->sortingLayerName), cv->sortingOrder, seq++});
+    CollectNested(*c, root, out, seq);
+  }
+}
+
+}  // namespace
+
+UiSystem::UiSystem() : self_(std::make_shared<UiSystem*>(this)) {}
+
+UiSystem::~UiSystem() { *self_ = nullptr; }
+
+UiSystem& UiSystem::Get() { return Engine::Current().GetSystem<UiSystem>(); }
+
+UiSystem* UiSystem::Find() {
+  Engine* e = Engine::TryCurrent();
+  return e ? e->FindSystem<UiSystem>() : nullptr;
+}
+
+Vector2 UiSystem::screenSize() const {
+  if (screenOverride_) return *screenOverride_;
+  Engine* e = Engine::TryCurrent();
+  if (RenderSystem* rs = e ? e->FindSystem<RenderSystem>() : nullptr)
+    return {static_cast<float>(rs->screenWidth()), static_cast<float>(rs->screenHeight())};
+  return kDefaultScreen;
+}
+
+void UiSystem::SetScreenSize(Vector2 size) {
+  if (size.x > 0 && size.y > 0)
+    screenOverride_ = size;
+  else
+    screenOverride_.reset();
+}
+
+Font& UiSystem::measureFont() {
+  if (!measureFontTried_) {
+    measureFontTried_ = true;
+    measureFont_.LoadDefault();
+  }
+  return measureFont_;
+}
+
+void UiSystem::BeginFrame() {
+  LayoutNow();
+  if (EventSystem* es = currentEventSystem()) es->Process();
+}
+
+void UiSystem::Layout() {
+  LayoutNow();
+  EnsureRenderHook();
+}
+
+void UiSystem::Render() {}
+
+void UiSystem::LayoutNow() {
+  Engine& e = Engine::Current();
+  Vector2 screen = screenSize();
+  std::vector<Canvas*> roots;
+  for (Canvas* c : e.FindObjectsOfType<Canvas>())
+    if (c->isRootCanvas() && c->rectTransform()) roots.push_back(c);
+  for (Canvas* c : roots) c->FitToScreen(screen);
+  for (Canvas* c : roots)
+    if (Ref<Canvas> alive{c}; alive.IsLive()) LayoutRebuilder::Rebuild(*c->rectTransform(), false);
+  BuildDrawList(roots);
+}
+
+void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
+  drawList_.clear();
+  std::vector<Batch> batches;
+  size_t seq = 0;
+  for (Canvas* root : roots) {
+    if (!Ref<Canvas>(root).IsLive() || !root->isRootCanvas()) continue;
+    bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay || !root->eventCamera();
+    batches.push_back({root, root, overlay, LayerIndex(root->sortingLayerName), root->sortingOrder, seq++});
+    CollectNested(root->transform(), root, batches, seq);
+  }
+  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    if (a.overlay != b.overlay) return !a.overlay;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.seq < b.seq;
+  });
+  for (const Batch& b : batches) {
+    VisitState st;
+    Transform& start = b.canvas->transform();
+    if (Transform* p = start.parent()) {
+      st.group = CanvasGroup::Combined(*p);
+      for (Transform* a = p; a; a = a->parent()) {
+        if (!IsMask(a->gameObject())) continue;
+        RectTransform* rt = AsRect(*a);
+        if (!rt) continue;
+        Rect r = ScreenRectOf(*rt, *b.root);
+        if (st.clipped)
+          Intersect(st.clip, r, st.clip);
+        else
+          st.clip = r;
+        st.clipped = true;
+      }
+    }
+    std::vector<std::pair<Transform*, VisitState>> stack{{&start, st}};
+    while (!stack.empty()) {
+      auto [t, s] = stack.back();
+      stack.pop_back();
+      GameObject& go = t->gameObject();
+      if (!go.activeInHierarchy() || go.IsDestroying()) continue;
+      if (Canvas* cv = EnabledCanvas(go)) {
+        if (t != &start && cv->overrideSorting) continue;  // drawn as its own batch
+        s.nearest = cv;
+      }
+      for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (g->ignoreParentGroups) s.group = {};
+        s.group.alpha *= g->alpha;
+        s.group.interactable = s.group.interactable && g->interactable;
+        s.group.blocksRaycasts = s.group.blocksRaycasts && g->blocksRaycasts;
+      }
+      bool mask = IsMask(go);
+      Mask* m = go.GetComponent<Mask>();
+      bool hideOwn = m && m->isActiveAndEnabled() && !m->showMaskGraphic;
+      for (Graphic* g : go.GetComponents<Graphic>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        drawList_.push_back({Ref<Graphic>(g), b.root, s.nearest, hideOwn ? 0.0f : s.group.alpha, s.group.blocksRaycasts,
+                             s.clipped, s.clip});
+      }
+      if (mask)
+        if (RectTransform* rt = AsRect(*t)) {
+          Rect r = ScreenRectOf(*rt, *b.root);
+          if (s.clipped)
+            Intersect(s.clip, r, s.clip);
+          else
+            s.clip = r;
+          s.clipped = true;
+        }
+      // Children in sibling order: push in reverse.
+      const auto& kids = t->children();
+      for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i], s});
+    }
+  }
+}
+
+RaycastResult UiSystem::Raycast(Vector2 screen) const {
+  std::vector<RaycastResult> all;
+  RaycastAll(screen, all);
+  return all.empty() ? RaycastResult{} : all.front();
+}
+
+void UiSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
+  out.clear();
+  for (size_t i = drawList_.size(); i-- > 0;) {
+    const UiDrawItem& it = drawList_[i];
+    Graphic* g = it.graphic.get();
+    if (!g || g->IsDestroying() || !g->raycastTarget || !g->isActiveAndEnabled() || !it.blocksRaycasts) continue;
+    if (!it.canvas || !HasEnabled<GraphicRaycaster>(it.canvas->gameObject())) continue;
+    if (it.clipped && !it.clip.Contains(screen)) continue;
+    if (!g->ContainsScreenPoint(screen)) continue;
+    RaycastResult r;
+    r.gameObject = &g->gameObject();
+    r.graphic = g;
+    r.canvas = it.canvas;
+    r.screenPosition = screen;
+    r.depth = static_cast<int>(i);
+    out.push_back(std::move(r));
+  }
+}
+
+void UiSystem::EnsureRenderHook() {
+  if (drawCallbackId_) return;
+  Engine* e = Engine::TryCurrent();
+  RenderSystem* rs = e ? e->FindSystem<RenderSystem>() : nullptr;
+  if (!rs) return;
+  std::weak_ptr<UiSystem*> weak = self_;
+  drawCallbackId_ = rs->AddDrawCallback(DrawPass::Overlay, "UI", 0, [weak](Renderer& r) {
+    if (auto p = weak.lock(); p && *p) (*p)->Draw(r);
+  });
+}
+
+void UiSystem::Draw(Renderer& renderer) {
+  lastDrawCount_ = 0;
+  Engine* e = Engine::TryCurrent();
+  RenderSystem* rs = e ? e->FindSystem<RenderSystem>() : nullptr;
+  Font* font = rs ? &rs->font() : &measureFont();
+  float rh = static_cast<float>(renderer.height());
+  bool clipOn = false;
+  for (const UiDrawItem& it : drawList_) {
+    Graphic* g = it.graphic.get();
+    if (!g || g->IsDestroying() || !g->isActiveAndEnabled() || it.alpha <= 0 || !it.root) continue;
+    if (it.clipped) {
+      if (it.clip.width <= 0 || it.clip.height <= 0) continue;
+      Rect px{it.clip.x, rh - it.clip.yMax(), it.clip.width, it.clip.height};
+      renderer.SetClip(&px);
+      clipOn = true;
+    } else if (clipOn) {
+      renderer.SetClip(nullptr);
+      clipOn = false;
+    }
+    UiPainter painter{renderer, *it.root, font, it.alpha};
+    g->Draw(painter);
+    ++lastDrawCount_;
+  }
+  if (clipOn) renderer.SetClip(nullptr);
+}
+
+EventSystem* UiSystem::currentEventSystem() const {
+  for (const Ref<EventSystem>& r : eventSystems_)
+    if (EventSystem* es = r.get(); es && !es->IsDestroying() && es->isActiveAndEnabled()) return es;
+  return nullptr;
+}
+
+void UiSystem::AddEventSystem(EventSystem* es) {
+  std::erase_if(eventSystems_, [es](const Ref<EventSystem>& r) { return !r || r.get() == es; });
+  eventSystems_.emplace_back(es);
+}
+
+void UiSystem::RemoveEventSystem(EventSystem* es) {
+  std::erase_if(eventSystems_, [es](const Ref<EventSystem>& r) { return !r || r.get() == es; });
+}
+
+}  // namespace engine
