@@ -1,0 +1,169 @@
+// Rays, sphere casts and overlaps: order, masks, triggers, lengths, origins inside, mesh faces.
+#include <array>
+
+#include "PhysicsFixtures.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+
+namespace physics_test {
+namespace {
+
+class QueryScene : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    trigger = SphereTrigger("trigger", {1, 0, 0}, 0.25f);
+    near = Wall("near", {2, 0, 0}, {0.2f, 1, 1});
+    far = Wall("far", {3, 0, 0}, {0.2f, 1, 1});
+    near->SetLayer(5);
+    far->SetLayer(6);
+  }
+  GameObject* trigger = nullptr;
+  GameObject* near = nullptr;
+  GameObject* far = nullptr;
+};
+
+TEST_F(QueryScene, RaycastAllIsOrderedByDistanceIntoTheCallersBuffer) {
+  std::array<RaycastHit, 8> hits;
+  int n = Physics::RaycastAll(Ray{{0, 0, 0}, {1, 0, 0}}, hits, 10);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(hits[0].collider->gameObject().name(), "trigger");
+  EXPECT_EQ(hits[1].collider->gameObject().name(), "near");
+  EXPECT_EQ(hits[2].collider->gameObject().name(), "far");
+  EXPECT_NEAR(hits[0].distance, 0.75f, 1e-3f);
+  EXPECT_NEAR(hits[1].distance, 1.9f, 1e-3f);
+  EXPECT_NEAR(hits[1].point.x, 1.9f, 1e-3f);
+  EXPECT_NEAR(hits[1].normal.x, -1, 1e-4f);
+  EXPECT_EQ(hits[1].transform, &near->transform());
+  // A short buffer keeps the nearest ones.
+  n = Physics::RaycastAll(Ray{{0, 0, 0}, {1, 0, 0}}, std::span(hits.data(), 2), 10);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(hits[1].collider->gameObject().name(), "near");
+}
+
+struct MaskCase {
+  const char* name;
+  int mask;
+  QueryTriggerInteraction q;
+  bool globalHitsTriggers;
+  const char* expected;  // nearest hit, "" for none
+};
+
+class QueryMasks : public QueryScene, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(QueryMasks, PickTheNearestAllowedCollider) {
+  const MaskCase& c = GetParam();
+  Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
+  RaycastHit hit;
+  bool any = Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, c.mask, c.q);
+  EXPECT_EQ(any ? hit.collider->gameObject().name() : std::string(), c.expected);
+  any = Physics::SphereCast({0, 0, 0}, 0.1f, {1, 0, 0}, hit, 10, c.mask, c.q);
+  EXPECT_EQ(any ? hit.collider->gameObject().name() : std::string(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryMasks,
+    ::testing::Values(MaskCase{"defaultHitsTriggers", kAllLayers, QueryTriggerInteraction::UseGlobal, true, "trigger"},
+                      MaskCase{"ignoreTriggers", kAllLayers, QueryTriggerInteraction::Ignore, true, "near"},
+                      MaskCase{"globalOff", kAllLayers, QueryTriggerInteraction::UseGlobal, false, "near"},
+                      MaskCase{"collideOverridesGlobal", kAllLayers, QueryTriggerInteraction::Collide, false, "trigger"},
+                      MaskCase{"layer6Only", 1 << 6, QueryTriggerInteraction::UseGlobal, true, "far"},
+                      MaskCase{"noLayer", 1 << 9, QueryTriggerInteraction::UseGlobal, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryScene, LengthOfZeroOrLessHitsNothing) {
+  RaycastHit hit;
+  for (float d : {0.0f, -0.1f, -5.0f}) {
+    EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, {1, 0, 0}, hit, d)) << d;
+    EXPECT_FALSE(Physics::SphereCast({1.5f, 0, 0}, 0.1f, {1, 0, 0}, hit, d)) << d;
+  }
+  EXPECT_TRUE(Physics::Raycast({1.5f, 0, 0}, {1, 0, 0}, hit, 0.5f));
+  EXPECT_FALSE(Physics::Raycast({1.5f, 0, 0}, {1, 0, 0}, hit, 0.3f));
+}
+
+TEST_F(QueryScene, RaysAndSweepsIgnoreCollidersAroundTheirOrigin) {
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2, 0, 0}, {1, 0, 0}, hit, 10));  // starts inside "near"
+  EXPECT_EQ(hit.collider->gameObject().name(), "far");
+  // A sphere overlapping "near" at its start skips it too; one just short of it does not.
+  ASSERT_TRUE(Physics::SphereCast({1.85f, 0, 0}, 0.1f, {1, 0, 0}, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject().name(), "far");
+  EXPECT_NEAR(hit.distance, 2.9f - 0.1f - 1.85f, 2e-3f);
+  ASSERT_TRUE(Physics::SphereCast({1.75f, 0, 0}, 0.1f, {1, 0, 0}, hit, 10));
+  EXPECT_EQ(hit.collider->gameObject().name(), "near");
+  EXPECT_NEAR(hit.distance, 0.05f, 2e-3f);
+}
+
+TEST_F(QueryScene, DisabledCollidersLeaveQueriesAtOnce) {
+  near->GetComponent<Collider>()->SetEnabled(false);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, kAllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name(), "far");
+  near->GetComponent<Collider>()->SetEnabled(true);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, kAllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name(), "near");
+}
+
+TEST_F(QueryScene, MovedTransformsAreSeenWithoutAStep) {
+  near->transform().SetPosition({2, 5, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, kAllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name(), "far");
+}
+
+TEST_F(QueryScene, OverlapSphereListsNearestFirst) {
+  std::array<Collider*, 4> found{};
+  int n = Physics::OverlapSphere({1.6f, 0, 0}, 1.5f, found);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(found[0]->gameObject().name(), "near");     // 0.3 away
+  EXPECT_EQ(found[1]->gameObject().name(), "trigger");  // 0.35 away
+  EXPECT_EQ(found[2]->gameObject().name(), "far");      // 1.3 away
+  n = Physics::OverlapSphere({1.6f, 0, 0}, 1.5f, found, kAllLayers, QueryTriggerInteraction::Ignore);
+  EXPECT_EQ(n, 2);
+  n = Physics::OverlapSphere({1.6f, 0, 0}, 1.5f, std::span(found.data(), 1));
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(found[0]->gameObject().name(), "near");
+}
+
+TEST_F(PhysicsTest, RaysIgnoreTheBackFacesOfMeshes) {
+  GameObject* go = GameObject::Create("mesh");
+  go->transform().SetPosition({1, 0, 0});
+  auto* mesh = go->AddComponent<MeshCollider>();
+  // A square in the x = 0 plane facing -x.
+  const Vector3 v[] = {{0, -1, -1}, {0, -1, 1}, {0, 1, 1}, {0, 1, -1}};
+  const int idx[] = {0, 1, 2, 0, 2, 3};
+  mesh->SetMesh(v, idx);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.1f, 0.2f}, {1, 0, 0}, hit, 5));
+  EXPECT_NEAR(hit.distance, 1, 1e-4f);
+  EXPECT_NEAR(hit.normal.x, -1, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast({2, 0.1f, 0.2f}, {-1, 0, 0}, hit, 5));
+}
+
+TEST_F(PhysicsTest, BoundsAndClosestPointFollowScaleAndRotation) {
+  GameObject* go = GameObject::Create("box");
+  go->transform().SetPosition({1, 2, 0});
+  go->transform().SetRotation(Quaternion::Euler(0, 0, 45));
+  go->transform().SetLocalScale({2, 2, 2});
+  auto* box = go->AddComponent<BoxCollider>();
+  box->SetSize({1, 1, 1});
+  Bounds b = box->bounds();
+  EXPECT_NEAR(b.extents.x, std::sqrt(2.0f), 1e-4f);
+  EXPECT_NEAR(b.extents.z, 1, 1e-4f);
+  EXPECT_NEAR(b.center.y, 2, 1e-5f);
+  Vector3 inside{1.1f, 2.1f, 0.2f};
+  EXPECT_EQ(box->ClosestPoint(inside), inside);
+  Vector3 q = box->ClosestPoint({1, 5, 0});
+  EXPECT_NEAR(q.y, 2 + std::sqrt(2.0f), 1e-4f);
+
+  GameObject* cap = GameObject::Create("capsule");
+  cap->transform().SetLocalScale({0.5f, 2, 0.5f});
+  auto* c = cap->AddComponent<CapsuleCollider>();
+  c->SetRadius(0.5f);
+  c->SetHeight(2);
+  EXPECT_NEAR(c->bounds().extents.y, 2, 1e-5f);
+  EXPECT_NEAR(c->bounds().extents.x, 0.25f, 1e-5f);
+  EXPECT_NEAR(c->ClosestPoint({3, 0, 0}).x, 0.25f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace physics_test

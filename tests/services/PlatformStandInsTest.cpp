@@ -1,0 +1,107 @@
+#include "engine/platform/FrameDelay.h"
+#include "engine/storage/Files.h"
+#include "tests/services/ServicesFixture.h"
+
+namespace {
+using engine::PermissionStatus;
+
+class PlatformStandInsTest : public ServicesFixture {};
+
+TEST_F(PlatformStandInsTest, DeviceIdentityIsMadeOnceAndSurvivesAWipe) {
+  auto data = std::filesystem::path(host->dataDir()) / "data";
+  ASSERT_TRUE(engine::DataFolder::Set(data));
+  engine::DeviceInfo::SetIdentityFile({});  // default: beside the data folder
+  EXPECT_EQ(engine::DeviceInfo::IdentityFile(), std::filesystem::path(host->dataDir()) / "fennick-device-id");
+  std::string id = engine::DeviceInfo::UniqueDeviceIdentifier();
+  EXPECT_EQ(id.size(), 36u);
+  EXPECT_EQ(id[14], '4');
+
+  ASSERT_TRUE(engine::Files::CreateFolder(data / "x"));
+  ASSERT_TRUE(engine::Files::WriteAtomic(data / "x" / "file", "content"));
+  engine::Files::RemoveAllInsideDataFolder(data);
+  engine::DeviceInfo::SetIdentityFile({});  // forgets the cached id: read back from the file
+  EXPECT_EQ(engine::DeviceInfo::UniqueDeviceIdentifier(), id);
+
+  ASSERT_TRUE(engine::Files::WriteAtomic(engine::DeviceInfo::IdentityFile(), "damaged"));
+  engine::DeviceInfo::SetIdentityFile({});
+  std::string fresh = engine::DeviceInfo::UniqueDeviceIdentifier();
+  EXPECT_NE(fresh, id);
+  EXPECT_EQ(fresh.size(), 36u);
+  engine::DeviceInfo::SetIdentityFile({});
+  EXPECT_EQ(engine::DeviceInfo::UniqueDeviceIdentifier(), fresh);
+}
+
+TEST_F(PlatformStandInsTest, DeviceFacts) {
+  EXPECT_EQ(engine::DeviceInfo::PlatformName(), "Linux");
+  EXPECT_EQ(engine::DeviceInfo::AppVersion(), "1.0");
+  engine::DeviceInfo::SetAppVersion("1.2.3");
+  EXPECT_EQ(engine::DeviceInfo::AppVersion(), "1.2.3");
+  engine::DeviceInfo::SetAppVersion(std::nullopt);
+  EXPECT_FALSE(engine::DeviceInfo::DeviceModel().empty());
+}
+
+struct PermissionCase {
+  PermissionStatus answer;
+  bool permittedAfter;
+};
+
+class NotificationPermissionTest : public PlatformStandInsTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(NotificationPermissionTest, RequestIsPendingThenAnswered) {
+  auto service = std::make_shared<engine::LocalNotificationService>();
+  service->SetScript({GetParam().answer, 2, false});
+  EXPECT_FALSE(service->IsPermitted());
+  auto request = service->RequestPermission();
+  EXPECT_EQ(request->Status(), PermissionStatus::Pending);
+  host->RunFrames(5);
+  bool pending = GetParam().answer == PermissionStatus::Pending;
+  EXPECT_EQ(request->IsDone(), !pending);
+  EXPECT_EQ(request->Status(), GetParam().answer);
+  EXPECT_EQ(service->IsPermitted(), GetParam().permittedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NotificationPermissionTest,
+                         ::testing::Values(PermissionCase{PermissionStatus::Granted, true},
+                                           PermissionCase{PermissionStatus::Denied, false},
+                                           PermissionCase{PermissionStatus::Pending, false}));
+
+TEST_F(PlatformStandInsTest, ChannelIsRegisteredOnce) {
+  engine::LocalNotificationService service;
+  service.RegisterChannel({"notifications", "Notifications", "Game notifications"});
+  service.RegisterChannel({"notifications", "Notifications", "Game notifications"});
+  ASSERT_EQ(service.Channels().size(), 1u);
+  EXPECT_EQ(service.Channels()[0].description, "Game notifications");
+}
+
+TEST_F(PlatformStandInsTest, RemoteConfigReadsAJsonFileAtFetch) {
+  auto file = std::filesystem::path(host->dataDir()) / "remote.json";
+  ASSERT_TRUE(
+      engine::Files::WriteAtomic(file, R"({"initial_lives":"7","auto_aim":3,"life_data":{"RefillLifeSecond":60}})"));
+  engine::LocalRemoteConfigService service(file);
+  service.SetDefaults({{"initial_lives", 5}, {"privacy_policy", false}, {"normal_update", 1.5f}});
+  host->RunFrames(2);
+  EXPECT_EQ(service.GetValue("initial_lives"), "5");
+  EXPECT_EQ(service.GetValue("normal_update"), "1.5");
+  auto fetch = service.Fetch(5);
+  host->RunFrames(2);
+  ASSERT_TRUE(fetch->IsCompleted());
+  EXPECT_EQ(service.LastFetch(), engine::LastFetchStatus::Success);
+  EXPECT_EQ(service.GetValue("initial_lives"), "5");  // not active before Activate
+  service.Activate();
+  host->RunFrames(2);
+  EXPECT_EQ(service.GetValue("initial_lives"), "7");
+  EXPECT_EQ(service.GetValue("auto_aim"), "3");
+  EXPECT_EQ(service.GetValue("life_data"), R"({"RefillLifeSecond":60})");
+  EXPECT_EQ(service.GetValue("privacy_policy"), "false");
+  EXPECT_EQ(service.GetValue("missing"), "");
+}
+
+TEST_F(PlatformStandInsTest, FrameDelayCountsFrames) {
+  int ran = -1;
+  int frame = 0;
+  engine::RunAfterFrames(3, [&] { ran = frame; });
+  for (frame = 1; frame <= 6; ++frame) host->RunFrames(1);
+  EXPECT_EQ(ran, 4);  // three frames pass, then it runs at the start of the fourth
+}
+
+}  // namespace
