@@ -158,6 +158,7 @@ Vector3 BreakVelocity() { return Vector3{1, 0.012f, 0}.normalized() * (kBreakImp
 struct LayerTable {
   std::unique_ptr<Engine> engine;
   std::vector<GameObject*> balls;
+  std::vector<Rigidbody*> bodies;
 
   LayerTable() : engine(std::make_unique<Engine>(EngineConfig{.seed = 3, .headless = true, .fixedDeltaTime = kDt})) {
     engine->GetSystem<ProbeBegin>();
@@ -207,6 +208,7 @@ struct LayerTable {
       rb->SetConstraints(RigidbodyConstraints::FreezePositionZ);
       go->AddComponent<RestRule>();
       balls.push_back(go);
+      bodies.push_back(rb);
     }
   }
 
@@ -225,8 +227,8 @@ struct LayerTable {
   }
 
   bool AllAtRest() const {
-    for (GameObject* b : balls)
-      if (b->activeSelf() && !b->GetComponent<Rigidbody>()->IsSleeping()) return false;
+    for (size_t i = 0; i < balls.size(); ++i)
+      if (balls[i]->activeSelf() && !bodies[i]->IsSleeping()) return false;
     return true;
   }
 };

@@ -51,7 +51,7 @@ class Transform : public Component {
   Transform* root();
   bool IsChildOf(const Transform* t) const;
 
-  // Bumped on every write of this transform or an ancestor move (for caches such as physics).
+  // Bumped on every write of this transform's own local values (not when an ancestor moves).
   uint64_t version() const { return version_; }
 
  protected:

@@ -26,7 +26,6 @@ void Collider::OnEnable() {
   ++state_->epoch;
   state_->dirty = true;
   state_->parentSignature = 0;  // look for the rigidbody again
-  impl.anyDirty = true;
 }
 
 void Collider::OnDisable() {
@@ -51,7 +50,6 @@ void Collider::SetIsTrigger(bool on) {
 
 void Collider::ShapeChanged() {
   state_->resized = true;
-  if (world_) world_->impl().anyDirty = true;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

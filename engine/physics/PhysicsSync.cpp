@@ -99,7 +99,6 @@ void PhysicsWorld::Impl::Sync() {
     if (bs.inWorld && bs.kinematic != bs.kinematicApplied) ApplyMassAndKind(*b);
   }
   SyncPoses();
-  anyDirty = false;
 }
 
 void PhysicsWorld::Impl::RebuildCollider(Collider& c) {

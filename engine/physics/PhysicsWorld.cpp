@@ -95,7 +95,6 @@ void PhysicsWorld::Impl::Register(Collider& c) {
   s.registered = true;
   s.id = ++nextId;
   colliders.push_back(&c);
-  anyDirty = true;
 }
 
 void PhysicsWorld::Impl::Unregister(Collider& c) {
@@ -118,7 +117,7 @@ void PhysicsWorld::Impl::Register(Rigidbody& b) {
   s.registered = true;
   s.id = ++nextId;
   bodies.push_back(&b);
-  attachmentsDirty = anyDirty = true;
+  attachmentsDirty = true;
 }
 
 void PhysicsWorld::Impl::Unregister(Rigidbody& b) {
@@ -134,7 +133,7 @@ void PhysicsWorld::Impl::Unregister(Rigidbody& b) {
     RemoveFromWorld(*c);
     cs.body = nullptr;
   }
-  attachmentsDirty = anyDirty = true;
+  attachmentsDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Collider& c) {
@@ -144,7 +143,6 @@ void PhysicsWorld::Impl::RemoveFromWorld(Collider& c) {
   s.inBodyShape = false;
   s.inWorld = false;
   s.dirty = true;
-  anyDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Rigidbody& b) {
@@ -152,7 +150,6 @@ void PhysicsWorld::Impl::RemoveFromWorld(Rigidbody& b) {
   if (s.body->getBroadphaseHandle()) world->removeRigidBody(s.body.get());
   s.inWorld = false;
   s.dirty = true;
-  anyDirty = true;
 }
 
 void PhysicsWorld::Impl::CleanPairs(btCollisionObject* object) {

@@ -61,7 +61,7 @@ void Rigidbody::OnEnable() {
   world_->impl().Register(*this);
   state_->enabled = true;
   state_->dirty = true;
-  world_->impl().attachmentsDirty = world_->impl().anyDirty = true;
+  world_->impl().attachmentsDirty = true;
 }
 
 void Rigidbody::OnDisable() {
@@ -103,7 +103,7 @@ void Rigidbody::SetIsKinematic(bool on) {
   bs.torque = bs.angularAcceleration = bs.angularImpulse = bs.angularVelocityChange = {};
   bs.kinematic = on;
   bs.hasMovePosition = bs.hasMoveRotation = false;
-  if (world_) world_->impl().anyDirty = true;  // applied in place at the next sync
+  // Applied in place at the next sync.
 }
 
 RigidbodyConstraints Rigidbody::constraints() const { return state_->constraints; }

@@ -135,7 +135,6 @@ struct PhysicsWorld::Impl {
   std::vector<ConstantForce*> constantForces;
   uint32_t nextId = 0;
   bool attachmentsDirty = true;
-  bool anyDirty = true;
   int64_t steps = 0;
   float stepDt = 0.02f;
   physics_detail::ContactTracker contacts;
