@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   int frames = -1;
   uint64_t seed = 0;
   std::string dataDir;
-  std::string scene = "main";
+  std::string scene = "launch";
   std::string screenshot;
   app.add_flag("--headless", headless, "Run without a window (off-screen rendering, no sound)");
   app.add_option("--frames", frames, "Exit with status 0 after N frames")->check(CLI::NonNegativeNumber);

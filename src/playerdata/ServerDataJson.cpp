@@ -2,55 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/common/JsonField.h"
 #include "src/playerdata/JsonTextWriter.h"
 
 namespace {
 
-// Reads j[key] into `field` when present and of a usable type; otherwise the field keeps its value.
+// Save files: any number sets an integer field; an absent or null list reads as empty.
 template <class T>
 void Read(const Json& j, const char* key, T& field) {
-  if (!j.is_object()) return;
-  auto it = j.find(key);
-  if (it == j.end() || it->is_null()) return;
-  try {
-    if constexpr (std::is_same_v<T, std::string>) {
-      if (it->is_string()) field = it->template get<std::string>();
-    } else if constexpr (std::is_same_v<T, bool>) {
-      if (it->is_boolean()) field = it->template get<bool>();
-    } else if constexpr (std::is_enum_v<T>) {
-      if (it->is_number()) field = static_cast<T>(it->template get<std::underlying_type_t<T>>());
-    } else if constexpr (std::is_arithmetic_v<T>) {
-      if (it->is_number()) field = it->template get<T>();
-    } else {
-      T value = field;
-      it->get_to(value);
-      field = std::move(value);
-    }
-  } catch (const Json::exception&) {
-    // A value of the wrong shape keeps the default.
-  }
+  JsonField::Read(j, key, field, JsonField::Numbers::Any);
 }
 
-// Lists: an absent or null list reads as empty; entries that are not objects are skipped.
 template <class T>
 void ReadList(const Json& j, const char* key, std::vector<T>& list) {
-  list.clear();
-  if (!j.is_object()) return;
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_array()) return;
-  for (const auto& item : *it) {
-    if (!item.is_object()) continue;
-    T value{};
-    from_json(item, value);
-    list.push_back(std::move(value));
-  }
-}
-
-template <class T>
-Json ToArray(const std::vector<T>& list) {
-  Json a = Json::array();
-  for (const auto& v : list) a.push_back(Json(v));
-  return a;
+  JsonField::ReadList(j, key, list, JsonField::MissingList::Empties);
 }
 
 }  // namespace
@@ -104,8 +69,8 @@ void to_json(Json& j, const SDE::PlayerData& v) {
            {"TotalLives", v.TotalLives},
            {"LivesExpirationTime", v.LivesExpirationTime},
            {"CurrentLevelIndex", v.CurrentLevelIndex},
-           {"LevelProgressData", ToArray(v.LevelProgressData)},
-           {"PowerUpData", ToArray(v.PowerUpData)},
+           {"LevelProgressData", JsonField::ToArray(v.LevelProgressData)},
+           {"PowerUpData", JsonField::ToArray(v.PowerUpData)},
            {"IsAdsRemove", v.IsAdsRemove},
            {"IsTutorialComplete", v.IsTutorialComplete},
            {"IsExtraLengthTutorialComplete", v.IsExtraLengthTutorialComplete},
@@ -128,7 +93,7 @@ void from_json(const Json& j, SDE::PlayerData& v) {
   Read(j, "IsUndoTutorialComplete", v.IsUndoTutorialComplete);
 }
 
-void to_json(Json& j, const SDE::SavePurchaseData& v) { j = Json{{"RewardData", ToArray(v.RewardData)}}; }
+void to_json(Json& j, const SDE::SavePurchaseData& v) { j = Json{{"RewardData", JsonField::ToArray(v.RewardData)}}; }
 void from_json(const Json& j, SDE::SavePurchaseData& v) { ReadList(j, "RewardData", v.RewardData); }
 
 void to_json(Json& j, const SDE::ServerData& v) {
@@ -138,10 +103,9 @@ void to_json(Json& j, const SDE::ServerData& v) {
 }
 void from_json(const Json& j, SDE::ServerData& v) {
   v = SDE::ServerData{};
-  if (!j.is_object()) return;
-  if (auto it = j.find("UserProfileData"); it != j.end() && it->is_object()) from_json(*it, v.UserProfileData);
-  if (auto it = j.find("CurrentData"); it != j.end() && it->is_object()) from_json(*it, v.CurrentData);
-  if (auto it = j.find("PendingRewards"); it != j.end() && it->is_object()) from_json(*it, v.PendingRewards);
+  Read(j, "UserProfileData", v.UserProfileData);
+  Read(j, "CurrentData", v.CurrentData);
+  Read(j, "PendingRewards", v.PendingRewards);
 }
 
 void to_json(Json& j, const SDE::UserProfile& v) {
@@ -183,7 +147,7 @@ void to_json(Json& j, const SDE::PurchaseData& v) {
   j = Json{{"PurchaseStoreSpecificID", v.PurchaseStoreSpecificID},
            {"PurchaseAmount", v.PurchaseAmount},
            {"PurchaseCurrencyCode", v.PurchaseCurrencyCode},
-           {"PurchaseRewards", ToArray(v.PurchaseRewards)},
+           {"PurchaseRewards", JsonField::ToArray(v.PurchaseRewards)},
            {"PurchaseDetails", Json(v.PurchaseDetails)},
            {"State", Json(v.State)}};
 }
@@ -217,7 +181,7 @@ void to_json(Json& j, const LevelQuest& v) {
            {"RemainingMapCards", v.RemainingMapCards},
            {"TotalMistakes", v.TotalMistakes},
            {"Extra3CardAdWatchedCount", v.Extra3CardAdWatchedCount},
-           {"LevelPowerUseData", ToArray(v.LevelPowerUseData)}};
+           {"LevelPowerUseData", JsonField::ToArray(v.LevelPowerUseData)}};
 }
 void from_json(const Json& j, LevelQuest& v) {
   Read(j, "Index", v.Index);
@@ -237,7 +201,9 @@ void from_json(const Json& j, LevelQuest& v) {
   ReadList(j, "LevelPowerUseData", v.LevelPowerUseData);
 }
 
-void to_json(Json& j, const LevelQuestData& v) { j = Json{{"LevelDataCollection", ToArray(v.LevelDataCollection)}}; }
+void to_json(Json& j, const LevelQuestData& v) {
+  j = Json{{"LevelDataCollection", JsonField::ToArray(v.LevelDataCollection)}};
+}
 void from_json(const Json& j, LevelQuestData& v) { ReadList(j, "LevelDataCollection", v.LevelDataCollection); }
 
 namespace RecordJson {

@@ -4,62 +4,21 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "src/common/JsonField.h"
 #include "src/playerdata/ServerDataJson.h"
 
 namespace {
 
+// Remote configuration: integer fields take JSON integers only; a list key that is absent keeps
+// the list.
 template <class T>
 void Read(const Json& j, const char* key, T& field) {
-  if (!j.is_object()) return;
-  auto it = j.find(key);
-  if (it == j.end() || it->is_null()) return;
-  try {
-    if constexpr (std::is_same_v<T, std::string>) {
-      if (it->is_string()) field = it->template get<std::string>();
-    } else if constexpr (std::is_same_v<T, bool>) {
-      if (it->is_boolean()) field = it->template get<bool>();
-    } else if constexpr (std::is_enum_v<T>) {
-      if (it->is_number_integer()) field = static_cast<T>(it->template get<std::underlying_type_t<T>>());
-    } else if constexpr (std::is_integral_v<T>) {
-      if (it->is_number_integer()) field = it->template get<T>();
-    } else if constexpr (std::is_floating_point_v<T>) {
-      if (it->is_number()) field = it->template get<T>();
-    } else {
-      if (!it->is_object()) return;
-      T value = field;
-      from_json(*it, value);
-      field = std::move(value);
-    }
-  } catch (const Json::exception&) {
-    // A value of the wrong shape keeps the current one.
-  }
+  JsonField::Read(j, key, field, JsonField::Numbers::Integers);
 }
 
-// A present list replaces the old one; entries that are not objects are skipped.
 template <class T>
 void ReadList(const Json& j, const char* key, std::vector<T>& list) {
-  if (!j.is_object()) return;
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_array()) return;
-  std::vector<T> out;
-  for (const auto& item : *it) {
-    if (!item.is_object()) continue;
-    T value{};
-    from_json(item, value);
-    out.push_back(std::move(value));
-  }
-  list = std::move(out);
-}
-
-template <class T>
-Json ToArray(const std::vector<T>& list) {
-  Json a = Json::array();
-  for (const auto& v : list) {
-    Json item;
-    to_json(item, v);
-    a.push_back(std::move(item));
-  }
-  return a;
+  JsonField::ReadList(j, key, list, JsonField::MissingList::Keeps);
 }
 
 double F(float v) {
@@ -95,10 +54,10 @@ void from_json(const Json& j, AdPosition& v) {
 void to_json(Json& j, const Monetization& v) {
   j = Json{{"IsAdEnabled", v.IsAdEnabled},
            {"AdUnlockLevel", v.AdUnlockLevel},
-           {"AppOpenAds", ToArray(v.AppOpenAds)},
-           {"BannerAds", ToArray(v.BannerAds)},
-           {"InterstitialAds", ToArray(v.InterstitialAds)},
-           {"RewardedAds", ToArray(v.RewardedAds)}};
+           {"AppOpenAds", JsonField::ToArray(v.AppOpenAds)},
+           {"BannerAds", JsonField::ToArray(v.BannerAds)},
+           {"InterstitialAds", JsonField::ToArray(v.InterstitialAds)},
+           {"RewardedAds", JsonField::ToArray(v.RewardedAds)}};
 }
 void from_json(const Json& j, Monetization& v) {
   Read(j, "IsAdEnabled", v.IsAdEnabled);
@@ -109,7 +68,7 @@ void from_json(const Json& j, Monetization& v) {
   ReadList(j, "RewardedAds", v.RewardedAds);
 }
 
-void to_json(Json& j, const StoreRewards& v) { j = Json{{"RewardsData", ToArray(v.RewardsData)}}; }
+void to_json(Json& j, const StoreRewards& v) { j = Json{{"RewardsData", JsonField::ToArray(v.RewardsData)}}; }
 void from_json(const Json& j, StoreRewards& v) { ReadList(j, "RewardsData", v.RewardsData); }
 
 void to_json(Json& j, const CoinStoreProductData& v) {
@@ -139,18 +98,19 @@ void from_json(const Json& j, CoinStoreFeaturesProductData& v) {
 }
 
 void to_json(Json& j, const CoinStore& v) {
-  j = Json{{"StoreProducts", ToArray(v.StoreProducts)}, {"SpinStore", ToObject(v.SpinStore)}};
+  j = Json{{"StoreProducts", JsonField::ToArray(v.StoreProducts)}, {"SpinStore", ToObject(v.SpinStore)}};
 }
 void from_json(const Json& j, CoinStore& v) {
   ReadList(j, "StoreProducts", v.StoreProducts);
   Read(j, "SpinStore", v.SpinStore);
 }
 
-void to_json(Json& j, const TournamentRewards& v) { j = Json{{"Data", ToArray(v.Data)}}; }
+void to_json(Json& j, const TournamentRewards& v) { j = Json{{"Data", JsonField::ToArray(v.Data)}}; }
 void from_json(const Json& j, TournamentRewards& v) { ReadList(j, "Data", v.Data); }
 
 void to_json(Json& j, const TournamentRewardsData& v) {
-  j = Json{{"TournamentUnlockIndex", v.TournamentUnlockIndex}, {"tournamentRewards", ToArray(v.tournamentRewards)}};
+  j = Json{{"TournamentUnlockIndex", v.TournamentUnlockIndex},
+           {"tournamentRewards", JsonField::ToArray(v.tournamentRewards)}};
 }
 void from_json(const Json& j, TournamentRewardsData& v) {
   Read(j, "TournamentUnlockIndex", v.TournamentUnlockIndex);
@@ -204,7 +164,7 @@ void from_json(const Json& j, FD::GameBoosters& v) {
   Read(j, "Desctiption", v.Desctiption);
 }
 
-void to_json(Json& j, const FD::BoosterData& v) { j = Json{{"Boosters", ToArray(v.Boosters)}}; }
+void to_json(Json& j, const FD::BoosterData& v) { j = Json{{"Boosters", JsonField::ToArray(v.Boosters)}}; }
 void from_json(const Json& j, FD::BoosterData& v) { ReadList(j, "Boosters", v.Boosters); }
 
 void to_json(Json& j, const FD::Constants& v) {

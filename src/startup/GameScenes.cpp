@@ -1,10 +1,17 @@
 #include "src/startup/GameScenes.h"
 
 #include "engine/core/Core.h"
+#include "src/levelgame/flow/LevelScene.h"
 #include "src/startup/DevStartScreen.h"
+#include "src/startup/LaunchScene.h"
+#include "src/ui/map/MapScene.h"
 
 void RegisterGameScenes() {
   auto& scenes = engine::Engine::Current().scenes();
   // Developer start screen.
   scenes.Register("main", [] { BuildDevStartScreen(); });
+  // Launch sequence, then the level map with its dashboard.
+  scenes.Register(LaunchScene::kSceneName, [] { LaunchScene::Build(); });
+  scenes.Register(MapScene::kSceneName, [] { MapScene::Build(); });
+  scenes.Register(LevelScene::kSceneName, [] { LevelScene::Build(); });
 }

@@ -1,0 +1,117 @@
+#include "src/levelgame/flow/LevelAutoPlayer.h"
+
+#include "src/common/InputController.h"
+#include "src/levelgame/flow/Kelvra_GameHandler.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/flow/Kelvra_UIHandler.h"
+#include "src/levelgame/flow/PlayingScore.h"
+#include "src/levelgame/flow/ScoreManager.h"
+#include "src/levelgame/table/AutoAim.h"
+#include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PositionHandle.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
+
+bool LevelAutoPlayer::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    frame_();
+    ++frames_;
+    if (auto* game = Kelvra_GameHandler::HasInstance() ? Kelvra_GameHandler::Instance() : nullptr)
+      cuePotted_ = cuePotted_ || game->isWhiteBallPoted;
+  }
+  return done();
+}
+
+bool LevelAutoPlayer::Load(const char* scene, int maxFrames) {
+  engine::Engine::Current().scenes().LoadScene(scene);
+  frame_();
+  ++frames_;
+  return WaitReady(maxFrames);
+}
+
+bool LevelAutoPlayer::Ready() const {
+  auto* level = Kelvra_LevelHandler::HasInstance() ? Kelvra_LevelHandler::Instance() : nullptr;
+  auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr;
+  auto* cue = Kelvra_CueController::Instance();
+  auto* driver = Kelvra_PlayingHandler::HasInstance() ? Kelvra_PlayingHandler::Instance() : nullptr;
+  if (!level || !level->is_game_configure || !ui || ui->IsGameCompleted || !cue || !driver) return false;
+  if (!InputController::IsInputEnable() || cue->WhiteRotationupdate || cue->ismoving) return false;
+  if (!cue->_isservicestart || !cue->_iscanshowcontroller || cue->_isshouldnot || cue->_isdatasent) return false;
+  if (ui->MoveCounter <= 0) return false;
+  // Every ball at rest, and the cue ball on the table.
+  for (const auto& ref : driver->SpawnBalls)
+    if (const Kelvra_PositionHandle* ball = ref.get(); ball && ball->IsActivated && Kelvra_PlayingHandler::IsMoving(*ball))
+      return false;
+  const auto* cueBall = cue->_Kelvra_PositionHandle.get();
+  return cueBall && cueBall->IsActivated && cue->transform().localScale().x > 0.4f;
+}
+
+bool LevelAutoPlayer::WaitReady(int maxFrames) {
+  auto decided = [] {
+    auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr;
+    return ui && ui->HasShownResult();
+  };
+  // A few frames of calm: the cue's slide-in and the controls' delayed show are over.
+  int calm = 0;
+  return RunUntil(
+      [&] {
+        if (decided()) return true;
+        calm = Ready() ? calm + 1 : 0;
+        return calm >= 40;
+      },
+      maxFrames);
+}
+
+std::vector<engine::Vector3> LevelAutoPlayer::AimCandidates() {
+  std::vector<engine::Vector3> out;
+  auto* driver = Kelvra_PlayingHandler::Instance();
+  if (!driver) return out;
+  driver->CheckClosestBalls();
+  AutoAim& aim = driver->autoAim();
+  aim.CalculateShotDirectionOfAllball({});
+  for (const auto& s : aim.AllCollisionPoint()) out.push_back(s.position);
+  std::vector<AutoAimData> touch = aim.AllCollisionPointWithTouch();
+  AutoAim::SortShots(touch);
+  for (const auto& s : touch) out.push_back(s.position);
+  return out;
+}
+
+LevelAutoPlayer::State LevelAutoPlayer::Play(const Shot& shot, int maxFrames) {
+  auto* cue = Kelvra_CueController::Instance();
+  auto* power = Kelvra_PowerHandle::Instance();
+  if (!cue || !power || !Ready()) return Current();
+  cuePotted_ = false;
+  // Aim as a tap on the table would, then release the stick with the force.
+  if (cue->LookAtTargets) cue->LookAtTargets->SetPosition(cue->transform().position());
+  if (engine::Transform* aim = cue->FindAngle(shot.target); aim && cue->_CueHandle)
+    cue->_CueHandle->transform().SetRotation(aim->rotation());
+  cue->_stepcounter = shot.force;
+  power->_CurrentForce = shot.force;
+  power->ShootBall();
+  // The strike happens in the next physics step; then the turn runs to its end.
+  auto decided = [] {
+    auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr;
+    return ui && (ui->HasShownResult() || ui->IsGameCompleted);
+  };
+  RunUntil([&] { return cue->_isdatasent || cue->_isturninprocess || decided(); }, 30);
+  RunUntil([&] { return !cue->_isdatasent || decided(); }, maxFrames);
+  WaitReady(maxFrames);
+  return Current();
+}
+
+LevelAutoPlayer::State LevelAutoPlayer::Current() const {
+  State s;
+  auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr;
+  auto* driver = Kelvra_PlayingHandler::HasInstance() ? Kelvra_PlayingHandler::Instance() : nullptr;
+  s.ready = Ready();
+  s.decided = ui && ui->HasShownResult();
+  s.won = ui && ui->IsPlayerWon;
+  s.potted = driver ? static_cast<int>(driver->PotedBalls.size()) : 0;
+  s.targets = driver ? driver->GetSpawnBallCount() : 0;
+  s.cuePotted = cuePotted_;
+  s.movesLeft = ui ? ui->MoveCounter : 0;
+  s.score = ScoreManager::Instance() ? ScoreManager::Instance()->PlayerScore : 0;
+  s.stars = PlayingScore::Instance() ? PlayingScore::Instance()->StarCount : 0;
+  return s;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Plays a level of the "game" scene by itself, for headless checks: loads the scene, waits until
+// the cue may strike, aims and strikes with a given force (as the power stick would), and reports
+// how the turn ended. It drives the current engine through the frame function it is given.
+#include <functional>
+#include <vector>
+
+#include "engine/core/Core.h"
+
+class LevelAutoPlayer {
+ public:
+  // The cue ball sent towards `target` (table plane) with the stick's force (2 soft .. 20 full).
+  struct Shot {
+    engine::Vector3 target;
+    float force = 10;
+  };
+  struct State {
+    bool ready = false;      // a shot may be played now
+    bool decided = false;    // the level's result has been shown
+    bool won = false;
+    int potted = 0;          // target balls potted
+    int targets = 0;
+    bool cuePotted = false;  // during the last shot
+    float movesLeft = 0;
+    int score = 0;
+    int stars = 0;
+  };
+
+  explicit LevelAutoPlayer(std::function<void()> frame) : frame_(std::move(frame)) {}
+
+  // Loads `scene` and runs until the first shot may be played (or the budget of frames is spent).
+  bool Load(const char* scene, int maxFrames);
+  // Runs frames until a shot may be played or the level is decided.
+  bool WaitReady(int maxFrames);
+  // The aim points of the auto-aim's candidates for the table as it stands, best first.
+  std::vector<engine::Vector3> AimCandidates();
+  // Plays a shot and runs until the next shot may be played or the level is decided.
+  State Play(const Shot& shot, int maxFrames);
+  State Current() const;
+  int framesRun() const { return frames_; }
+
+ private:
+  bool Ready() const;
+  bool RunUntil(const std::function<bool()>& done, int maxFrames);
+  std::function<void()> frame_;
+  int frames_ = 0;
+  bool cuePotted_ = false;
+};

@@ -1,0 +1,131 @@
+#include "src/levelgame/flow/LevelScene.h"
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/BallRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "src/common/Extends.h"
+#include "src/levelgame/flow/Kelvra_GameHandler.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/flow/Kelvra_StaticData.h"
+#include "src/levelgame/flow/Kelvra_TimeManager.h"
+#include "src/levelgame/flow/LevelFlowObjects.h"
+#include "src/levelgame/flow/LevelLibrary.h"
+#include "src/levelgame/table/CheckOverlapPosition.h"
+#include "src/levelgame/table/DontGoThroughThings.h"
+#include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PositionHandle.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
+#include "src/levelgame/table/Kelvra_ShadowHandle.h"
+#include "src/levelgame/table/TableBuilder.h"
+#include "src/levelgame/table/TablePointValidator.h"
+
+using engine::GameObject;
+
+namespace {
+
+using SD = Kelvra_StaticData;
+
+// Body, sphere, picture and the three ball components, added in the order they look each other up.
+void MakeBall(GameObject* go, const char* texture) {
+  go->transform().SetLocalScale({SD::kBallScale, SD::kBallScale, SD::kBallScale});
+  auto* body = go->AddComponent<engine::Rigidbody>();
+  body->SetMass(Kelvra_PositionHandle::kDefaultMass);
+  body->drag = Kelvra_PositionHandle::kDefaultDrag;
+  body->angularDrag = Kelvra_PositionHandle::kDefaultAngularDrag;
+  body->sleepThreshold = 0;
+  body->maxAngularVelocity = 150;
+  auto* sphere = go->AddComponent<engine::SphereCollider>();
+  sphere->SetRadius(0.5f);
+  sphere->SetMaterial(SD::BallMaterial());
+  auto* renderer = go->AddComponent<engine::BallRenderer>();
+  renderer->sortingLayerName = TableBuilder::kSortingLayer;
+  if (auto* rs = engine::RenderSystem::TryGet()) renderer->SetTexture("_MainTex", rs->sprites().Get(texture));
+  go->AddComponent<Kelvra_PositionHandle>();
+  auto* shadow = go->AddComponent<Kelvra_ShadowHandle>();
+  shadow->shadowTemplate = &Kelvra_ShadowHandle::MakeShadow;
+  shadow->projectorTemplate = &Kelvra_ShadowHandle::MakeProjector;
+  auto* guard = go->AddComponent<DontGoThroughThings>();
+  guard->layerMask = 1 << SD::kCushionLayer;
+}
+
+GameObject* Singleton(const char* name) { return GameObject::Create(name); }
+
+}  // namespace
+
+GameObject* LevelScene::MakeObjectBall(engine::Transform* parent) {
+  GameObject* go = GameObject::Create("Ball", parent);
+  go->SetActive(false);  // its components wake together, with everything in place
+  MakeBall(go, "Ball1");
+  go->SetActive(true);
+  return go;
+}
+
+void LevelScene::Build() {
+  LevelLibrary& library = LevelLibrary::Shared();
+  library.Publish();
+  TableBuilder::EnsureSortingLayer();
+
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform().SetPosition({0, 0, -10});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->orthographicSize = kCameraSize;
+  camera->backgroundColor = {0.07f, 0.08f, 0.11f, 1};
+
+  Singleton("TimeManager")->AddComponent<Kelvra_TimeManager>();
+  auto* game = Singleton("GameHandler")->AddComponent<Kelvra_GameHandler>();
+  game->main_camera = camera;
+  Veskato::Extends::CameraProvider = [] {
+    auto* handler = Kelvra_GameHandler::Instance();
+    return handler && handler->main_camera ? handler->main_camera.get() : engine::Camera::main();
+  };
+  Singleton("PlayingHandler")->AddComponent<Kelvra_PlayingHandler>();
+  auto* validator = Singleton("TablePointValidator")->AddComponent<TablePointValidator>();
+  validator->layerMask = SD::BallLayers();
+  validator->potDetectionLayerMask = SD::BallLayers() | (1 << SD::kCushionLayer) | (1 << SD::kPocketLayer);
+
+  // The cue ball's placement probe: a trigger sphere a little wider than the ball (so that it
+  // reaches into the cloth the ball rests on), off until it tests a spot.
+  GameObject* probe = GameObject::Create("OverlapSphere");
+  probe->SetActive(false);
+  probe->SetLayer(SD::kProbeLayer);
+  probe->transform().SetLocalScale({kProbeScale, kProbeScale, kProbeScale});
+  auto* probeSphere = probe->AddComponent<engine::SphereCollider>();
+  probeSphere->SetIsTrigger(true);
+  probeSphere->SetEnabled(false);
+  auto* overlap = probe->AddComponent<CheckOverlapPosition>();
+  overlap->layermarks = ~(1 << SD::kProbeLayer);
+  probe->SetActive(true);
+
+  // The cue ball stands in the scene, hidden until the level shows it.
+  GameObject* cue = GameObject::Create("WhiteBall");
+  cue->SetActive(false);
+  cue->SetTag("WhiteBall");
+  cue->SetLayer(SD::kCueBallLayer);
+  MakeBall(cue, "Ball0");
+  auto* controller = cue->AddComponent<Kelvra_CueController>();
+  controller->OverlapSphere = overlap;
+  controller->_cuepower = SD::CuePower;
+  controller->_AdditonalPower = SD::AdditonalPower;
+  controller->_BallMaterials = SD::BallMaterial();
+  cue->transform().SetPosition({0, 0, Kelvra_GameHandler::zaxis});
+  cue->SetActive(true);
+  if (controller->ShotPowerIndicator) controller->ShotPowerIndicator->_Cuepower = SD::StickCuePower;
+
+  LevelFlowObjects::Build();  // the interface handler, score and streak the set-up reports to
+
+  GameObject* tableParent = GameObject::Create("Tables");
+  GameObject* levelObject = GameObject::Create("LevelHandler");
+  levelObject->SetActive(false);
+  auto* level = levelObject->AddComponent<Kelvra_LevelHandler>();
+  level->_TableTransform = &tableParent->transform();
+  level->CurrentTextureData = library.Textures();
+  level->Prefabs.Ball = &LevelScene::MakeObjectBall;
+  level->Prefabs.WhiteBall = cue;
+  for (const TableTemplate& t : library.Tables())
+    level->Prefabs.Tables.push_back([&t](engine::Transform* parent) { return TableBuilder::Build(t, parent); });
+  levelObject->SetActive(true);  // lays the level out
+}

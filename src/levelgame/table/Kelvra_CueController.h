@@ -1,0 +1,222 @@
+#pragma once
+// The player's side of a shot, on the cue ball of the level scene: touches on the table turn the
+// cue (a tap on a ball or on the cloth turns it there, a drag turns it continuously), the aim line
+// and ghost ball show the first contact, the power control's stroke becomes the strike in the next
+// physics step, the cue ball keeps to the predicted contact, and each turn closes with the win
+// check, the re-spot of a potted cue ball and the controls brought back.
+// Angles are degrees about z; the table lies in the x-y plane (balls at z = -0.28).
+#include <limits>
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+class Camera;
+class LineRenderer;
+class Rigidbody;
+class SpriteRenderer;
+class SphereCollider;
+class Sprite;
+}  // namespace engine
+class CheckOverlapPosition;
+class Kelvra_PositionHandle;
+class Kelvra_PowerHandle;
+class Kelvra_TapParticle;
+
+class Kelvra_CueController : public engine::Component {
+ public:
+  static constexpr float kCueZ = -5.0f;
+  static constexpr float kRingZ = -10.0f;
+  static constexpr float kLineZ = -0.11f;
+  static constexpr float kFlowZ = -0.1f;
+  static constexpr float kTapTime = 0.25f;  // longest touch that still counts as a tap
+  static constexpr float kBallScale = 0.42f;
+  static constexpr int kMaxRespotTries = 200;
+  static constexpr float kCircleZ = -0.5f;    // the ghost ball draws in front of the balls
+  static constexpr int kStickLayer = 5;       // the power stick's touch area
+  static constexpr float kProbeSink = 0.01f;  // the placement probe's depth into the cloth
+
+  // The controller of the scene (looked up on first use).
+  static Kelvra_CueController* Instance();
+  // Raised at every strike and by boosters that use up a turn without one.
+  static inline engine::Event<> OnTurnStart;
+  // A popup is open: every table control ignores touches.
+  static bool IsPointerOverUIObject();
+
+  // ---- Scene objects (the rig builds them when the scene gives none) ----
+  engine::Ref<engine::GameObject> _CueHandle;       // turns; stays on the cue ball at z -5
+  engine::Ref<engine::SpriteRenderer> CueRenderer;  // the cue sprite (a child of _CueHandle)
+  engine::Ref<engine::GameObject> _CueRotator;      // the ring
+  engine::Ref<engine::SpriteRenderer> CueRotator;
+  bool IsRotatorOn = false;
+  engine::Ref<engine::Transform> LookAtTargets;
+  engine::Ref<Kelvra_TapParticle> _taponparticle;
+  engine::Ref<Kelvra_PowerHandle> ShotPowerIndicator;
+  engine::Ref<engine::Rigidbody> _Rb;
+  engine::Ref<Kelvra_PositionHandle> _Kelvra_PositionHandle;
+  engine::Ref<engine::SphereCollider> CueSphereCollider;
+  float _radiusofsphere = 0.21f;
+  int everylayermask = engine::kAllLayers;
+
+  // ---- Touch and drag ----
+  float maxSpeed = 600;  // pixels per second
+  float maxClickDuration = kTapTime;
+  float dragSpeed = 0, NormalizeSpeed = 0.2f;
+  engine::Vector2 previousMousePosition, oldMousePosition;
+  float InputX = 0, InputY = 0, _stickangle = 0;
+  bool is_upper_side = false, is_right_side = false;
+  float startTime = 0;
+  engine::Vector3 start_input_position;
+  engine::Vector2 touchDownScreen;
+  bool IsClickOnBalls = true, IsSingleClickOnTable = false;
+  float nearest_distance_of_tapped_ball = std::numeric_limits<float>::infinity();
+  engine::Ref<Kelvra_PositionHandle> nearest_possible_tapped_ball;
+
+  // ---- Shot state ----
+  bool ismoving = false;
+  bool _isfirsttouch = false;
+  bool WhiteRotationupdate = false;
+  bool _isservicestart = true;
+  bool _iscanshowcontroller = false;
+  bool _isballmoving = false;
+  bool _iswhiteballmoving = false;
+  bool _isspinsaw = false;
+  bool _isstartedshoot = false, _isshouldnot = false;
+  float _stepcounter = 0;
+  bool _isturninprocess = false, _isturncomplete = false, _isshothadbeentaken = false;
+  bool _isdatasent = false, _iscanrunning = false, _isdisplaytouch = false;
+  bool IsFirstCollision = false;
+  int TotalBallShootCount = 0;
+  bool isFistShoot = false;
+  int _BallNumber = 0;
+  float _rotationvalue = 0;
+  float Offset = 0;
+  float MaxDistance = 2.5f;
+  bool IsBallInHand = false;
+
+  // ---- Aim lines ----
+  engine::Ref<engine::GameObject> _TargetLines;
+  engine::Ref<engine::LineRenderer> _line01, _line03, _DirectionFlow;
+  engine::Ref<engine::SpriteRenderer> _circle;
+  const engine::Sprite* CircleSprite = nullptr;
+  const engine::Sprite* ObstacleCircleSprite = nullptr;
+  engine::Ref<engine::GameObject> _iswrongdirection;
+  engine::Color _PlayerLineColor{1, 1, 1, 0.85f}, _PlayerCircleColor{1, 1, 1, 0.9f};
+  engine::Ray ray;
+  engine::Vector3 offset_of_origin;
+  engine::RaycastHit hitInfo;
+  engine::Vector3 _endposition;
+  engine::Ref<engine::Transform> temp_position;
+  int _Layermask = engine::kAllLayers;          // the aim ray: balls, cushions, pockets, zones
+  int _BallRayLayerMasks = engine::kAllLayers;  // balls only
+  int _PotLayerMasks = engine::kAllLayers;      // pocket mouths ("PottedBox")
+  int pocket_side_layermasks = engine::kAllLayers;
+  int _layermask = engine::kAllLayers;  // the assisted contact's cast
+  float distance_of_castline = 0;
+  engine::Ref<Kelvra_PositionHandle> ReflactionBall, CurrentHitBall;
+  float _BallDistance = 0, _BallAngles = 0, CenterCalculation = 0;
+  float _stickspeedincreaser = 0.3f;
+  engine::Vector3 pos, posdirection, _ShotDirection, _ManualShotDirection;
+  float distance_of_spherecast_length = 0;
+  float distance_of_raycasts = 0, distance_of_raycasts_pots = 0, distance_of_raycasts_x_pockets = 0,
+        distance_of_raycasts_y_pockets = 0, length_of_reflacted_rays = 0;
+  bool x_pockets = false, y_pockets = false, pocket_founded = false, is_pocket_blocked_on_path = false;
+  float _potdistance = 0;
+  engine::Vector3 of{0.2f, 0, 0};
+  bool _isballcollision = false;
+  float _isballdistance = 0;
+  engine::Vector3 _startposition, _shotdirection, _circleshotposition;
+  engine::Vector3 savestartposition;
+  bool is_lengthbooster_animation_played = false, is_lengthbooster_animation_playing = false;
+
+  // ---- Strike ----
+  float lastshotspowers = 0;
+  float _cuepower = 20;
+  float _AdditonalPower = 45;
+  engine::PhysicMaterial _BallMaterials;
+  engine::Ref<engine::Transform> _PositionDetection;  // behind the cue ball on the cue's axis, at its depth
+  engine::Vector3 _trickshotposition;                 // spin offset of the force point
+  engine::Vector3 _trickshot;
+
+  // ---- Cue ball placement ----
+  engine::Ref<engine::GameObject> _CueBallHand;
+  engine::Vector3 _CueBallHandOffset;
+  engine::Ref<engine::Collider> _isballinhandtriggers;
+  engine::Ref<CheckOverlapPosition> OverlapSphere;
+
+  // ---- Operations ----
+  void turnstart();
+  void ActiveWhiteBalls();
+  void ShowControl();
+  void HideAllControllers();
+  engine::Transform* FindAngle(engine::Vector3 target);
+  void RotateCueOnDirection(engine::Vector3 point);
+  void FadeInRotator();
+  void FadeOutRotator();
+  void RotationComplete() { ismoving = false; }
+  void movingfalse() { ismoving = false; }
+  void ActiveCue(float r, float g, float b, float a);
+  void OnUpdatevalue(float value);
+  void SetMaxDistance(float value) { MaxDistance = value; }
+  void SetCueBallHandPosition();
+
+  // Aim lines (each physics step while aiming) and the object ball's predicted path.
+  void DrawTargetLines();
+  void DrawLines();
+  // Assisted first contact: snaps the cue ball onto the ghost point when its path meets something solid.
+  void checkFirstCollision();
+  float getangle(engine::Vector3 point) const;
+  // The strike, in the physics step after the stroke.
+  void ShootTheBallWithForce();
+
+  // Re-spot of a potted cue ball.
+  engine::Routine UpdateWhiteBall(float delay, float value);
+  void SetTheWhiteBall(bool value);
+  void ResetPottedBall();
+
+  // Touch handling of one physics step (public for tests that drive a step by hand).
+  void TouchDown(engine::Vector2 screen);
+  void TouchRelease(engine::Vector2 screen);
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnCollisionEnter(const engine::Collision& c) override;
+
+ private:
+  void ResetData();
+  void EndOfTurnCheck();
+  void IdleUpkeep();
+  void DragRotation();
+  void TapAction();
+  void TurnStartRotation();
+  float SwipeSign(engine::Vector3 touchWorld) const;
+  engine::Vector3 TouchWorld(engine::Vector2 screen) const;
+  engine::Vector3 CuePosition() const;
+  void PlaceCue();
+  bool IsGameCompleted() const;
+  bool IsConfigured() const;
+  bool IsLightningSelected() const;
+  bool CueBallVisible() const;
+  bool IsSpotTaken(engine::Vector3 p) const;
+  bool ProbeBlocked(engine::Vector3 p) const;
+  engine::Vector3 TableCentre() const;
+  void ApplyLineColours();
+  void HideObjectLines();
+
+  void BuildRig();
+  Kelvra_PowerHandle* BuildPowerControl();
+
+  engine::Vector2 lastReleaseScreen_;
+  bool respotPending_ = false;
+  engine::Vector3 cueRestLocal_;  // the cue picture's place on the cue when no stroke pulls it  // the potted cue ball
+                                  // waits for its re-spot
+  static inline engine::Ref<Kelvra_CueController> instance_;
+};

@@ -1,0 +1,360 @@
+// Aim lines, the ghost ball, the object ball's predicted path and the assisted first contact.
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCatalogue.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "src/common/LogData.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/Kelvra_StaticData.h"
+#include "src/levelgame/flow/ShotHooks.h"
+#include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PositionHandle.h"
+#include "src/levelgame/table/Kelvra_Pots.h"
+#include "src/levelgame/table/Kelvra_TableHandler.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kCastLength = 50;
+
+bool HasBall(std::string_view s) { return s.find("Ball") != std::string_view::npos; }
+bool HasBumper(std::string_view s) { return s.find("bumper") != std::string_view::npos; }
+
+Vector3 AtZ(Vector3 p, float z) { return {p.x, p.y, z}; }
+Vector3 Flat(Vector3 v) { return {v.x, v.y, 0}; }
+
+std::string Text(Vector3 v) {
+  std::ostringstream s;
+  s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+  return s.str();
+}
+
+void Show(engine::LineRenderer* line, bool on) {
+  if (line) line->gameObject().SetActive(on);
+}
+
+bool IsPocketMouth(const engine::Collider* c) {
+  return c && (c->CompareTag("PottedBox") || c->GetComponent<Kelvra_Pots>() != nullptr);
+}
+
+bool LengthBooster() {
+  auto* level = Kelvra_LevelHandler::HasInstance() ? Kelvra_LevelHandler::Instance() : nullptr;
+  return level && level->IsLegnthBooster;
+}
+
+}  // namespace
+
+bool Kelvra_CueController::CueBallVisible() const {
+  auto* h = _Kelvra_PositionHandle.get();
+  return !h || !h->m_meshrenderer || h->m_meshrenderer->isActiveAndEnabled();
+}
+
+void Kelvra_CueController::ApplyLineColours() {
+  if (_line01) _line01->startColor = _line01->endColor = _PlayerLineColor;
+  if (_circle) _circle->color = _PlayerCircleColor;
+  if (_iswrongdirection)
+    if (auto* s = _iswrongdirection->GetComponent<engine::SpriteRenderer>()) s->color = _PlayerCircleColor;
+}
+
+void Kelvra_CueController::HideObjectLines() {
+  Show(_line03.get(), false);
+  Show(_DirectionFlow.get(), false);
+}
+
+void Kelvra_CueController::DrawTargetLines() {
+  if (_isballmoving || !_isservicestart || !_line01 || !_circle) return;
+  Vector3 cue = transform().position();
+  _line01->SetPosition(0, AtZ(cue, kLineZ));
+  Vector3 back = _PositionDetection ? _PositionDetection->right()
+                                    : (_CueHandle ? _CueHandle->transform().right() : Vector3::right());
+  ray = {cue + offset_of_origin, (-back).normalized()};
+  float radius = _radiusofsphere - 0.0002f;
+  bool hit = engine::Physics::SphereCast(ray, radius, hitInfo, kCastLength, _Layermask,
+                                         engine::QueryTriggerInteraction::Collide);
+  engine::Transform& circle = _circle->transform();
+  bool booster = LengthBooster();
+  if (hit && hitInfo.collider && CueBallVisible()) {
+    engine::RaycastHit ballHit;
+    bool firstIsBall = HasBall(hitInfo.collider->tag());
+    // A first hit that is not a ball (a trigger zone, a pocket) is looked through to a ball behind it.
+    distance_of_castline = 0;
+    if (engine::Physics::SphereCast(ray, radius, ballHit, kCastLength, _BallRayLayerMasks,
+                                    engine::QueryTriggerInteraction::Collide))
+      distance_of_castline = firstIsBall ? 0 : ballHit.distance;
+    float along = hitInfo.distance + (distance_of_castline != 0 ? distance_of_castline - hitInfo.distance : 0);
+    _endposition = ray.GetPoint(along);
+    if (temp_position) temp_position->SetPosition(hitInfo.point);
+    bool pending = booster && !is_lengthbooster_animation_played;
+    if (!pending) {
+      circle.SetLocalScale({1, 1, 1});
+      circle.SetPosition(AtZ(_endposition, kCircleZ));
+      _line01->SetPosition(1, AtZ(_endposition, kLineZ));
+    } else if (!is_lengthbooster_animation_playing) {
+      is_lengthbooster_animation_playing = true;
+      circle.SetPosition(AtZ(_line01->GetPosition(0), kCircleZ));
+      _line01->SetPosition(1, _line01->GetPosition(0));
+      circle.SetLocalScale({1, 1, 1});
+      engine::LineRenderer* line = _line01.get();
+      engine::Transform* c = &circle;
+      engine::Tweens::To<Vector3>(
+          line, [line] { return line->GetPosition(1); },
+          [line, c](Vector3 p) {
+            line->SetPosition(1, p);
+            c->SetPosition(AtZ(p, kCircleZ));
+          },
+          AtZ(_endposition, kLineZ), 1.1f)
+          .SetEase(engine::Ease::Linear)
+          .OnComplete([this] {
+            Show(_line03.get(), true);
+            Show(_DirectionFlow.get(), true);
+            is_lengthbooster_animation_played = true;
+            is_lengthbooster_animation_playing = false;
+            ShotHooks::Call(ShotHooks::AimAssistAnimation);
+          });
+    }
+    auto* ball = hitInfo.collider->GetComponent<Kelvra_PositionHandle>();
+    if (firstIsBall && ball && ball != _Kelvra_PositionHandle.get() && !ismoving) {
+      int step = ShotHooks::Step();
+      if (step == ShotHooks::kShoot && _CueHandle)
+        _CueHandle->transform().SetRotation(engine::Quaternion::Euler(0, 0, -163.62f));
+      else if (step == ShotHooks::kAim)
+        ShotHooks::Call(ShotHooks::PowerControllerShow);
+      Vector3 b = ball->transform().position();
+      if (!_isballmoving && ball->m_collider)
+        CenterCalculation = Vector3::Distance(hitInfo.point, ball->m_collider->ClosestPoint(hitInfo.point));
+      _stickspeedincreaser = 0.2f;
+      const std::string& tag = ball->tag();
+      _BallNumber = std::atoi(tag.c_str() + std::min<size_t>(tag.size(), 4));
+      _BallDistance = Vector3::Distance(ray.origin, b);
+      _BallAngles = Vector3::Angle(cue - b, cue - hitInfo.point);
+      if (_line03)
+        if (auto* rs = engine::RenderSystem::TryGet(); rs && !ball->BallRaySprites.empty())
+          _line03->texture = rs->sprites().Get(ball->BallRaySprites);
+      _circle->sprite = ball->IsObstacleBall && ObstacleCircleSprite ? ObstacleCircleSprite : CircleSprite;
+      ReflactionBall = ball;
+      CurrentHitBall = ball;
+      if (is_lengthbooster_animation_playing)
+        HideObjectLines();
+      else
+        DrawLines();
+      return;
+    }
+    _circle->sprite = CircleSprite;
+  } else {
+    _endposition = ray.origin;
+    if (temp_position) temp_position->SetPosition(hitInfo.point);
+    _circle->sprite = CircleSprite;
+    circle.SetPosition(AtZ(_endposition, kCircleZ));
+    _line01->SetPosition(1, AtZ(_endposition, kLineZ));
+  }
+  _BallNumber = 0;
+  _stickspeedincreaser = 0.3f;
+  if (_iswrongdirection) _iswrongdirection->SetActive(false);
+  _circle->gameObject().SetActive(true);
+  HideObjectLines();
+}
+
+void Kelvra_CueController::DrawLines() {
+  if (!ReflactionBall || !_line03 || !_DirectionFlow) return;
+  if (_iswrongdirection) _iswrongdirection->SetActive(false);
+  if (_circle) _circle->gameObject().SetActive(true);
+  Vector3 B = ReflactionBall->transform().position();
+  Vector3 H = hitInfo.point;
+  _line03->SetPosition(0, AtZ(B, kLineZ));
+  _DirectionFlow->SetPosition(0, AtZ(B, kFlowZ));
+  Vector3 v = Flat(B - H);
+  Vector3 u = v.normalized();
+  if (temp_position && u != Vector3{})
+    temp_position->SetRotation(engine::Quaternion::Euler(0, 0, std::atan2(u.y, u.x) * engine::kRad2Deg));
+  pos = {B.x, B.y, -3};
+  posdirection = _ShotDirection = u;
+  bool booster = LengthBooster();
+  auto both = [&](Vector3 end) {
+    Show(_line03.get(), true);
+    Show(_DirectionFlow.get(), true);
+    _line03->SetPosition(1, AtZ(end, kLineZ));
+    _DirectionFlow->SetPosition(1, AtZ(end, kFlowZ));
+  };
+  if (!_isshothadbeentaken) {
+    float radius = _radiusofsphere - 0.0002f;
+    engine::RaycastHit h;
+    distance_of_spherecast_length = 0;
+    if (engine::Physics::SphereCast(B, radius, u, h, kCastLength, _Layermask) && h.collider &&
+        (HasBall(h.collider->tag()) || HasBumper(h.collider->gameObject().name()) || HasBumper(h.collider->tag())))
+      distance_of_spherecast_length = h.distance;
+
+    // The pocket and ball rays run in the balls' plane.
+    Vector3 from = B;
+    engine::RaycastHit pocketHit;
+    if (engine::Physics::Raycast(from, u, pocketHit, kCastLength, _PotLayerMasks)) {
+      Vector3 up = temp_position ? temp_position->up() : Vector3{-u.y, u.x, 0};
+      for (int side = 0; side < 2; ++side) {
+        Vector3 origin = side == 0 ? B - up * of.x : B + up * of.x;
+        engine::RaycastHit s;
+        bool sideHit = engine::Physics::Raycast(origin, u, s, distance_of_raycasts - 0.1f, pocket_side_layermasks);
+        if (sideHit) {
+          pocket_founded = false;
+          is_pocket_blocked_on_path = true;
+          distance_of_raycasts = s.distance;
+        }
+        (side == 0 ? distance_of_raycasts_x_pockets : distance_of_raycasts_y_pockets) = sideHit ? s.distance : 0;
+        (side == 0 ? x_pockets : y_pockets) = sideHit;
+      }
+      if (IsPocketMouth(pocketHit.collider)) {
+        _potdistance = Vector2::Distance({B.x, B.y}, {pocketHit.point.x, pocketHit.point.y});
+        distance_of_raycasts = pocketHit.distance;
+        is_pocket_blocked_on_path = false;
+        if (_potdistance > 1) {
+          Vector3 pocket = pocketHit.collider->transform().position();
+          _ManualShotDirection = Flat(pocket - B).normalized();
+          CurrentHitBall = ReflactionBall;
+          pocket_founded = (!x_pockets && !y_pockets) || distance_of_raycasts_pots - length_of_reflacted_rays < 0.2f;
+        } else {
+          pocket_founded = false;
+        }
+      } else {
+        if (!_isballmoving) pocket_founded = false;
+        _potdistance = 0;
+        // The free run to a cushion is the ball's path length too (not a value left from before).
+        distance_of_raycasts = pocketHit.distance;
+      }
+    } else {
+      if (!_isballmoving) pocket_founded = false;
+      _potdistance = 0;
+    }
+
+    engine::RaycastHit ballRay;
+    bool sides = x_pockets || y_pockets;
+    if (engine::Physics::Raycast(from, u, ballRay, kCastLength, _BallRayLayerMasks)) {
+      float r = Vector2::Distance({B.x, B.y}, {ballRay.point.x, ballRay.point.y});
+      distance_of_raycasts_pots = distance_of_raycasts = r;
+      length_of_reflacted_rays = x_pockets && !y_pockets ? distance_of_raycasts_x_pockets
+                                 : x_pockets && y_pockets
+                                     ? std::min(distance_of_raycasts_x_pockets, distance_of_raycasts_y_pockets)
+                                     : distance_of_raycasts_y_pockets;
+      if (r < 0.75f || booster) {
+        float dsl = distance_of_spherecast_length;
+        if (sides) {
+          float L = dsl > 0.05f && dsl < length_of_reflacted_rays ? dsl + 0.15f : length_of_reflacted_rays;
+          both(B + u * L);
+        } else if (dsl > 0.05f && dsl < distance_of_raycasts) {
+          both(B + u * (dsl + 0.15f));
+        } else {
+          both(AtZ(ballRay.point, B.z));
+        }
+      }
+    }
+
+    if (distance_of_raycasts > 0.75f && !booster) {
+      float toPocket = std::numeric_limits<float>::infinity();
+      if (auto* table = Kelvra_TableHandler::Instance())
+        if (engine::GameObject* p = table->NearestPocket(B)) {
+          Vector3 q = p->transform().position();
+          toPocket = Vector2::Distance({B.x, B.y}, {q.x, q.y});
+        }
+      if (toPocket > 0.65f) {
+        float dsl = distance_of_spherecast_length;
+        if (distance_of_raycasts < 1) {
+          both(B + u * (sides ? length_of_reflacted_rays : distance_of_raycasts));
+        } else if (dsl > 0 && dsl < 0.8f) {
+          both(B + u * (dsl + 0.2f));
+        } else if (length_of_reflacted_rays > 0 && length_of_reflacted_rays < 0.2f) {
+          both(B + u * (sides ? length_of_reflacted_rays + 0.3f : distance_of_raycasts));
+        } else {
+          Show(_line03.get(), true);
+          Show(_DirectionFlow.get(), true);
+          _DirectionFlow->SetPosition(1, AtZ(B + u, kFlowZ));
+          _line03->SetPosition(1, AtZ(B + v * 5, kLineZ));
+        }
+      } else {
+        HideObjectLines();
+      }
+    }
+  }
+  _isballcollision = true;
+  _isballdistance = Vector3::Distance(transform().position(), B);
+}
+
+float Kelvra_CueController::getangle(Vector3 point) const {
+  Vector3 c = transform().position();
+  Vector2 a{point.x - c.x, point.y - c.y};
+  Vector2 b{c.x - savestartposition.x, c.y - savestartposition.y};
+  if (a.magnitude() * b.magnitude() < 1e-15f) return 0;
+  return Vector2::Angle(a, b);
+}
+
+void Kelvra_CueController::checkFirstCollision() {
+  Vector3 now = transform().position();
+  float length = Vector3::Distance(_startposition, now);
+  engine::RaycastHit hit;
+  bool found = engine::Physics::SphereCast(_startposition, _radiusofsphere - 0.0002f, _shotdirection, hit, length,
+                                           _layermask, engine::QueryTriggerInteraction::Ignore);
+  if (!found || !hit.collider) {
+    LogData::Log("No collision detected, SphereCast failed.");
+  } else {
+    LogData::Log("SphereCast hit at position: " + Text(hit.point));
+    if (hit.collider->tag() != tag()) {
+      if (hit.collider->CompareTag("moveable_pocket")) {
+        _circleshotposition = now;
+        LogData::Log("Hit a moveable pocket.");
+      }
+      if (!hit.collider->isTrigger() || hit.collider->gameObject().name().find("Coin") != std::string::npos) {
+        LogData::Log("Changing layer to 8, ball collision ending.");
+        gameObject().SetLayer(Kelvra_StaticData::kCueBallLayer);
+        _isballcollision = false;
+        Vector3 fixed{_circleshotposition.x, _circleshotposition.y, now.z};
+        if (_Rb) _Rb->SetPosition(fixed);
+        transform().SetPosition(fixed);
+        LogData::Log("Fixed position set to: " + Text(fixed));
+      }
+    }
+  }
+  LogData::Log("checkFirstCollision() completed.");
+}
+
+void Kelvra_CueController::OnCollisionEnter(const engine::Collision& c) {
+  if (!c.gameObject) return;
+  const std::string& other = c.gameObject->tag();
+  if (HasBall(other)) {
+    gameObject().SetLayer(Kelvra_StaticData::kCueBallLayer);
+    if (_Kelvra_PositionHandle) _Kelvra_PositionHandle->StopTweening();
+    if (IsFirstCollision) return;
+    IsFirstCollision = true;
+    auto* ball = c.gameObject->GetComponent<Kelvra_PositionHandle>();
+    if (!ball) return;
+    if (_BallDistance > 0.5f && ball->HitCounts == 0) ball->CheckDrag(getangle(ball->transform().position()));
+    float a = std::clamp(c.impulse.magnitude(), 0.025f, 1.0f);
+    float b = std::max(c.relativeVelocity.magnitude(), 0.075f);
+    if (ball == CurrentHitBall.get()) {
+      if (pocket_founded) ball->PotesFounded = true;
+      // A contact reported without an impulse gets the predicted direction at a x b.
+      if (c.impulse.sqrMagnitude() == 0 && ball->Rb) {
+        ball->Rb->SetVelocity(_ShotDirection * (a * b));
+        ball->Rb->WakeUp();
+      }
+      pocket_founded = false;
+    }
+    if (_trickshotposition.sqrMagnitude() != 0 && _Rb) {
+      _Rb->angularDrag = 0.75f;
+      _Rb->drag = -0.075f;
+    }
+    return;
+  }
+  if (HasBumper(other) && !IsFirstCollision) {
+    gameObject().SetLayer(Kelvra_StaticData::kCueBallLayer);
+    LogData::Log("ColliderLayers Changed to 8 !");
+    IsFirstCollision = true;
+  }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Makes a table object from its template: cloth, cushions, rails, six pockets with their
+// triggers, centres, mouths and gates, the re-spot targets, the centre point, the feature
+// objects (hidden) and the pictures, all under one object carrying Kelvra_TableHandler.
+#include "engine/core/Core.h"
+
+struct TableTemplate;
+
+struct TableBuilder {
+  static constexpr const char* kSortingLayer = "tableLayer";
+  // Picture depths: everything beneath the table (z beyond the backdrop) is hidden behind it.
+  static constexpr float kBackdropZ = 1.0f;
+  static constexpr float kBorderZ = -0.06f;
+  static constexpr float kClothZ = -0.065f;
+  static constexpr float kCushionZ = -0.07f;
+  static constexpr float kHoleZ = -0.072f;
+
+  // The table under `parent`, at the parent's origin; its handler's feature switches are off.
+  static engine::GameObject* Build(const TableTemplate& table, engine::Transform* parent);
+  // Adds the table's sorting layer to the render system when it is missing.
+  static void EnsureSortingLayer();
+};

@@ -1,0 +1,390 @@
+#include "src/startup/GameLaunchHandle.h"
+
+#include <charconv>
+#include <numeric>
+
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/NotificationService.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/Window.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "src/backend/ServerDataConfig.h"
+#include "src/common/Extends.h"
+#include "src/common/InputController.h"
+#include "src/common/InterfaceData.h"
+#include "src/common/LogData.h"
+#include "src/common/NetworkData.h"
+#include "src/common/StaticData.h"
+#include "src/playerdata/GameDataHandle.h"
+#include "src/playerdata/UserDataHandle.h"
+#include "src/services/AnalyticsHelper.h"
+#include "src/services/FirebaseConfig.h"
+#include "src/services/FirebaseData.h"
+#include "src/services/PlayGamesSignIn.h"
+#include "src/startup/ProcessConfig.h"
+#include "src/ui/AppUpdate.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/PopupHooks.h"
+#include "src/ui/PrivacyPolicy.h"
+
+using Tobrel::ProcessConfig;
+using Tobrel::Scripts::CommonUI::MenuManager;
+using Tobrel::Scripts::CommonUI::Popups::Popup;
+
+namespace {
+
+void Sound(std::string_view name) {
+  if (PopupHooks::PlaySound) PopupHooks::PlaySound(name);
+}
+
+void SetInput(bool on) {
+  if (InputController* input = InputController::Instance()) {
+    on ? input->EnableInput() : input->DisableInput();
+  } else {
+    InputController::CanInput = on;
+  }
+}
+
+void Record(const char* name) { AnalyticsHelper::TriggerAnalyticsEvent(name); }
+
+bool ActiveButton(const engine::Ref<engine::Button>& b) { return b && b->gameObject().activeInHierarchy(); }
+
+void SetShown(const engine::Ref<engine::Button>& b, bool on) {
+  if (b) b->gameObject().SetActive(on);
+}
+
+bool OffScreenAppRun() {
+  auto* window = engine::Engine::Current().FindSystem<engine::Window>();
+  return window && window->headless();
+}
+
+}  // namespace
+
+void GameLaunchHandle::Awake() { instance_ = this; }
+
+void GameLaunchHandle::OnDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+void GameLaunchHandle::Start() {
+  SetWelcomeText();
+  if (SettingBtn) SettingBtn->onClick.AddListener(this, [this] { OnSettingBtn(); });
+  Record(EVENT_CODE::GAME_LAUNCHED);
+  SetInput(false);
+}
+
+void GameLaunchHandle::SetWelcomeText() {
+  auto& settings = engine::SettingsStore::Current();
+  const bool returning = settings.HasKey(StaticData::SESSION_COUNT) || settings.HasKey(StaticData::USER_UNIQUE_ID);
+  if (!returning || Strings.empty()) {
+    SetTaskName(kFirstLaunchText);
+    return;
+  }
+  const int pick = engine::Engine::Current().random().Range(0, static_cast<int>(Strings.size()));
+  SetTaskName(Strings[static_cast<size_t>(pick)]);
+}
+
+void GameLaunchHandle::SetTaskName(const std::string& text) { InterfaceData::SetTexts(ProcessText.get(), text); }
+
+void GameLaunchHandle::SetLoginButton(bool success) {
+  SetShown(PlayBtn, success);
+  SetShown(GoogleLoginBtn, !success);
+  SetShown(GuestLoginBtn, !success);
+}
+
+void GameLaunchHandle::OnSettingBtn() {
+  Sound("ButtonClick");
+  if (ProcessConfig::InProcess(false)) return;
+  AnalyticsHelper::TriggerAnalyticsEvent("on_settings_btn");
+  if (MenuManager* menu = MenuManager::Instance()) menu->ShowPopupByName("Setting");
+}
+
+float GameLaunchHandle::AppVersionNumber() {
+  const std::string text = engine::DeviceInfo::AppVersion();
+  float value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  (void)end;
+  return error == std::errc() ? value : 0.0f;
+}
+
+bool GameLaunchHandle::IsUpdateRequire() {
+  const auto& c = FirebaseData::ConstantData();
+  const float app = AppVersionNumber();
+  return c.NormalUpdate > app || c.MinSupportedVersion > app;
+}
+
+bool GameLaunchHandle::IsForceUpdateRequire() {
+  const auto& c = FirebaseData::ConstantData();
+  return c.ForceUpdate == 1 || c.MinSupportedVersion > AppVersionNumber();
+}
+
+void GameLaunchHandle::MarkTaskComplete(int i, std::function<void()> done) {
+  if (i < 0 || i >= totalSteps || taskCompletionFlags[static_cast<size_t>(i)]) return;
+  taskCompletionFlags[static_cast<size_t>(i)] = true;
+  const float target = std::accumulate(taskWeights.begin(), taskWeights.begin() + i + 1, 0.0f);
+  if (target > progressTarget()) progressTargets_.push_back(target);
+  if (target <= totalProgress) {
+    // Nothing to animate; the step's follow-up still runs.
+    if (done) done();
+    return;
+  }
+  currentProgressTween.Kill();
+  currentProgressTween = engine::Tweens::Float(this, totalProgress, target, kBarTweenSeconds, [this](float v) {
+                           totalProgress = v;
+                           if (engine::Slider* s = LoadingSlider.get()) s->SetValueWithoutNotify(v);
+                         }).SetUpdate(true);
+  if (done) currentProgressTween.OnComplete(std::move(done));
+}
+
+float GameLaunchHandle::MapLoadProgress() const { return mapLoad_ ? mapLoad_->progress() : 0.0f; }
+
+void GameLaunchHandle::OnboardingSequence() {
+  if (sequenceStarted_) {
+    LogData::LogWarning("Onboarding already running.");
+    return;
+  }
+  sequenceStarted_ = true;
+  StartCoroutine(Sequence());
+}
+
+engine::Routine GameLaunchHandle::TaskWithProgress(engine::Routine task, int i) {
+  co_await std::move(task);
+  MarkTaskComplete(i);
+}
+
+engine::Routine GameLaunchHandle::Sequence() {
+  LogData::Log("Onboarding started");
+  co_await engine::WaitSeconds{0.5f};
+  co_await TaskWithProgress(ReadLocalDataAndServices(), 0);
+  Record(EVENT_CODE::FIREBASE_INITIALIZATION_SUCCESS);
+
+  co_await TaskWithProgress(SignInAndLogin(), 1);
+  Record(EVENT_CODE::LOGIN);
+  auto& settings = engine::SettingsStore::Current();
+  if (!settings.HasKey(StaticData::SESSION_COUNT)) Record(EVENT_CODE::USER_OPEN);
+  settings.SetInt(StaticData::SESSION_COUNT, settings.GetInt(StaticData::SESSION_COUNT, 0) + 1);
+
+  co_await TaskWithProgress(NotificationPermission(), 2);
+  Record(EVENT_CODE::ALLOW_NOTIFICATION);
+
+  co_await TaskWithProgress(PrivacyPolicyStep(), 3);
+  Record(EVENT_CODE::PRIVACY_POLICY);
+
+  co_await TaskWithProgress(UpdateCheck(), 4);
+  Record(EVENT_CODE::CHECK_FOR_UPDATE);
+
+  co_await LoadGame();
+}
+
+engine::Routine GameLaunchHandle::ReadLocalDataAndServices() {
+  if (GameDataHandle* data = GameDataHandle::Instance()) {
+    data->ReadDefaults([](bool ok) {
+      if (ok) {
+        LogData::Log("Default data read successfully.");
+      } else {
+        LogData::LogError("Failed to read default data.");
+      }
+    });
+  } else {
+    LogData::LogError("Failed to read default data.");
+  }
+  auto reported = std::make_shared<bool>(false);
+  if (FirebaseConfig* config = FirebaseConfig::Instance()) {
+    config->Initialize([reported](bool) { *reported = true; });
+  } else {
+    LogData::LogError("[Launch] No configuration service; continuing with the built-in configuration.");
+    *reported = true;
+  }
+  // Plain captures only in awaited predicates: the frame keeps `reported` alive.
+  const bool* done = reported.get();
+  co_await engine::WaitUntil{[done] { return *done; }};
+  isFirebaseInitialized = true;
+}
+
+engine::Routine GameLaunchHandle::SignInAndLogin() {
+  loginReported_ = false;
+  engine::Ref<GameLaunchHandle> self(this);
+  auto onSignIn = [self](bool success) {
+    if (!self) return;
+    ProcessConfig::IsSigning = false;
+    if (success) {
+      LogData::Log("[Google Play Games] Sign-in successful.");
+    } else {
+      LogData::LogError("[Google Play Games] Sign-in failed.");
+    }
+    self->SetLoginButton(success);
+    if (ServerDataConfig* backend = ServerDataConfig::Instance()) {
+      backend->RequestLoginUserData([self](bool, const std::string&) {
+        if (self) self->loginReported_ = true;
+      });
+    } else {
+      LogData::LogError("[Launch] No backend client; continuing with the local record.");
+      self->loginReported_ = true;
+    }
+  };
+  if (PlayGamesSignIn* signIn = PlayGamesSignIn::Instance()) {
+    signIn->SignIn(onSignIn);
+  } else {
+    onSignIn(false);
+  }
+  co_await engine::WaitSeconds{1.0f};
+  // The offline login reports twice in one call; the player data is announced once, after it.
+  co_await engine::WaitUntil{[this] { return loginReported_; }};
+  if (Tobrel::UserDataHandle* owner = Tobrel::UserDataHandle::Instance()) owner->OnDataReceive();
+  isLoginCompleted = true;
+}
+
+engine::Routine GameLaunchHandle::NotificationPermission() {
+  auto& notifications = engine::PlatformServices::Notifications();
+  if (notifications.IsPermitted()) {
+    isNotificationPermissionGranted = true;
+    co_return;
+  }
+  if (!IsInitialized) {
+    notifications.RegisterChannel({"notifications", "Notifications", "Game notifications"});
+    IsInitialized = true;
+  }
+  std::shared_ptr<engine::PermissionRequest> request = notifications.RequestPermission();
+  if (!request) co_return;
+  const engine::PermissionRequest* pending = request.get();
+  co_await engine::WaitWhile{[pending] { return pending->Status() == engine::PermissionStatus::Pending; }};
+  LogData::Log(std::string("Request : ") + engine::PermissionStatusName(request->Status()));
+  isNotificationPermissionGranted = request->Status() == engine::PermissionStatus::Granted;
+}
+
+engine::Routine GameLaunchHandle::PrivacyPolicyStep() {
+  auto& settings = engine::SettingsStore::Current();
+  if (settings.GetInt(StaticData::USER_PRIVACY_POLICY_ACCEPTED, 0) == 1 || !FirebaseData::IsPrivacyPolicyRequire()) {
+    co_return;
+  }
+  MenuManager* menu = MenuManager::Instance();
+  using Tobrel::Scripts::CommonUI::Popups::PrivacyPolicy;
+  PrivacyPolicy* popup = menu ? menu->ShowPopup<PrivacyPolicy>([] { SetInput(true); }) : nullptr;
+  if (!popup) {
+    LogData::LogError("[Launch] The privacy policy could not be shown; continuing without consent.");
+    co_return;
+  }
+  engine::Ref<GameLaunchHandle> self(this);
+  InterfaceData::SetEvents(popup->closeButton.get(), [self, popup = engine::Ref<PrivacyPolicy>(popup)] {
+    Sound("ButtonClick");
+    engine::SettingsStore::Current().SetInt(StaticData::USER_PRIVACY_POLICY_ACCEPTED, 1);
+    if (self) self->isPrivacyPolicyAccepted = true;
+    if (popup) popup->Close([] { SetInput(false); });
+  });
+  co_await engine::WaitUntil{[this] { return isPrivacyPolicyAccepted; }};
+}
+
+void GameLaunchHandle::CloseUpdatePopup(bool enableInputAfter) {
+  MenuManager* menu = MenuManager::Instance();
+  auto* popup = menu ? menu->GetPopupOpened<Tobrel::Demo::AppUpdate>() : nullptr;
+  engine::Ref<GameLaunchHandle> self(this);
+  auto after = [self, enableInputAfter] {
+    Sound("ButtonClick");
+    if (self) self->isUpdateCheckComplete = true;
+    SetInput(enableInputAfter);
+  };
+  if (popup) {
+    popup->Close(after);
+  } else {
+    after();
+  }
+}
+
+engine::Routine GameLaunchHandle::UpdateCheck() {
+  SetTaskName("Checking for Updates");
+  if (!IsUpdateRequire()) {
+    isUpdateCheckComplete = true;
+    co_return;
+  }
+  const bool forced = IsForceUpdateRequire();
+  MenuManager* menu = MenuManager::Instance();
+  auto* popup = menu ? menu->ShowPopup<Tobrel::Demo::AppUpdate>([] { SetInput(true); }) : nullptr;
+  if (!popup) {
+    LogData::LogError("[Launch] The update popup could not be shown.");
+    // A required update still holds the player here; an optional one does not.
+    if (!forced) isUpdateCheckComplete = true;
+  } else {
+    popup->SetUpdatePopup(forced);
+    engine::Ref<GameLaunchHandle> self(this);
+    auto later = [self, forced] {
+      Sound("ButtonClick");
+      if (forced) {
+        LogData::Log("You Must Need To Download Newer Version.");
+        return;
+      }
+      if (self) self->CloseUpdatePopup(false);
+    };
+    InterfaceData::SetEvents(popup->closeButton.get(), later);
+    InterfaceData::SetEvents(popup->BtnRemindLater.get(), later);
+    InterfaceData::SetEvents(popup->BtnUpdate.get(), [self, forced] {
+      Sound("ButtonClick");
+      Veskato::Extends::OpenURL(GameDataHandle::ConstantData().AppURL);
+      if (forced) {
+        LogData::Log("You Must Need To Download Newer Version.");
+        return;
+      }
+      if (self) self->CloseUpdatePopup(true);
+    });
+  }
+  co_await engine::WaitUntil{[this] { return isUpdateCheckComplete; }};
+}
+
+engine::Routine GameLaunchHandle::LoadGame() {
+  SetTaskName("Loading Game...");
+  co_await engine::WaitSeconds{1.0f};
+  Record(EVENT_CODE::GAME_STARTED);
+  Record(NetworkData::IsInternetConnection() ? EVENT_CODE::INTERNET_CONNECTION_AVAILABLE
+                                             : EVENT_CODE::INTERNET_CONNECTION_NOT_AVAILABLE);
+  co_await LoadMap();
+  co_await engine::WaitUntil{[this] { return isGameStarted; }};
+}
+
+engine::Routine GameLaunchHandle::LoadMap() {
+  LogData::Log("start Loading");
+  mapLoad_ = engine::Engine::Current().scenes().LoadSceneAsync("map");
+  if (!mapLoad_) {
+    LogData::LogError("[Launch] The map scene is not registered.");
+    co_return;
+  }
+  mapLoad_->allowSceneActivation = false;
+  while (!mapLoad_->IsDone() && !isGameStarted) {
+    if (!entryBound_ && mapLoad_->progress() >= 0.9f && !(ActiveButton(PlayBtn) && ActiveButton(GuestLoginBtn))) {
+      entryBound_ = true;
+      MarkTaskComplete(6, [this] {
+        SetInput(true);
+        if (LoadingSlider) LoadingSlider->gameObject().SetActive(false);
+        if (UserControlBtn) UserControlBtn->SetActive(true);
+        if (AutoEnter.value_or(OffScreenAppRun())) EnterGame();
+      });
+      BindEntryButtons();
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+void GameLaunchHandle::BindEntryButtons() {
+  InterfaceData::SetEvents(PlayBtn.get(), [this] { EnterGame(); });
+  InterfaceData::SetEvents(GuestLoginBtn.get(), [this] { EnterGame(); });
+  InterfaceData::SetEvents(TermsBtn.get(), [] { Veskato::Extends::OpenURL(GameDataHandle::ConstantData().TermsURL); });
+  InterfaceData::SetEvents(PrivacyBtn.get(),
+                           [] { Veskato::Extends::OpenURL(GameDataHandle::ConstantData().PrivacyURL); });
+}
+
+void GameLaunchHandle::EnterGame() {
+  if (isGameStarted || !mapLoad_) return;
+  Sound("ButtonClick");
+  mapLoad_->allowSceneActivation = true;
+  if (auto* loading = dynamic_cast<Popup*>(Loading.get())) {
+    loading->Close([] {
+      if (ProcessConfig::OnSceneLoadedCallback.HasListeners())
+        ProcessConfig::OnSceneLoadedCallback.Invoke(engine::Engine::Current().scenes().activeScene());
+    });
+  }
+  if (ProcessConfig* process = ProcessConfig::Instance())
+    process->CheckEvent(engine::Engine::Current().scenes().activeScene());
+  isGameStarted = true;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The launch scene: title, status text, the progress bar, the entry buttons (Play, or Google and
+// Guest after a failed sign-in), the agreement links and the settings button. Paths used by
+// tests: "LaunchCanvas/UserControlBtn/PlayBtn", ".../GuestLoginBtn", "LaunchCanvas/LoadingSlider".
+struct LaunchScene {
+  static constexpr const char* kSceneName = "launch";
+  static void Build();
+};

@@ -1,0 +1,76 @@
+#include "src/ui/MenuPopups.h"
+
+#include <algorithm>
+
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/LevelFlowHooks.h"
+#include "src/playerdata/PlayerRecords.h"
+#include "src/ui/AppUpdate.h"
+#include "src/ui/DashboardScoreHandle.h"
+#include "src/ui/EndGame.h"
+#include "src/ui/MenuFail.h"
+#include "src/ui/MenuFlow.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/MenuOver.h"
+#include "src/ui/MenuPlay.h"
+#include "src/ui/MenuWin.h"
+#include "src/ui/PopupHooks.h"
+#include "src/ui/PrivacyPolicy.h"
+#include "src/ui/TournamentTutorial.h"
+
+namespace {
+
+// The record keeps each level's best score (its stars follow from it); nothing else writes it.
+void KeepBestScore(int score) {
+  ServerDataExtension::PlayerData* data = ServerDataExtension::Current();
+  if (!data) return;
+  int level = ServerDataExtension::CurrentLevelIndex() - 1;
+  if (auto* handler = Kelvra_LevelHandler::HasInstance() ? Kelvra_LevelHandler::Instance() : nullptr)
+    if (handler->CurrentTableData) level = handler->CurrentTableData->LevelIndex;
+  if (level < 1) return;
+  auto& progress = data->LevelProgressData;
+  auto it = std::find_if(progress.begin(), progress.end(),
+                         [level](const ServerDataExtension::LevelProgress& p) { return p.LevelIndex == level; });
+  if (it == progress.end()) {
+    progress.push_back({level, score});
+  } else if (score > it->Score) {
+    it->Score = score;
+  } else {
+    return;
+  }
+  ServerDataExtension::SaveData();
+}
+
+template <class T>
+void RegisterOnce() {
+  if (!engine::Resources::Exists(std::string("Popups/") + T::ClassName)) T::RegisterTemplate();
+}
+}  // namespace
+
+void RegisterMenuPopups() {
+  namespace P = Tobrel::Scripts::CommonUI::Popups;
+  RegisterOnce<P::MenuPlay>();
+  RegisterOnce<P::MenuWin>();
+  RegisterOnce<P::EndGame>();
+  RegisterOnce<P::MenuFail>();
+  RegisterOnce<P::MenuOver>();
+  RegisterOnce<P::PrivacyPolicy>();
+  RegisterOnce<Tobrel::Demo::AppUpdate>();
+  RegisterOnce<Tobrel::Scripts::CommonUI::TournamentTutorial>();
+}
+
+void InstallMenuPopupHooks() {
+  namespace P = Tobrel::Scripts::CommonUI::Popups;
+  LevelFlowHooks::ShowWinPopup = [](int stars, int score) {
+    KeepBestScore(score);
+    auto* menu = MenuFlow::Menu();
+    P::MenuWin* popup = menu ? menu->ShowPopup<P::MenuWin>() : nullptr;
+    if (!popup) return false;
+    popup->AnimateStars(stars);
+    popup->TempScore = score;
+    return true;
+  };
+  LevelFlowHooks::ShowEndGame = [] { return P::EndGame::Open(); };
+  LevelFlowHooks::ShowMenuFail = [] { return P::MenuFail::Open(); };
+  PopupHooks::IsDashboardPresent = [] { return Tobrel::DashboardScoreHandle::Instance() != nullptr; };
+}

@@ -1,0 +1,196 @@
+#include "FlowWorld.h"
+
+#include <algorithm>
+
+#include "engine/crypto/CipherSettings.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/Reachability.h"
+#include "engine/render/Presentation.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiQuery.h"
+#include "src/common/AssetPath.h"
+#include "src/common/InputController.h"
+#include "src/common/LogData.h"
+#include "src/common/StaticData.h"
+#include "src/common/TimeHelper.h"
+#include "src/levelgame/flow/Kelvra_UIHandler.h"
+#include "src/levelgame/flow/LevelFlowHooks.h"
+#include "src/levelgame/flow/LevelFlowObjects.h"
+#include "src/levelgame/flow/LevelScene.h"
+#include "src/levelgame/flow/ShotHooks.h"
+#include "src/playerdata/FileHandler.h"
+#include "src/playerdata/ServerDataJson.h"
+#include "src/playerdata/TrustedClockPlugin.h"
+#include "src/playerdata/UserDataHandle.h"
+#include "src/services/FirebaseData.h"
+#include "src/startup/AdsStartup.h"
+#include "src/startup/GameLaunchHandle.h"
+#include "src/startup/GameScenes.h"
+#include "src/startup/GameServices.h"
+#include "src/startup/ProcessConfig.h"
+#include "src/startup/SceneChangeHooks.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/PopupHooks.h"
+#include "src/ui/TournamentHooks.h"
+
+namespace flowtest {
+
+namespace {
+void ResetStatics() {
+  Tobrel::ProcessConfig::ResetFlags();
+  InputController::CanInput = true;
+  PopupHooks::Reset();
+  SceneChangeHooks::Reset();
+  LevelFlowHooks::Reset();
+  ShotHooks::Reset();
+  TournamentHooks::Reset();
+  GameLaunchHandle::AutoEnter.reset();
+  AdsStartup::SetCurrent(nullptr);
+  Kelvra_UIHandler::isGameRestart = false;
+  FirebaseData::ResetToBuiltIn();
+}
+}  // namespace
+
+FlowWorld::FlowWorld(FlowOptions options) {
+  ResetStatics();
+  LogData::IsLogEnable = true;
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { logs_.emplace_back(line); });
+  std::string identity = options.identityFile;
+  if (identity.empty()) {
+    identityDir_ = std::make_unique<testsupport::TempDir>("fennick-flow-id");
+    identity = (identityDir_->path() / "device-id").string();
+  }
+  engine::DeviceInfo::SetIdentityFile(identity);
+  engine::CipherSettings::SetCurrent(engine::CipherSettings::Shipped());
+  engine::PlatformServices::Reset();
+  analytics_ = std::make_shared<engine::LocalAnalyticsSink>();
+  analytics_->SetFileEnabled(false);
+  engine::PlatformServices::SetAnalytics(analytics_);
+  clock_ = *DateTime::FromParts(2030, 1, 1, 12, 0, 0, DateTimeKind::Utc);
+  TrustedClockPlugin::SetDeviceClock([this] { return clock_; });
+  engine::Reachability::SetOverride(options.online);
+  SetAssetRoot(std::string(FENNICK_SOURCE_DIR) + "/assets");
+
+  testsupport::TestHostOptions hostOptions;
+  hostOptions.dataDir = options.dataDir;
+  host_ = std::make_unique<testsupport::TestHost>(hostOptions);
+  engine::DataFolder::Set(host_->dataDir());
+  engine::SettingsStore::Open(host_->dataDir());
+  engine::StartPresentation(engine(), engine::PresentationMode::Null);
+
+  RegisterGameScenes();
+  auto& scenes = engine().scenes();
+  if (!scenes.Exists(LevelScene::kSceneName))
+    scenes.Register(LevelScene::kSceneName, [] {
+      EnsureGameServices();
+      LevelFlowObjects::Build();
+      LevelScene::Build();
+    });
+  for (const char* name : {"PvsP"})
+    if (!scenes.Exists(name)) scenes.Register(name, [] { engine::GameObject::Create("PvsPRoot"); });
+
+  auto record = [this](std::string_view name) { sounds.push_back({std::string(name), engine::Time::realtimeSinceStartup()}); };
+  PopupHooks::PlaySound = record;
+  LevelFlowHooks::PlayOneShot = record;
+}
+
+FlowWorld::~FlowWorld() {
+  engine::StopPresentation(engine());
+  host_.reset();
+  engine::Log::RemoveSink(sink_);
+  ResetStatics();
+  TrustedClockPlugin::SetDeviceClock({});
+  engine::Reachability::SetOverride(std::nullopt);
+  engine::PlatformServices::Reset();
+  engine::DeviceInfo::SetIdentityFile({});
+  engine::SettingsStore::Open({});
+  SetAssetRoot({});
+  LogData::IsLogEnable = false;
+}
+
+void FlowWorld::Load(const std::string& scene) {
+  engine().scenes().LoadScene(scene);
+  host_->RunFrames(1);
+}
+
+bool FlowWorld::RunUntil(const std::function<bool()>& pred, int maxFrames) { return host_->RunUntil(pred, maxFrames); }
+
+void FlowWorld::RunSeconds(float seconds) { host_->RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+bool FlowWorld::Tap(const std::string& path) {
+  if (!engine::Click(path)) return false;
+  host_->RunFrames(2);
+  return true;
+}
+
+bool FlowWorld::Exists(const std::string& path) { return engine::FindByPath(path) != nullptr; }
+
+bool FlowWorld::IsOpen(const char* popupClass) {
+  auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance();
+  if (!menu) return false;
+  for (auto& p : menu->popupStack)
+    if (p && p->gameObject().name() == popupClass && !p->IsClosing()) return true;
+  return false;
+}
+
+bool FlowWorld::IsGone(const char* popupClass) {
+  auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance();
+  if (!menu) return true;
+  for (auto& p : menu->popupStack)
+    if (p && p->gameObject().name() == popupClass) return false;
+  return true;
+}
+
+void FlowWorld::FinishOpening() {
+  host_->RunUntil([] { return !Tobrel::ProcessConfig::IsPopupProcessing; }, 120);
+  host_->RunFrames(1);
+}
+
+void FlowWorld::StartGameAt(int level, int coins, int lives) {
+  EnsureGameServices();
+  auto* owner = Tobrel::UserDataHandle::Instance();
+  owner->UserData.AddDefault();
+  owner->UserData.CurrentData.CurrentLevelIndex = level;
+  owner->UserData.CurrentData.TotalCoins = coins;
+  owner->UserData.CurrentData.TotalLives = lives;
+  // A refill period that has just started: no life comes back while the clock stands still.
+  owner->UserData.CurrentData.LivesExpirationTime = TimeHelper::CurrentTime();
+  owner->UserData.CurrentData.IsTutorialComplete = true;
+  owner->UserData.CurrentData.IsUndoTutorialComplete = true;
+  owner->OnDataReceive();
+  host_->RunFrames(1);
+}
+
+ServerData* FlowWorld::Record() {
+  auto* owner = Tobrel::UserDataHandle::Instance();
+  return owner ? &owner->UserData : nullptr;
+}
+
+std::optional<ServerData> FlowWorld::SavedRecord() const {
+  auto text = Tobrel::Demo::FileHandler::ReadFile(StaticData::ServerData);
+  if (!text || text->empty()) return std::nullopt;
+  return RecordJson::ReadServerData(*text);
+}
+
+bool FlowWorld::HasLog(const std::string& text) const {
+  return std::any_of(logs_.begin(), logs_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+int FlowWorld::CountEvents(const std::string& name) const {
+  return static_cast<int>(analytics_->EventsNamed(name).size());
+}
+
+std::optional<std::string> FlowWorld::EventParam(const std::string& name, const std::string& key) const {
+  auto events = analytics_->EventsNamed(name);
+  if (events.empty()) return std::nullopt;
+  return events.back().Param(key);
+}
+
+int FlowWorld::CountSounds(const std::string& name) const {
+  return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; }));
+}
+
+}  // namespace flowtest

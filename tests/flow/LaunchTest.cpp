@@ -1,0 +1,203 @@
+// The launch sequence: its weighted bar, the privacy and update steps, the entry buttons held
+// back until the map is 90 % loaded, and an offline launch that still reaches the map.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FlowWorld.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "src/common/InputController.h"
+#include "src/common/StaticData.h"
+#include "src/services/FirebaseData.h"
+#include "src/startup/GameLaunchHandle.h"
+#include "src/ui/AppUpdate.h"
+#include "src/ui/DashboardScoreHandle.h"
+#include "src/ui/MenuManager.h"
+
+namespace {
+
+using flowtest::FlowWorld;
+
+class Launch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world = std::make_unique<FlowWorld>();
+    GameLaunchHandle::AutoEnter = false;
+    world->Load("launch");
+  }
+  GameLaunchHandle& launch() { return *GameLaunchHandle::Instance(); }
+  bool Step(int i) { return GameLaunchHandle::Instance() && launch().taskCompletionFlags[static_cast<size_t>(i)]; }
+  // Frames until pred, recording every new bar target and whether the bar ever moved back.
+  bool Trace(const std::function<bool()>& pred, int maxFrames = 1200) {
+    return world->RunUntil(
+        [&] {
+          if (auto* l = GameLaunchHandle::Instance()) {
+            targets = l->progressTargets();
+            if (l->totalProgress < lastProgress) movedBack = true;
+            lastProgress = l->totalProgress;
+          }
+          return pred();
+        },
+        maxFrames);
+  }
+  bool EntryShown() {
+    auto* l = GameLaunchHandle::Instance();
+    return l && l->UserControlBtn && l->UserControlBtn->activeInHierarchy() && InputController::CanInput;
+  }
+  void ExpectWeightedTargets() {
+    const std::vector<float>& seen = targets;
+    const std::vector<float> expected{0.1f, 0.15f, 0.2f, 0.4f, 0.6f, 1.0f};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-5f) << i;
+    EXPECT_FALSE(movedBack);
+  }
+
+  std::unique_ptr<FlowWorld> world;
+  std::vector<float> targets;
+  float lastProgress = 0;
+  bool movedBack = false;
+};
+
+TEST_F(Launch, FirstLaunchRunsEveryStepAndWaitsForPlay) {
+  world->host().RunFrames(1);
+  EXPECT_EQ(launch().ProcessText->text, GameLaunchHandle::kFirstLaunchText);
+  ASSERT_TRUE(Trace([&] { return EntryShown(); }));
+  ExpectWeightedTargets();
+  EXPECT_NEAR(launch().totalProgress, 1.0f, 1e-5f);
+  EXPECT_FALSE(launch().LoadingSlider->gameObject().activeInHierarchy());
+  // The privacy step was skipped: nothing asked, nothing stored.
+  EXPECT_FALSE(engine::SettingsStore::Current().HasKey(StaticData::USER_PRIVACY_POLICY_ACCEPTED));
+  // The configuration service records its own FIREBASE_INITIALIZATION_SUCCESS too.
+  EXPECT_GE(world->CountEvents("FIREBASE_INITIALIZATION_SUCCESS"), 1);
+  for (const char* e : {"GAME_LAUNCHED", "LOGIN", "USER_OPEN", "ALLOW_NOTIFICATION",
+                        "PRIVACY_POLICY", "CHECK_FOR_UPDATE", "GAME_STARTED", "INTERNET_CONNECTION_NOT_AVAILABLE"})
+    EXPECT_EQ(world->CountEvents(e), 1) << e;
+  EXPECT_EQ(engine::SettingsStore::Current().GetInt(StaticData::SESSION_COUNT), 1);
+
+  // Nobody taps: the launch stays.
+  world->RunSeconds(3);
+  EXPECT_EQ(world->Scene(), "launch");
+  ASSERT_TRUE(world->Tap("LaunchCanvas/UserControlBtn/PlayBtn"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 10));
+  EXPECT_NE(Tobrel::DashboardScoreHandle::Instance(), nullptr);
+}
+
+TEST_F(Launch, PrivacyPolicyHoldsTheBarUntilAccepted) {
+  ASSERT_TRUE(Trace([&] { return Step(1); }));
+  FirebaseData::Data().ConstantData.IsPrivacyPolicyEnable = true;
+  ASSERT_TRUE(Trace([&] { return world->IsOpen("PrivacyPolicy"); }));
+  world->FinishOpening();
+  Trace([] { return false; }, 120);
+  EXPECT_FALSE(Step(3));
+  EXPECT_NEAR(launch().progressTarget(), 0.2f, 1e-5f);
+
+  ASSERT_TRUE(world->Tap("Popups/PrivacyPolicy/Panel/CloseBtn"));
+  EXPECT_EQ(engine::SettingsStore::Current().GetInt(StaticData::USER_PRIVACY_POLICY_ACCEPTED), 1);
+  ASSERT_TRUE(Trace([&] { return EntryShown(); }));
+  ExpectWeightedTargets();
+  EXPECT_FALSE(world->IsOpen("PrivacyPolicy"));
+}
+
+TEST_F(Launch, OptionalUpdateOffersLaterAndGoesOn) {
+  ASSERT_TRUE(Trace([&] { return Step(1); }));
+  FirebaseData::Data().ConstantData.NormalUpdate = 2.0f;
+  ASSERT_TRUE(Trace([&] { return world->IsOpen("AppUpdate"); }));
+  world->FinishOpening();
+  auto* popup = Tobrel::Scripts::CommonUI::MenuManager::Instance()->GetPopupOpened<Tobrel::Demo::AppUpdate>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->BtnRemindLater->gameObject().activeInHierarchy());
+  EXPECT_TRUE(popup->IsBackBtnEnabled);
+  EXPECT_FALSE(Step(4));
+  ASSERT_TRUE(world->Tap("Popups/AppUpdate/Panel/BtnRemindLater"));
+  ASSERT_TRUE(Trace([&] { return EntryShown(); }));
+  ExpectWeightedTargets();
+}
+
+TEST_F(Launch, ForcedUpdateKeepsThePlayerInThePrompt) {
+  ASSERT_TRUE(Trace([&] { return Step(1); }));
+  FirebaseData::Data().ConstantData.MinSupportedVersion = 1.5f;
+  ASSERT_TRUE(Trace([&] { return world->IsOpen("AppUpdate"); }));
+  world->FinishOpening();
+  auto* popup = Tobrel::Scripts::CommonUI::MenuManager::Instance()->GetPopupOpened<Tobrel::Demo::AppUpdate>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->BtnRemindLater->gameObject().activeInHierarchy());
+  EXPECT_FALSE(popup->closeButton->gameObject().activeInHierarchy());
+  EXPECT_FALSE(popup->IsBackBtnEnabled);
+
+  // Update opens the store page and stays; Later cannot be reached; the back key does nothing.
+  ASSERT_TRUE(world->Tap("Popups/AppUpdate/Panel/BtnUpdate"));
+  EXPECT_TRUE(world->HasLog("You Must Need To Download Newer Version."));
+  popup->BtnRemindLater->Press();
+  world->host().Key(engine::Key::Escape, true);
+  world->host().RunFrames(1);
+  world->host().Key(engine::Key::Escape, false);
+  world->RunSeconds(3);
+  EXPECT_TRUE(world->IsOpen("AppUpdate"));
+  EXPECT_FALSE(Step(4));
+  EXPECT_EQ(world->Scene(), "launch");
+}
+
+TEST_F(Launch, EntryButtonsWaitForNinetyPercentOfTheMap) {
+  ASSERT_TRUE(Trace([&] { return Step(4); }));
+  // Until the map is 90 % loaded the player cannot leave.
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        if (launch().MapLoadProgress() < 0.9f) {
+          EXPECT_FALSE(EntryShown());
+        }
+        return launch().MapLoadProgress() >= 0.9f;
+      },
+      600));
+  EXPECT_FALSE(Step(6) && EntryShown());
+  ASSERT_TRUE(Trace([&] { return EntryShown(); }));
+  EXPECT_TRUE(launch().PlayBtn->gameObject().activeInHierarchy());
+  EXPECT_EQ(world->Scene(), "launch");
+}
+
+TEST_F(Launch, FailedSignInOffersGuestWhichEntersTheSameWay) {
+  ASSERT_TRUE(Trace([&] { return Step(1); }));
+  launch().SetLoginButton(false);
+  ASSERT_TRUE(Trace([&] { return EntryShown(); }));
+  EXPECT_FALSE(launch().PlayBtn->gameObject().activeInHierarchy());
+  EXPECT_TRUE(launch().GuestLoginBtn->gameObject().activeInHierarchy());
+  ASSERT_TRUE(world->Tap("LaunchCanvas/UserControlBtn/GuestLoginBtn"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 10));
+}
+
+TEST_F(Launch, MarkingAStepTwiceMovesTheBarOnce) {
+  launch().MarkTaskComplete(0);
+  launch().MarkTaskComplete(0);
+  world->RunSeconds(1);
+  EXPECT_NEAR(launch().totalProgress, 0.1f, 1e-5f);
+  EXPECT_NEAR(launch().progressTarget(), 0.1f, 1e-5f);
+}
+
+// An offline first launch reaches the map and the dashboard opens the level start popup by itself.
+TEST_F(Launch, OfflineLaunchReachesTheMap) {
+  ASSERT_TRUE(Trace([&] { return EntryShown(); }));
+  EXPECT_EQ(world->CountEvents("INTERNET_CONNECTION_NOT_AVAILABLE"), 1);
+  ASSERT_TRUE(world->Tap("LaunchCanvas/UserControlBtn/PlayBtn"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuPlay"); }, 120));
+  EXPECT_EQ(world->Scene(), "map");
+  // The first session leaves a save behind.
+  auto saved = world->SavedRecord();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->CurrentData.CurrentLevelIndex, 1);
+}
+
+}  // namespace
+
+// A later launch greets a returning player with one of the welcome texts.
+TEST(LaunchAgain, ReturningPlayerGetsAWelcomeText) {
+  FlowWorld world;
+  engine::SettingsStore::Current().SetInt(StaticData::SESSION_COUNT, 3);
+  world.Load("launch");
+  auto* launch = GameLaunchHandle::Instance();
+  ASSERT_NE(launch, nullptr);
+  world.host().RunFrames(1);
+  const auto& texts = launch->Strings;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), launch->ProcessText->text), texts.end());
+}

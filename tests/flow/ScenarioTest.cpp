@@ -1,0 +1,137 @@
+// The whole road headless, offline, from a fresh data folder: the launch, Play, the map and the
+// level start popup the dashboard opens, level 1 won with the pointer (the cue turns to the ball
+// by itself on the early levels; a pull on the power stick pots it), the win popup's map button,
+// the map with level 2 open, the record saved; then a second engine on the same folder.
+#include <gtest/gtest.h>
+
+#include "FlowWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQuery.h"
+#include "src/common/InputController.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
+#include "src/playerdata/ServerDataExtension.h"
+#include "src/startup/GameLaunchHandle.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/MenuPlay.h"
+#include "src/ui/MenuWin.h"
+#include "src/ui/map/LevelPin.h"
+#include "src/ui/map/MapManager.h"
+
+namespace {
+
+using flowtest::FlowWorld;
+using Tobrel::Scripts::Map::LevelPin;
+using Tobrel::Scripts::Map::MapManager;
+
+LevelPin* Pin(int number) {
+  auto* go = engine::FindByPath("MapCanvas/Map/Content/Levels/Level_" + std::to_string(number));
+  return go ? go->GetComponent<LevelPin>() : nullptr;
+}
+
+// Launch to the map: returns once the dashboard has opened the level start popup.
+void LaunchToMap(FlowWorld& world) {
+  GameLaunchHandle::AutoEnter = false;
+  world.Load("launch");
+  ASSERT_TRUE(world.RunUntil(
+      [] {
+        auto* launch = GameLaunchHandle::Instance();
+        return launch && launch->UserControlBtn && launch->UserControlBtn->activeInHierarchy() &&
+               InputController::CanInput;
+      },
+      1200));
+  ASSERT_TRUE(world.Tap("LaunchCanvas/UserControlBtn/PlayBtn"));
+  ASSERT_TRUE(world.RunUntil([&] { return world.IsOpen("MenuPlay"); }, 300));
+  world.FinishOpening();
+  ASSERT_EQ(world.Scene(), "map");
+  ASSERT_TRUE(world.RunUntil([] { return MapManager::Instance() && MapManager::Instance()->AvatarArrived(); }, 120));
+}
+
+engine::Vector2 ScreenOf(engine::Vector3 world) {
+  engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+TEST(Scenario, FreshFolderThroughLevelOneAndBackAfterARestart) {
+  testsupport::TempDir data("fennick-flow-scenario");
+  testsupport::TempDir identity("fennick-flow-scenario-id");
+  flowtest::FlowOptions options;
+  options.dataDir = data.str();
+  options.identityFile = (identity.path() / "device-id").string();
+
+  int coins = 0;
+  int score = 0;
+  {
+    FlowWorld world(options);
+    LaunchToMap(world);
+    EXPECT_FALSE(Pin(1)->isLocked);
+    EXPECT_TRUE(Pin(2)->isLocked);
+    coins = ServerDataExtension::GetTotalCoins();
+    const int lives = ServerDataExtension::GetCurrentLives();
+
+    ASSERT_TRUE(world.Tap("Popups/MenuPlay/Panel/PlayBtn"));
+    ASSERT_TRUE(world.RunUntil(
+        [&] {
+          auto* level = Kelvra_LevelHandler::HasInstance() ? Kelvra_LevelHandler::Instance() : nullptr;
+          auto* power = Kelvra_PowerHandle::Instance();
+          return world.Scene() == "game" && level && level->is_game_configure && power && power->IsOpen &&
+                 InputController::CanInput && Tobrel::Scripts::CommonUI::MenuManager::Count() == 0;
+        },
+        1200));
+    world.host().RunFrames(60);
+    EXPECT_EQ(Kelvra_LevelHandler::Instance()->CurrentTableData->LevelIndex, 1);
+    EXPECT_EQ(ServerDataExtension::GetCurrentLives(), lives - 1);  // the level's life
+
+    // The cue already points at the ball: pull the stick back 60 % and let go.
+    auto* power = Kelvra_PowerHandle::Instance();
+    const engine::Vector3 knob = power->cue->transform().position();
+    const engine::Vector3 end = power->posEnd->transform().position();
+    world.host().DragScreen(ScreenOf(knob), ScreenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
+    ASSERT_TRUE(world.RunUntil([&] { return world.IsOpen("MenuWin"); }, 1800)) << "level 1 was not won";
+    auto* win = Tobrel::Scripts::CommonUI::MenuManager::Instance()
+                    ->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuWin>();
+    ASSERT_NE(win, nullptr);
+    score = win->TempScore;
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
+    EXPECT_EQ(ServerDataExtension::GetCurrentLives(), lives);  // a won level gives its life back
+
+    ASSERT_TRUE(world.RunUntil([&] { return win->IsCounting(); }, 600));
+    world.RunSeconds(0.5f);
+    ASSERT_TRUE(world.Tap("Popups/MenuWin/Panel/Buttons/MapBtn"));
+    ASSERT_TRUE(world.RunUntil([&] { return world.Scene() == "map" && MapManager::Instance(); }, 300));
+    world.host().RunFrames(2);
+    EXPECT_FALSE(Pin(2)->isLocked);
+    EXPECT_TRUE(Pin(3)->isLocked);
+    ASSERT_TRUE(world.RunUntil([] { return MapManager::Instance()->AvatarArrived(); }, 120));
+
+    auto saved = world.SavedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->CurrentData.CurrentLevelIndex, 2);
+    EXPECT_EQ(saved->CurrentData.TotalCoins, ServerDataExtension::GetTotalCoins());
+    ASSERT_EQ(saved->CurrentData.LevelProgressData.size(), 1u);
+    EXPECT_EQ(saved->CurrentData.LevelProgressData[0].LevelIndex, 1);
+    EXPECT_EQ(saved->CurrentData.LevelProgressData[0].Score, score);
+    coins = saved->CurrentData.TotalCoins;
+  }
+  {
+    // A restart of the engine on the same folder.
+    FlowWorld world(options);
+    LaunchToMap(world);
+    EXPECT_FALSE(Pin(2)->isLocked);
+    EXPECT_TRUE(Pin(3)->isLocked);
+    EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
+    EXPECT_EQ(ServerDataExtension::GetTotalCoins(), coins);
+    EXPECT_EQ(ServerDataExtension::GetLevelScore(1), score);
+    auto* popup = Tobrel::Scripts::CommonUI::MenuManager::Instance()
+                      ->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuPlay>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->HeaderTxt->text, "Level 2");
+    auto saved = world.SavedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->CurrentData.CurrentLevelIndex, 2);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// Aiming: tap selection, the ghost ball, the strike's order and force, the snap to the ghost point.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cue_world.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/levelgame/table/Kelvra_TapParticle.h"
+
+namespace cue_test {
+namespace {
+
+// The direction the cue shoots: minus its right axis.
+Vector3 Aim(const Kelvra_CueController& cue) { return -cue._CueHandle->transform().right(); }
+
+float AngleTo(Vector3 from, Vector3 to, Vector3 dir) {
+  Vector3 want = to - from;
+  return Vector2::Angle({want.x, want.y}, {dir.x, dir.y});
+}
+
+class Aiming : public CueWorld {
+ protected:
+  void SetUp() override {
+    CueWorld::SetUp();
+    AddCueBall({0, -2});
+    object = AddBall({1.0f, 0.5f});
+    Ready({0, 3, kZ});  // aimed straight up, past the ball
+  }
+  void Tap(Vector3 world) {
+    host->PointerDown(Screen(world));
+    host->RunFrames(2);
+    host->PointerUp(Screen(world));
+    host->RunFrames(40);  // the cue's 0.5 s turn
+  }
+  Kelvra_PositionHandle* object = nullptr;
+};
+
+TEST_F(Aiming, ATapJustInsideTheReachOfABallTurnsTheCueToIt) {
+  Vector3 ball = object->transform().position();
+  Tap({ball.x - 0.59f, ball.y, kZ});
+  EXPECT_TRUE(cue->IsClickOnBalls);
+  EXPECT_EQ(cue->nearest_possible_tapped_ball.get(), object);
+  EXPECT_NEAR(cue->nearest_distance_of_tapped_ball, 0.59f, 1e-3f);
+  EXPECT_LT(AngleTo(cueBall->transform().position(), ball, Aim(*cue)), 0.5f);
+  EXPECT_EQ(cue->_taponparticle->SaveColor, object->tempColor);
+  EXPECT_NEAR(cue->_taponparticle->transform().position().x, ball.x, 1e-4f);
+}
+
+TEST_F(Aiming, ATapAtTheReachTurnsTheCueToTheTouchPointInstead) {
+  Vector3 ball = object->transform().position();
+  Vector3 touch{ball.x - 0.6f, ball.y, kZ};
+  Tap(touch);
+  EXPECT_FALSE(cue->IsClickOnBalls);
+  EXPECT_LT(AngleTo(cueBall->transform().position(), touch, Aim(*cue)), 0.5f);
+  EXPECT_GT(AngleTo(cueBall->transform().position(), ball, Aim(*cue)), 3.0f);
+}
+
+TEST_F(Aiming, AMovedTouchOnTheClothDoesNotTurnTheCueToIt) {
+  Vector3 before = Aim(*cue);
+  Vector3 touch{-1.0f, 0.5f, kZ};
+  host->PointerDown(Screen(touch));
+  host->RunFrames(1);
+  host->PointerUp(Screen({-1.0f, 0.52f, kZ}));
+  host->RunFrames(40);
+  EXPECT_GT(AngleTo(cueBall->transform().position(), touch, Aim(*cue)), 10.0f);
+  // The drag itself turned the cue a little at most.
+  EXPECT_LT(Vector2::Angle({before.x, before.y}, {Aim(*cue).x, Aim(*cue).y}), 2.0f);
+}
+
+TEST_F(Aiming, ADragOnTheClothTurnsTheCueTheWayTheFingerGoes) {
+  // Below the ball, a drag to the right turns the aim (pointing up) anticlockwise, to the left.
+  Vector3 before = Aim(*cue);
+  host->DragScreen(Screen({-0.5f, -3.0f, kZ}), Screen({0.5f, -3.0f, kZ}), 20);
+  host->RunFrames(5);
+  Vector3 after = Aim(*cue);
+  EXPECT_GT(Vector2::SignedAngle({before.x, before.y}, {after.x, after.y}), 1.0f);
+}
+
+TEST_F(Aiming, TheGhostBallSitsWhereTheCueBallWillTouchTheAimedBall) {
+  AimAt(object->transform().position());
+  host->RunFrames(1);
+  Vector3 c = cueBall->transform().position(), b = object->transform().position();
+  Vector3 expected = b - (b - c).normalized() * (2 * SD::kBallRadius);
+  Vector3 ghost = cue->_circle->transform().position();
+  EXPECT_NEAR(ghost.x, expected.x, 0.01f);
+  EXPECT_NEAR(ghost.y, expected.y, 0.01f);
+  EXPECT_EQ(cue->ReflactionBall.get(), object);
+  EXPECT_EQ(cue->_BallNumber, 1);
+  EXPECT_TRUE(cue->_isballcollision);
+  EXPECT_TRUE(cue->_line03->gameObject().activeSelf());
+}
+
+TEST_F(Aiming, TheGhostBallLooksThroughATriggerZoneToTheBallBehindIt) {
+  Vector3 c = cueBall->transform().position(), b = object->transform().position();
+  GameObject* zone = GameObject::Create("WindZoneTrigger");
+  zone->SetLayer(SD::kPocketLayer);
+  Vector3 mid = (c + b) * 0.5f;
+  zone->transform().SetPosition(mid);
+  auto* box = zone->AddComponent<engine::BoxCollider>();
+  box->SetSize({0.8f, 0.8f, 1});
+  box->SetIsTrigger(true);
+  AimAt(b);
+  host->RunFrames(1);
+  Vector3 expected = b - (b - c).normalized() * (2 * SD::kBallRadius);
+  Vector3 ghost = cue->_circle->transform().position();
+  EXPECT_NEAR(ghost.x, expected.x, 0.01f);
+  EXPECT_NEAR(ghost.y, expected.y, 0.01f);
+  EXPECT_EQ(cue->hitInfo.collider, box);  // the zone was the first thing the aim met
+}
+
+class Strike : public CueWorld {
+ protected:
+  void SetUp() override {
+    frameTime = kOneStep;
+    CueWorld::SetUp();
+    AddCueBall({0, -2});
+    object = AddBall({0.3f, 1.0f});
+    Ready(object->transform().position());
+  }
+  void Fire(float force) {
+    cue->_stepcounter = force;
+    cue->_isshouldnot = true;
+    RunSteps(1);
+  }
+  Kelvra_PositionHandle* object = nullptr;
+};
+
+TEST_F(Strike, RunsInOrderMovesToTheAssistLayerAndPushesForOneStep) {
+  std::vector<std::string> order;
+  Kelvra_CueController::OnTurnStart.Subscribe(steps, [&] {
+    order.push_back("turnstart");
+    EXPECT_FALSE(cue->_isturninprocess);
+    EXPECT_EQ(cue->gameObject().layer(), SD::kCueBallLayer);
+    EXPECT_EQ(cue->savestartposition, cueBall->transform().position());
+  });
+  ShotHooks::CollectData = [&](bool) {
+    order.push_back("collect");
+    EXPECT_TRUE(cue->_isturninprocess);
+  };
+  ShotHooks::AddData = [&] { order.push_back("add"); };
+  ShotHooks::PowerButtonsStatus = [&](bool) { order.push_back("buttons"); };
+  power->mouseDown = power->isCueTouch = true;
+  ShotHooks::CollectData = [&, first = ShotHooks::CollectData](bool open) {
+    first(open);
+    EXPECT_TRUE(power->mouseDown);  // the sticks are reset after the undo snapshot
+  };
+
+  Vector3 dir = Aim(*cue);
+  Fire(10);
+  EXPECT_EQ(order, (std::vector<std::string>{"turnstart", "collect", "add"}));
+  EXPECT_FALSE(power->mouseDown);
+  EXPECT_EQ(cue->gameObject().layer(), SD::kAssistLayer);
+  EXPECT_TRUE(cue->_isdatasent);
+  EXPECT_FALSE(cue->_isshouldnot);
+  EXPECT_TRUE(cue->_isballmoving);
+  EXPECT_EQ(cue->TotalBallShootCount, 1);
+  EXPECT_FALSE(cue->_TargetLines->activeSelf());
+  for (auto& body : playing->BallRb) EXPECT_FLOAT_EQ(body->maxAngularVelocity, 100);
+
+  // F = ((cue power + 1) x 0.001 + 0.03) x 10 x the multiplier, for one 0.01 s step of a 0.08 ball.
+  float expected = ((SD::CuePower + 1) * 0.001f + 0.03f) * 10 * SD::AdditonalPower * 0.01f / 0.08f;
+  Vector3 v = Body(cueBall)->velocity();
+  EXPECT_NEAR(v.magnitude(), expected, 0.05f);
+  EXPECT_LT(Vector2::Angle({v.x, v.y}, {dir.x, dir.y}), 0.5f);
+  RunSteps(1);
+  EXPECT_LE(Body(cueBall)->velocity().magnitude(), v.magnitude() + 1e-4f);  // no second push
+}
+
+TEST_F(Strike, AWeakForceStrikesAsTwoAndThePlayerBeforeTheTutorialAlwaysAtThirty) {
+  Fire(1);
+  EXPECT_EQ(cue->lastshotspowers, 2);
+  Tobrel::UserDataHandle::Instance()->UserData.CurrentData.IsTutorialComplete = false;
+  cue->_isballmoving = false;
+  Fire(5);
+  EXPECT_EQ(cue->lastshotspowers, 30);
+}
+
+TEST_F(Strike, NothingIsStruckWhileTheCueBallIsPotted) {
+  game->isWhiteBallPoted = true;
+  Fire(10);
+  EXPECT_TRUE(cue->_isshouldnot);
+  EXPECT_EQ(cue->TotalBallShootCount, 0);
+  EXPECT_LT(Body(cueBall)->velocity().magnitude(), 1e-4f);
+}
+
+TEST_F(Strike, TheCueBallReachesTheAimedBallFromTheGhostPointAndSendsItThePredictedWay) {
+  Vector3 ghost = cue->_circle->transform().position();
+  Vector3 predicted = cue->_ShotDirection;
+  ASSERT_GT(predicted.magnitude(), 0.9f);
+  Fire(12);
+  ASSERT_EQ(cue->gameObject().layer(), SD::kAssistLayer);
+  Vector3 atSnap;
+  for (int i = 0; i < 200 && cue->gameObject().layer() == SD::kAssistLayer; ++i) {
+    RunSteps(1);
+    atSnap = cueBall->transform().position();
+  }
+  ASSERT_EQ(cue->gameObject().layer(), SD::kCueBallLayer);
+  // The snap happened before this step's simulation: the ball is at most one step past the ghost.
+  float step = Body(cueBall)->velocity().magnitude() * 0.01f + 0.06f;
+  EXPECT_LT(Vector2::Distance({atSnap.x, atSnap.y}, {ghost.x, ghost.y}), step);
+  RunSteps(5);
+  Vector3 v = Body(object)->velocity();
+  ASSERT_GT(v.magnitude(), 0.5f);
+  EXPECT_LT(Vector2::Angle({v.x, v.y}, {predicted.x, predicted.y}), 3.0f);
+  EXPECT_TRUE(cue->IsFirstCollision);
+}
+
+TEST_F(Strike, AFirstContactWithoutImpulseSendsTheAimedBallThePredictedWaySlowly) {
+  ASSERT_EQ(cue->CurrentHitBall.get(), object);
+  Vector3 predicted = cue->_ShotDirection;
+  engine::Collision c;
+  c.gameObject = &object->gameObject();
+  c.collider = object->m_collider.get();
+  c.relativeVelocity = {0, 5, 0};  // impulse stays zero
+  cue->OnCollisionEnter(c);
+  Vector3 v = Body(object)->velocity();
+  EXPECT_NEAR(v.x, predicted.x * 0.025f * 5, 1e-4f);
+  EXPECT_NEAR(v.y, predicted.y * 0.025f * 5, 1e-4f);
+  EXPECT_TRUE(cue->IsFirstCollision);
+  EXPECT_FALSE(cue->pocket_founded);
+}
+
+TEST_F(Strike, ACushionBeforeAnyBallEndsTheAssistedContactAndLaterOnesChangeNothing) {
+  Fire(10);
+  ASSERT_EQ(cue->gameObject().layer(), SD::kAssistLayer);
+  GameObject* cushion = GameObject::Create("Cushion");
+  cushion->SetTag("bumper");
+  engine::Collision c;
+  c.gameObject = cushion;
+  cue->OnCollisionEnter(c);
+  EXPECT_EQ(cue->gameObject().layer(), SD::kCueBallLayer);
+  EXPECT_TRUE(cue->IsFirstCollision);
+  cue->gameObject().SetLayer(SD::kAssistLayer);
+  cue->OnCollisionEnter(c);
+  EXPECT_EQ(cue->gameObject().layer(), SD::kAssistLayer);
+}
+
+}  // namespace
+}  // namespace cue_test

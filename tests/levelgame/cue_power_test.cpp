@@ -1,0 +1,127 @@
+// The power stick: pull to force and stroke time, a pull that shoots, and releases that must not.
+#include <cmath>
+
+#include "cue_world.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/Popup.h"
+
+namespace cue_test {
+namespace {
+
+struct PullCase {
+  float pull;       // fraction of the stick
+  float cuePower;   // the stick's maximum force
+  float precision;  // hundredths, halves to even
+  float force;
+  float stickForce;  // 0..45
+  float stroke;      // seconds
+};
+
+class PullTable : public ::testing::TestWithParam<PullCase> {};
+
+TEST_P(PullTable, GivesForceStickForceAndStrokeTime) {
+  const PullCase& c = GetParam();
+  float precision = Kelvra_PowerHandle::Precision(c.pull);
+  EXPECT_FLOAT_EQ(precision, c.precision);
+  EXPECT_FLOAT_EQ(Kelvra_PowerHandle::ForceFor(precision, c.cuePower), c.force);
+  EXPECT_NEAR(std::clamp(precision * 45, 0.0f, 45.0f), c.stickForce, 1e-4f);
+  EXPECT_FLOAT_EQ(Kelvra_PowerHandle::StrokeTime(c.pull), c.stroke);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pulls, PullTable,
+    ::testing::Values(PullCase{0.5f, 10.7f, 0.5f, 5.0f, 22.5f, 0.5f},      // the integer part of the maximum
+                      PullCase{0.125f, 20.5f, 0.12f, 2.4f, 5.4f, 0.125f},  // the half goes to the even hundredth
+                      PullCase{0.135f, 20.5f, 0.14f, 2.8f, 6.3f, 0.135f},
+                      PullCase{1.4f, 20.5f, 1.4f, 20.5f, 45.0f, 0.45f},  // beyond the end: the maximum
+                      PullCase{-0.3f, 20.5f, -0.3f, 0.0f, 0.0f, 0.3f},   // above the rest: nothing
+                      PullCase{0.7f, 20.5f, 0.7f, 14.0f, 31.5f, 0.45f},
+                      PullCase{0.6f, 20.5f, 0.6f, 12.0f, 27.0f, 0.6f}));
+
+TEST(PullFraction, IsTheGripsShareOfTheStickAndNothingWithoutAStick) {
+  EXPECT_FLOAT_EQ(Kelvra_PowerHandle::PullFraction(0.0f, 2.0f, -2.0f), 0.5f);
+  EXPECT_FLOAT_EQ(Kelvra_PowerHandle::PullFraction(-3.0f, 2.0f, -2.0f), 1.25f);
+  float flat = Kelvra_PowerHandle::PullFraction(1.0f, 2.0f, 2.0f);
+  EXPECT_FALSE(std::isnan(flat));
+  EXPECT_EQ(flat, 0.0f);
+}
+
+class PowerStick : public CueWorld {
+ protected:
+  void SetUp() override {
+    CueWorld::SetUp();
+    AddCueBall({0, -2});
+    object = AddBall({0, 1});
+    ShotHooks::MoveCounter = [this] { return moves; };
+    ShotHooks::SetMoveCounter = [this](float m) { moves = m; };
+    ShotHooks::SetUserOutOfSticks = [this](bool out) { outOfShots = out; };
+    Ready(object->transform().position());
+    power->OpenControl();
+    host->RunFrames(20);  // the stick's opening animation
+  }
+  float moves = 3;
+  bool outOfShots = false;
+  Kelvra_PositionHandle* object = nullptr;
+};
+
+TEST_F(PowerStick, AHalfPullStrikesInTheNextStepWithItsForceAndSpendsAMove) {
+  float restY = power->cue->transform().position().y;
+  Pull(0.5f);
+  EXPECT_TRUE(power->mouseDown);
+  EXPECT_NEAR(power->_CurrentForcePrecison, 0.5f, 0.011f);
+  float force = power->_CurrentForce;
+  EXPECT_NEAR(force, 10.0f, 0.21f);
+  LetGo();
+  ASSERT_TRUE(host->RunUntil([&] { return cue->_isballmoving; }, 120));
+  EXPECT_EQ(moves, 2);
+  EXPECT_FALSE(outOfShots);
+  EXPECT_EQ(cue->lastshotspowers, force);
+  EXPECT_NEAR(power->cue->transform().position().y, restY, 1e-4f);  // the grip is back at rest
+  EXPECT_GT(Body(cueBall)->velocity().y, 0.5f);
+  EXPECT_NEAR(Body(cueBall)->velocity().x, 0, 0.05f);
+}
+
+TEST_F(PowerStick, TheLastMoveLeavesThePlayerOutOfShots) {
+  moves = 1;
+  Pull(0.3f);
+  LetGo();
+  ASSERT_TRUE(host->RunUntil([&] { return cue->_isballmoving; }, 120));
+  EXPECT_EQ(moves, 0);
+  EXPECT_TRUE(outOfShots);
+}
+
+TEST_F(PowerStick, AReleaseWithoutPullNeitherShootsNorSpendsAMove) {
+  Pull(0.0f);
+  EXPECT_EQ(power->_CurrentForce, 0);
+  LetGo();
+  host->RunFrames(60);
+  EXPECT_FALSE(cue->_isballmoving);
+  EXPECT_FALSE(power->mouseDown);
+  EXPECT_FALSE(power->isCueTouch);
+  EXPECT_EQ(moves, 3);
+  EXPECT_LT(Body(cueBall)->velocity().magnitude(), 1e-4f);
+}
+
+TEST_F(PowerStick, AReleaseUnderAPopupIsAReleaseWithoutForce) {
+  float restY = power->cue->transform().position().y;
+  Pull(0.6f);
+  ASSERT_TRUE(power->mouseDown);
+  auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Create();
+  auto* popup = GameObject::Create("Popup")->AddComponent<Tobrel::Scripts::CommonUI::Popups::Popup>();
+  menu->popupStack.emplace_back(popup);
+  LetGo();
+  EXPECT_FALSE(power->mouseDown);
+  EXPECT_FALSE(power->isCueTouch);
+  EXPECT_NEAR(power->cue->transform().position().y, restY, 1e-4f);
+
+  // Once the popup is gone the finger moving about does not pull the stick.
+  menu->popupStack.clear();
+  host->PointerMove(Screen({0, -4, kZ}));
+  host->RunFrames(30);
+  EXPECT_NEAR(power->cue->transform().position().y, restY, 1e-4f);
+  EXPECT_FALSE(cue->_isballmoving);
+  EXPECT_EQ(moves, 3);
+}
+
+}  // namespace
+}  // namespace cue_test

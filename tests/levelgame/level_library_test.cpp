@@ -1,0 +1,287 @@
+// The shipped tables and levels, and the checks that refuse a level before it can be played.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "src/levelgame/flow/LevelJson.h"
+#include "src/levelgame/flow/LevelLibrary.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using LevelHandle::LevelData;
+
+const std::string kAssets = std::string(FENNICK_SOURCE_DIR) + "/assets";
+
+json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  return json::parse(in);
+}
+
+// Captures error lines while alive.
+struct ErrorLines {
+  ErrorLines() {
+    id = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Error) lines.emplace_back(line);
+    });
+  }
+  ~ErrorLines() { engine::Log::RemoveSink(id); }
+  int id;
+  std::vector<std::string> lines;
+};
+
+class ShippedContent : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library = new LevelLibrary();
+    ASSERT_TRUE(library->LoadFrom(kAssets));
+  }
+  static void TearDownTestSuite() {
+    delete library;
+    library = nullptr;
+  }
+  static LevelLibrary* library;
+};
+LevelLibrary* ShippedContent::library = nullptr;
+
+TEST_F(ShippedContent, TwoTablesAndTwentyLevelsLoadWithoutRefusals) {
+  EXPECT_TRUE(library->Refused().empty()) << library->Refused().front();
+  ASSERT_GE(library->Tables().size(), 2u);
+  ASSERT_EQ(library->Levels().size(), 20u);
+  for (size_t i = 0; i < library->Levels().size(); ++i) {
+    ASSERT_NE(library->Levels()[i], nullptr) << "level " << i + 1;
+    EXPECT_EQ(library->Levels()[i]->LevelIndex, static_cast<int>(i + 1));
+  }
+}
+
+TEST_F(ShippedContent, LevelsRiseInDifficultyAndUseBothPlacementsAndObstacles) {
+  int obstacleLevels = 0, randomLevels = 0, staticLevels = 0;
+  std::set<int> tables;
+  int firstHalf = 0, secondHalf = 0;
+  for (size_t i = 0; i < library->Levels().size(); ++i) {
+    const LevelData& level = *library->Levels()[i];
+    int targets = level.TargetBallCount();
+    EXPECT_GE(targets, 1);
+    EXPECT_LE(targets, 6);
+    // Enough shots for every target, with at least one to spare.
+    EXPECT_GT(level.Moves, targets) << "level " << level.LevelIndex;
+    obstacleLevels += level.IsObstacleBallPresent();
+    (level.PositionData.positionType == LevelHandle::PositionType::Random ? randomLevels : staticLevels)++;
+    tables.insert(level.TableData.TableID);
+    (i < 10 ? firstHalf : secondHalf) += targets;
+  }
+  EXPECT_EQ(library->Levels().front()->TargetBallCount(), 1);
+  EXPECT_EQ(library->Levels().back()->TargetBallCount(), 6);
+  EXPECT_LT(firstHalf, secondHalf);
+  EXPECT_GE(obstacleLevels, 3);
+  EXPECT_GE(randomLevels, 3);
+  EXPECT_GE(staticLevels, 3);
+  EXPECT_EQ(tables.size(), 2u);
+}
+
+TEST_F(ShippedContent, TablesHaveSixPocketsTargetsAndPicturesForEveryLevel) {
+  for (const TableTemplate& t : library->Tables()) {
+    EXPECT_EQ(t.Pockets.size(), 6u);
+    EXPECT_GE(t.RandomTargets.size(), 6u);
+    EXPECT_FALSE(t.Cushions.empty());
+    for (const auto& p : t.Pockets) {
+      // The trigger's right axis points into the pocket, the mouth's out of it.
+      EXPECT_NEAR(std::fabs(p.OGRotationZ - p.TriggerRotationZ), 180.0f, 1e-3f) << p.Name;
+      EXPECT_GT(p.Gate.Center.z, 2.5f) << "the gate lies beneath the table";
+    }
+    for (const auto& target : t.RandomTargets)
+      EXPECT_TRUE(t.IsOnTable({target.x, target.y}, LevelLibrary::kBallRadius)) << target.x << "," << target.y;
+  }
+}
+
+// A valid level to break one field at a time.
+json ValidLevel() { return ReadJson(kAssets + "/levels/level_03.json"); }
+
+struct RefusalCase {
+  const char* name;
+  std::function<void(json&)> breakIt;
+  const char* reason;  // part of the refusal text
+};
+
+class LevelRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(LevelRefusal, IsRefusedWithItsReason) {
+  static LevelLibrary* library = [] {
+    auto* l = new LevelLibrary();
+    l->LoadFrom(kAssets);
+    return l;
+  }();
+  json j = ValidLevel();
+  GetParam().breakIt(j);
+  LevelData level;
+  std::string error;
+  std::vector<std::string> problems;
+  if (!LevelJson::ReadLevel(j, level, error))
+    problems.push_back(error);
+  else
+    problems = LevelLibrary::Validate(level, library->Tables(), library->Textures());
+  ASSERT_FALSE(problems.empty());
+  std::string all;
+  for (auto& p : problems) all += p + "; ";
+  EXPECT_NE(all.find(GetParam().reason), std::string::npos) << all;
+}
+
+json Ball(const char* type = "NormalBall", int hits = 0) {
+  return {{"ballType", type}, {"textureType", "RandomTexture"}, {"BallHitCounter", hits}, {"TextureID", 0}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelRefusal,
+    ::testing::Values(
+        RefusalCase{"EighteenBalls",
+                    [](json& j) {
+                      j["BallData"]["Balls"] = json::array();
+                      for (int i = 0; i < 18; ++i) j["BallData"]["Balls"].push_back(Ball());
+                      j["PositionData"]["positionType"] = "Random";
+                      j["PositionData"]["FixedPosition"] = json::array();
+                    },
+                    "18 balls, at most 17"},
+        RefusalCase{"NoBalls", [](json& j) { j["BallData"]["Balls"] = json::array(); }, "no balls"},
+        RefusalCase{"OnlyObstacles",
+                    [](json& j) { j["BallData"]["Balls"] = {Ball("ObstacleBall"), Ball("ObstacleBall")}; },
+                    "every ball is an obstacle ball"},
+        RefusalCase{"HitCounterFour", [](json& j) { j["BallData"]["Balls"][1] = Ball("NormalBall", 4); },
+                    "BallHitCounter of ball 1 is 4"},
+        RefusalCase{"UnknownBallType", [](json& j) { j["BallData"]["Balls"][0]["ballType"] = 7; }, "Balls"},
+        RefusalCase{"UnknownMode", [](json& j) { j["LevelMode"] = "SpeedMode"; }, "LevelMode"},
+        RefusalCase{"NoMoves", [](json& j) { j["Moves"] = 0; }, "Moves 0"},
+        RefusalCase{"TableOutOfRange", [](json& j) { j["TableData"]["TableID"] = 9; }, "TableID 9"},
+        RefusalCase{"TablePictureOutOfRange", [](json& j) { j["TableData"]["TableTextureID"] = 3; },
+                    "TableTextureID 3"},
+        RefusalCase{"MoveablePocketWithoutLayout",
+                    [](json& j) { j["TableData"]["ActiveModes"] = {"MovablePocket"}; }, "MovablePocketIndex 0"},
+        RefusalCase{"BallOffTheTable", [](json& j) { j["PositionData"]["FixedPosition"][0] = {3.5, 0, 0}; },
+                    "FixedPosition 0"},
+        RefusalCase{"BallInAPocket", [](json& j) { j["PositionData"]["FixedPosition"][1] = {2.0, 3.9, 0}; },
+                    "not on the table"},
+        RefusalCase{"BallsOverlap",
+                    [](json& j) { j["PositionData"]["FixedPosition"][1] = j["PositionData"]["FixedPosition"][0]; },
+                    "overlaps"},
+        RefusalCase{"CueBallOffTheTable", [](json& j) { j["WhiteBall"]["Position"] = {0, -4.5, 0}; },
+                    "cue ball's position"},
+        RefusalCase{"MoreFixedPositionsThanBalls",
+                    [](json& j) { j["PositionData"]["FixedPosition"].push_back({0, 0, 0}); }, "3 fixed positions"},
+        RefusalCase{"PositionNotAVector", [](json& j) { j["WhiteBall"]["Position"] = "middle"; }, "Position"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelTextures, UnusableSetsAreRefused) {
+  LevelHandle::TextureData t = LevelHandle::TextureData::Default();
+  EXPECT_EQ(t.Validate(), "");
+  auto empty = t;
+  empty.StripTexture.clear();
+  EXPECT_NE(empty.Validate().find("StripTexture is empty"), std::string::npos);
+  auto uneven = t;
+  uneven.BallColor.pop_back();
+  EXPECT_NE(uneven.Validate().find("differ in length"), std::string::npos);
+}
+
+class LevelFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "tables");
+    std::filesystem::create_directories(dir.path() / "levels");
+    for (const char* t : {"table_00_classic.json", "table_01_short.json"})
+      std::filesystem::copy_file(kAssets + "/tables/" + t, dir.path() / "tables" / t);
+  }
+  void Write(const std::string& name, const json& j) {
+    std::ofstream(dir.path() / "levels" / name) << j.dump();
+  }
+  testsupport::TempDir dir{"fennick-levels"};
+};
+
+TEST_F(LevelFolder, ARefusedLevelLogsOneLineAndLeavesItsPlaceEmpty) {
+  json one = ValidLevel();
+  one["LevelIndex"] = 1;
+  json two = ValidLevel();
+  two["LevelIndex"] = 2;
+  two["BallData"]["Balls"][0]["BallHitCounter"] = 5;
+  json three = ValidLevel();
+  three["LevelIndex"] = 3;
+  Write("level_01.json", one);
+  Write("level_02.json", two);
+  Write("level_03.json", three);
+  std::ofstream(dir.path() / "levels" / "level_04.json") << "{ not json";
+  ErrorLines errors;
+  LevelLibrary library;
+  ASSERT_TRUE(library.LoadFrom(dir.path()));
+  ASSERT_EQ(library.Levels().size(), 3u);
+  EXPECT_NE(library.Levels()[0], nullptr);
+  EXPECT_EQ(library.Levels()[1], nullptr);  // level 2 is not played, and level 3 keeps its number
+  EXPECT_NE(library.Levels()[2], nullptr);
+  ASSERT_EQ(errors.lines.size(), 2u);
+  EXPECT_NE(errors.lines[0].find("levels/level_02.json"), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[0].find("BallHitCounter of ball 0 is 5"), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[1].find("level_04.json: not valid JSON"), std::string::npos) << errors.lines[1];
+}
+
+TEST_F(LevelFolder, ASecondLevelWithTheSameNumberIsRefused) {
+  json a = ValidLevel();
+  a["LevelIndex"] = 1;
+  Write("a.json", a);
+  Write("b.json", a);
+  ErrorLines errors;
+  LevelLibrary library;
+  library.LoadFrom(dir.path());
+  ASSERT_EQ(library.Levels().size(), 1u);
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("b.json: LevelIndex 1 is already taken"), std::string::npos);
+}
+
+TEST(LevelJsonReading, EnumsByNameOrNumberAndVectorsAsListsOrObjects) {
+  json j = {{"LevelIndex", 4},
+            {"LevelMode", 4},
+            {"Moves", 3},
+            {"TableData", {{"ActiveModes", {"Spike", 5}}}},
+            {"WhiteBall", {{"Position", {{"x", 0.5}, {"y", -1}}}, {"IsRotationFixed", true}, {"Rotation", {0, 0, 90}}}},
+            {"PositionData", {{"positionType", "Random"}}}};
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(LevelJson::ReadLevel(j, level, error)) << error;
+  EXPECT_TRUE(level.IsOneBallGame());
+  ASSERT_EQ(level.TableData.ActiveModes.size(), 2u);
+  EXPECT_EQ(level.TableData.ActiveModes[1], LevelHandle::TableMode::Magnet);
+  EXPECT_EQ(level.WhiteBall.Position, (engine::Vector3{0.5f, -1, 0}));
+  EXPECT_EQ(level.WhiteBall.Rotation.z, 90);
+  EXPECT_EQ(level.PositionData.positionType, LevelHandle::PositionType::Random);
+  EXPECT_EQ(level.ScoreData.OneStarScore, 0);  // absent: the default
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelTableSprite, APictureNumberEqualToTheVariantCountGivesNone) {
+  static const std::vector<LevelHandle::TableSprite> catalogue = {{0, {LevelHandle::Tables{}, LevelHandle::Tables{}}},
+                                                                   {1, {LevelHandle::Tables{}}}};
+  auto saved = LevelHandle::LevelData::GetSprites;
+  LevelHandle::LevelData::GetSprites = [] { return &catalogue; };
+  LevelData level;
+  level.TableData.TableID = 0;
+  level.TableData.TableTextureID = 1;
+  EXPECT_EQ(level.GetTableSprite(), &catalogue[0].TableData[1]);
+  level.TableData.TableTextureID = 2;
+  EXPECT_EQ(level.GetTableSprite(), nullptr);
+  level.TableData.TableTextureID = -1;
+  EXPECT_EQ(level.GetTableSprite(), nullptr);
+  level.TableData.TableID = 7;
+  level.TableData.TableTextureID = 0;
+  EXPECT_EQ(level.GetTableSprite(), nullptr);
+  LevelHandle::LevelData::GetSprites = nullptr;
+  EXPECT_EQ(level.GetTableSprite(), nullptr);
+  LevelHandle::LevelData::GetSprites = saved;
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// How far the level's cue powers move the cue ball on the level table: a soft pull a ball length
+// or two, a full pull about twice the table's length.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Presentation.h"
+#include "src/common/AssetPath.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/flow/Kelvra_StaticData.h"
+#include "src/levelgame/flow/LevelScene.h"
+#include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PositionHandle.h"
+#include "src/playerdata/UserDataHandle.h"
+#include "support/TestHost.h"
+
+namespace {
+
+using engine::Vector3;
+
+struct PullCase {
+  const char* name;
+  float stepcounter;  // force units from the power stick
+  float minPath, maxPath;
+};
+
+class CuePower : public ::testing::TestWithParam<PullCase> {};
+
+TEST_P(CuePower, RollsTheCueBallAsFarAsTheTableIsMeantFor) {
+  SetAssetRoot(std::string(FENNICK_SOURCE_DIR) + "/assets");
+  testsupport::TestHost host;
+  engine::StartPresentation(host.engine(), engine::PresentationMode::Null);
+  // The cue ball low on the classic table, one object ball out of its way in a corner.
+  auto level = std::make_shared<LevelHandle::LevelData>();
+  level->LevelIndex = 1;
+  level->Moves = 3;
+  level->BallData.Balls.push_back({});
+  level->WhiteBall.Position = {0, -3, 0};
+  level->PositionData.FixedPosition = {{-1.7f, 3.3f, 0}};
+  engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>()->Level = {level};
+  host.engine().scenes().Register(LevelScene::kSceneName, &LevelScene::Build);
+  host.engine().scenes().LoadScene(LevelScene::kSceneName);
+  ASSERT_TRUE(host.RunUntil([] { return Kelvra_LevelHandler::Instance() && Kelvra_LevelHandler::Instance()->is_game_configure; }, 600));
+  host.RunFrames(30);
+
+  Kelvra_CueController* controller = Kelvra_CueController::Instance();
+  Kelvra_PositionHandle* cue = Kelvra_PlayingHandler::Instance()->SpawnBalls[0].get();
+  engine::Rigidbody* body = cue->GetComponent<engine::Rigidbody>();
+  // The strike's push along the table's length, for one fixed step (the shot is under way).
+  controller->_isballmoving = true;
+  float k = (Kelvra_StaticData::CuePower + 1) * 0.001f + 0.03f;
+  body->AddForce(Vector3{0, 1, 0} * (k * GetParam().stepcounter * Kelvra_StaticData::AdditonalPower));
+  Vector3 last = body->position();
+  float path = 0;
+  bool stopped = false;
+  for (int frame = 0; frame < 60 * 30 && !stopped; ++frame) {
+    host.RunFrames(1);
+    Vector3 now = body->position();
+    path += engine::Vector2::Distance({now.x, now.y}, {last.x, last.y});
+    last = now;
+    stopped = frame > 5 && body->velocity().sqrMagnitude() < 1e-6f;
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_GE(path, GetParam().minPath);
+  EXPECT_LE(path, GetParam().maxPath);
+  engine::StopPresentation(host.engine());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pulls, CuePower,
+                         ::testing::Values(PullCase{"Soft", 2, 0.42f, 0.84f},  // one to two ball lengths
+                                           PullCase{"Full", 20, 13.0f, 20.0f}),  // twice the 8-unit length
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

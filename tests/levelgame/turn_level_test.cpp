@@ -1,0 +1,169 @@
+// Whole levels through the real turn flow, headless: the "game" scene with the level set-up, the
+// cue and its power stick, the balls and pockets, the rest poll, scoring, stars and the result.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Presentation.h"
+#include "engine/ui/Text.h"
+#include "src/common/AssetPath.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/flow/Kelvra_UIHandler.h"
+#include "src/levelgame/flow/LevelAutoPlayer.h"
+#include "src/levelgame/flow/LevelFlowHooks.h"
+#include "src/levelgame/flow/LevelLibrary.h"
+#include "src/levelgame/flow/LevelScene.h"
+#include "src/levelgame/flow/ScoreManager.h"
+#include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/playerdata/PlayerRecords.h"
+#include "src/playerdata/ServerDataExtension.h"
+#include "src/playerdata/UserLifeHandle.h"
+#include "src/services/FirebaseConfig.h"
+#include "src/services/FirebaseData.h"
+#include "turn_world.h"
+
+namespace {
+
+using engine::Vector3;
+
+class LevelFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world = std::make_unique<levelflow_test::World>();
+    LevelFlowHooks::ShowWinPopup = [this](int stars, int score) {
+      winPopups.push_back({stars, score});
+      return true;
+    };
+    LevelFlowHooks::ShowExtraTurnOffer = [this] {
+      opened.push_back("ExtraTurnOffer");
+      return true;
+    };
+    LevelFlowHooks::ShowEndGame = [this] {
+      opened.push_back("EndGame");
+      return true;
+    };
+    player = std::make_unique<LevelAutoPlayer>([this] {
+      world->host().RunFrames(1);
+      if (auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr)
+        if (ui->MoveCountText && (moveTexts.empty() || moveTexts.back() != ui->MoveCountText->text))
+          moveTexts.push_back(ui->MoveCountText->text);
+    });
+  }
+  void TearDown() override {
+    player.reset();
+    world.reset();
+  }
+  void AtLevel(int number) { world->PlayerAtLevel(number); }
+  int Lives() const { return ServerDataExtension::GetCurrentLives(); }
+  const LevelHandle::LevelData* Playing() const {
+    auto* level = Kelvra_LevelHandler::Instance();
+    return level ? level->CurrentTableData.get() : nullptr;
+  }
+  // A soft shot away from every ball: it pots nothing.
+  LevelAutoPlayer::State Miss() {
+    Vector3 cue = Kelvra_CueController::Instance()->transform().position();
+    Vector3 away = cue.x > 0 ? Vector3{cue.x - 1, cue.y, cue.z} : Vector3{cue.x + 1, cue.y, cue.z};
+    if (Playing() && !Playing()->PositionData.FixedPosition.empty()) {
+      Vector3 ball = Playing()->PositionData.FixedPosition.front();
+      away = cue + (cue - Vector3{ball.x, ball.y, cue.z}).normalized();
+    }
+    return player->Play({away, 2}, 2400);
+  }
+
+  std::unique_ptr<levelflow_test::World> world;
+  std::unique_ptr<LevelAutoPlayer> player;
+  struct Win {
+    int stars, score;
+  };
+  std::vector<Win> winPopups;
+  std::vector<std::string> opened;
+  std::vector<std::string> moveTexts;
+};
+
+TEST_F(LevelFlow, LevelOneIsWonAndItsMovesBecomePoints) {
+  AtLevel(1);
+  const int lives = Lives();
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  ASSERT_EQ(Playing()->LevelIndex, 1);
+  EXPECT_EQ(Lives(), lives - 1);  // the level's life
+
+  // The early levels aim the cue by themselves: the auto-aim's best candidate pots the ball.
+  const auto candidates = player->AimCandidates();
+  ASSERT_FALSE(candidates.empty());
+  const auto state = player->Play({candidates.front(), 12}, 2400);
+  ASSERT_TRUE(state.decided);
+  EXPECT_TRUE(state.won);
+
+  // Two moves left become points one by one, the text counting down.
+  ASSERT_EQ(winPopups.size(), 1u);
+  auto* score = ScoreManager::Instance();
+  EXPECT_EQ(score->playerProgression.RemainingMoves, 2);
+  const auto& m = score->playerScoreMultipliers;
+  EXPECT_EQ(winPopups[0].score, m.PocketPointsMultiplier + 2 * m.RemainingMovesMultiplier + score->playerFinalScoreDetails.TotalComboShotScore +
+                                    score->playerFinalScoreDetails.TotalLongShotScore + score->playerFinalScoreDetails.TotalCushionShotScore);
+  EXPECT_EQ(winPopups[0].stars, 3);  // 1 ball, 3 moves: three stars from 1500
+  const std::vector<std::string> tail(moveTexts.end() - 3, moveTexts.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"02", "1", "0"}));
+
+  // The pot's reward and the turn's end both ask for the result: one win.
+  EXPECT_EQ(world->CountLog("[GameHandler] Player won the game!"), 1);
+  EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
+  EXPECT_EQ(Lives(), lives);  // given back
+  EXPECT_TRUE(world->HasLog("Kelvra_UIHandler || OnPlayerWon"));
+}
+
+TEST_F(LevelFlow, LevelTwoIsLostAndTheAdvertOfferComesFirst) {
+  AtLevel(2);
+  const int lives = Lives();
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  ASSERT_EQ(Playing()->LevelIndex, 2);
+  const int moves = Playing()->Moves;
+  LevelAutoPlayer::State state;
+  for (int i = 0; i < moves; ++i) state = Miss();
+  EXPECT_TRUE(state.decided);
+  EXPECT_FALSE(state.won);
+  EXPECT_EQ(state.movesLeft, 0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"ExtraTurnOffer"}));
+  EXPECT_EQ(FirebaseConfig::Instance()->ExtraShotsAdUseCount, 1);
+  EXPECT_TRUE(world->HasLog("[GameHandler] Player lost the game."));
+  EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
+  EXPECT_EQ(Lives(), lives - 1);
+  EXPECT_TRUE(winPopups.empty());
+
+  // Extra shots go on with the level; running out again with the allowance spent opens EndGame.
+  FirebaseData::Data().ConstantData.ExtraShotsAdData.ExtraShotsMaxAdsCount = 1;
+  Kelvra_UIHandler::Instance()->AddExtraMove(1);
+  ASSERT_TRUE(player->WaitReady(2400));
+  state = Miss();
+  EXPECT_TRUE(state.decided);
+  EXPECT_EQ(opened, (std::vector<std::string>{"ExtraTurnOffer", "EndGame"}));
+}
+
+TEST_F(LevelFlow, AReplayThatIsLostDoesNotReplayTheNextStart) {
+  AtLevel(2);
+  Kelvra_UIHandler::isGameRestart = true;  // the win popup's replay of level 1
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  ASSERT_EQ(Playing()->LevelIndex, 1);
+  EXPECT_FALSE(Kelvra_UIHandler::isGameRestart);  // taken by the load
+  for (int i = 0; i < Playing()->Moves; ++i) Miss();
+  ASSERT_TRUE(Kelvra_UIHandler::Instance()->HasShownResult());
+
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  EXPECT_EQ(Playing()->LevelIndex, 2);
+}
+
+TEST_F(LevelFlow, AWonReplayDoesNotAdvanceTheLevel) {
+  AtLevel(2);
+  Kelvra_UIHandler::isGameRestart = true;
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  ASSERT_EQ(Playing()->LevelIndex, 1);
+  const auto candidates = player->AimCandidates();
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_TRUE(player->Play({candidates.front(), 12}, 2400).won);
+  EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
+}
+
+}  // namespace

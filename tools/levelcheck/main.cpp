@@ -1,0 +1,150 @@
+// levelcheck: plays every shipped level headless with the real physics and turn flow, searching
+// for a shot each turn (the auto-aim's candidates first, then a sweep of angles and powers), and
+// prints one line per level and the number won. Exit status 0 when every level checked was won.
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "src/common/LogData.h"
+#include "src/levelgame/flow/LevelLibrary.h"
+#include "tools/levelcheck/LevelTrial.h"
+
+namespace {
+
+using Shot = LevelAutoPlayer::Shot;
+using engine::Vector3;
+
+constexpr float kPi = 3.14159265358979f;
+
+// Levels from a list such as "1-5,8".
+std::vector<int> ParseLevels(const std::string& text, int count) {
+  std::vector<int> out;
+  if (text.empty()) {
+    for (int i = 1; i <= count; ++i) out.push_back(i);
+    return out;
+  }
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    size_t dash = part.find('-');
+    int a = std::atoi(part.substr(0, dash).c_str());
+    int b = dash == std::string::npos ? a : std::atoi(part.substr(dash + 1).c_str());
+    for (int i = a; i <= b; ++i)
+      if (i >= 1 && i <= count) out.push_back(i);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return out;
+}
+
+// The shots worth trying from a table: every auto-aim candidate at a few forces, then a sweep.
+std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
+  std::vector<Shot> tries;
+  for (const Vector3& aim : at.candidates)
+    for (float force : {12.0f, 8.0f, 16.0f, 20.0f}) tries.push_back({aim, force});
+  // Straight at each target ball, which a cut the auto-aim judged blocked may still pot.
+  for (const Vector3& ball : at.targets)
+    for (float force : {10.0f, 16.0f}) tries.push_back({ball, force});
+  for (float force : {10.0f, 16.0f, 6.0f, 20.0f})
+    for (int i = 0; i < sweepSteps; ++i) {
+      float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sweepSteps);
+      tries.push_back({at.cueBall + Vector3{std::cos(a), std::sin(a), 0}, force});
+    }
+  return tries;
+}
+
+struct Verdict {
+  LevelTrialResult last;
+  int tried = 0;
+};
+
+// Plays the level shot by shot, each the first try that wins or pots a target ball without the
+// cue ball; a turn where nothing works takes the try that leaves the most candidates.
+Verdict Check(int level, int maxTriesPerTurn, int sweepSteps) {
+  Verdict v;
+  std::vector<Shot> chosen;
+  LevelTrialResult now = LevelTrial::Run(level, chosen);
+  while (now.loaded && !now.state.decided) {
+    const std::vector<Shot> tries = Tries(now, sweepSteps);
+    bool found = false;
+    LevelTrialResult fallback;
+    Shot fallbackShot{};
+    bool haveFallback = false;
+    int n = 0;
+    for (const Shot& shot : tries) {
+      if (n++ >= maxTriesPerTurn) break;
+      std::vector<Shot> attempt = chosen;
+      attempt.push_back(shot);
+      LevelTrialResult r = LevelTrial::Run(level, attempt);
+      ++v.tried;
+      if (!r.loaded || r.turns.size() != attempt.size()) continue;
+      const bool gained = r.state.potted > now.state.potted && !r.state.cuePotted;
+      if (r.state.won || (gained && !r.state.decided)) {
+        chosen = attempt;
+        now = r;
+        found = true;
+        break;
+      }
+      if (!r.state.cuePotted && !r.state.decided &&
+          (!haveFallback || r.candidates.size() > fallback.candidates.size())) {
+        fallback = r;
+        fallbackShot = shot;
+        haveFallback = true;
+      }
+    }
+    if (found) continue;
+    if (!haveFallback) break;
+    chosen.push_back(fallbackShot);
+    now = fallback;
+  }
+  v.last = now;
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"levelcheck: plays every shipped level headless and reports whether it can be won"};
+  std::string assets = std::string(FENNICK_LEVELCHECK_ASSETS);
+  std::string levelsText;
+  int maxTries = 400;
+  int sweepSteps = 72;
+  bool log = false;
+  app.add_option("--assets", assets, "Asset folder (levels/ and tables/)");
+  app.add_option("--levels", levelsText, "Levels to check, e.g. 1-5,8 (default: all)");
+  app.add_option("--max-tries", maxTries, "Shots tried per turn at most");
+  app.add_option("--sweep", sweepSteps, "Directions of the sweep");
+  app.add_flag("--log", log, "Show the game's log");
+  CLI11_PARSE(app, argc, argv);
+
+  LogData::IsLogEnable = log;
+  engine::Log::SetStderrLevel(log ? engine::LogLevel::Info : engine::LogLevel::Error);
+  if (!LevelTrial::Prepare(assets)) {
+    std::fprintf(stderr, "levelcheck: no levels under %s\n", assets.c_str());
+    return 2;
+  }
+  const auto& levels = LevelLibrary::Shared().Levels();
+  const std::vector<int> chosen = ParseLevels(levelsText, static_cast<int>(levels.size()));
+  int won = 0;
+  for (int level : chosen) {
+    const std::clock_t start = std::clock();
+    Verdict v = Check(level, maxTries, sweepSteps);
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    const auto& s = v.last.state;
+    const bool ok = v.last.loaded && s.won;
+    won += ok;
+    const int used = static_cast<int>(v.last.turns.size());
+    std::printf("level %d: %s moves %d/%d score %d stars %d sim_s %.1f cpu_ms %.0f\n", level, ok ? "won" : "lost", used,
+                v.last.moves, s.score, s.stars, v.last.simSeconds, cpuMs);
+    std::fflush(stdout);
+  }
+  std::printf("levels won: %d/%zu\n", won, chosen.size());
+  LevelTrial::Finish();
+  return won == static_cast<int>(chosen.size()) ? 0 : 1;
+}
