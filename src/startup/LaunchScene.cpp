@@ -74,15 +74,16 @@ void LaunchScene::Build() {
   launch->PlayBtn = UiBuild::TextButton(controls->transform(), "PlayBtn", "Play", {0, 150}, {600, 180}, green);
   launch->GoogleLoginBtn = UiBuild::TextButton(controls->transform(), "GoogleLoginBtn", "Sign in", {0, 250}, {600, 150},
                                                Color::FromBytes(52, 101, 164));
-  launch->GuestLoginBtn = UiBuild::TextButton(controls->transform(), "GuestLoginBtn", "Guest", {0, 70}, {600, 150}, green);
+  launch->GuestLoginBtn =
+      UiBuild::TextButton(controls->transform(), "GuestLoginBtn", "Guest", {0, 70}, {600, 150}, green);
   launch->GoogleLoginBtn->gameObject().SetActive(false);
   launch->GuestLoginBtn->gameObject().SetActive(false);
-  launch->UserAgreementText = UiBuild::Label(controls->transform(), "UserAgreementText",
-                                             "By playing you agree to our", 38, {0, -80}, {900, 70});
+  launch->UserAgreementText = UiBuild::Label(controls->transform(), "UserAgreementText", "By playing you agree to our",
+                                             38, {0, -80}, {900, 70});
   launch->PrivacyBtn = UiBuild::TextButton(controls->transform(), "PrivacyBtn", "Privacy Policy", {-210, -170},
                                            {380, 90}, Color(0, 0, 0, 0.35f));
-  launch->TermsBtn = UiBuild::TextButton(controls->transform(), "TermsBtn", "Terms", {210, -170}, {380, 90},
-                                         Color(0, 0, 0, 0.35f));
+  launch->TermsBtn =
+      UiBuild::TextButton(controls->transform(), "TermsBtn", "Terms", {210, -170}, {380, 90}, Color(0, 0, 0, 0.35f));
   controls->SetActive(false);
   launch->UserControlBtn = controls;
 

@@ -24,7 +24,8 @@ void DashboardAutoOpen::OnDestroy() {
 
 void DashboardAutoOpen::Start() {
   // Without a tournament manager nobody else starts the sequence: the tournament is locked.
-  if (!(TournamentHooks::StartsDashboardSequence && TournamentHooks::StartsDashboardSequence())) CheckIntitlizeProcess();
+  if (!(TournamentHooks::StartsDashboardSequence && TournamentHooks::StartsDashboardSequence()))
+    CheckIntitlizeProcess();
 }
 
 bool DashboardAutoOpen::IsTournamentUnlocked() {
@@ -47,8 +48,7 @@ engine::Routine DashboardAutoOpen::Sequence() {
   FirebaseConfig* config = FirebaseConfig::Instance();
   const bool firstEntry = config && config->IsGameLaunch;
   const bool needsOpen = TournamentHooks::IsTournamentNeedsToOpen && TournamentHooks::IsTournamentNeedsToOpen();
-  const bool introPending =
-      IsTournamentUnlocked() && engine::SettingsStore::Current().GetInt(kIntroKey, 0) == 0;
+  const bool introPending = IsTournamentUnlocked() && engine::SettingsStore::Current().GetInt(kIntroKey, 0) == 0;
   if (needsOpen || firstEntry || introPending) co_await TournamentStep();
   if (TournamentHooks::ClearTournamentNeedsToOpen) TournamentHooks::ClearTournamentNeedsToOpen();
   if (firstEntry) {

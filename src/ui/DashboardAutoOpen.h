@@ -13,10 +13,10 @@ namespace Tobrel::Scripts::CommonUI {
 class DashboardAutoOpen : public engine::Component {
  public:
   static constexpr const char* kIntroKey = "tournament_intro_completed";
-  static constexpr float kFirstWait = 0.5f;   // game time
-  static constexpr float kLevelWait = 1.2f;   // game time, later entries
-  static constexpr float kPopupDelay = 0.1f;  // real time
-  static constexpr float kInputDelay = 0.15f; // game time
+  static constexpr float kFirstWait = 0.5f;    // game time
+  static constexpr float kLevelWait = 1.2f;    // game time, later entries
+  static constexpr float kPopupDelay = 0.1f;   // real time
+  static constexpr float kInputDelay = 0.15f;  // game time
 
   static DashboardAutoOpen* instance() { return instance_.get(); }
 

@@ -17,6 +17,7 @@
 #include "src/services/AnalyticsHelper.h"
 #include "src/ui/MenuFlow.h"
 #include "src/ui/MenuManager.h"
+#include "src/ui/PopupHooks.h"
 
 namespace Tobrel {
 
@@ -43,7 +44,7 @@ void DashboardScoreHandle::OnDestroy() {
 }
 
 void DashboardScoreHandle::Start() {
-  // No banner advert service yet: nothing to show.
+  if (PopupHooks::ShowBanner) PopupHooks::ShowBanner();
   if (LoadingLevelText) LoadingLevelText->SetText(std::to_string(ServerDataExtension::CurrentLevelIndex()));
   totalCoins = ServerDataExtension::GetTotalCoins();
   InterfaceData::SetTexts(LivesCountText.get(), ServerDataExtension::GetCurrentLives());

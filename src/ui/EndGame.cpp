@@ -86,9 +86,10 @@ void EndGame::RegisterTemplate() {
   MenuPopupTemplate::Register<EndGame>(layout, [](engine::Transform& panel) {
     const engine::Color ink = engine::Color::FromBytes(40, 40, 60);
     UiBuild::Label(panel, "ShotCountText", "+3 Shots", 64, {0, 150}, {800, 120}, ink);
-    engine::Button* buy = UiBuild::TextButton(panel, "ExtraShotButton", "", {0, -60}, {560, 170},
-                                              engine::Color::FromBytes(46, 139, 87));
-    engine::Text* price = UiBuild::Label(buy->transform(), "ShotPriceText", "0 <sprite index=0>", 64, {0, 0}, {560, 170});
+    engine::Button* buy =
+        UiBuild::TextButton(panel, "ExtraShotButton", "", {0, -60}, {560, 170}, engine::Color::FromBytes(46, 139, 87));
+    engine::Text* price =
+        UiBuild::Label(buy->transform(), "ShotPriceText", "0 <sprite index=0>", 64, {0, 0}, {560, 170});
     if (const engine::Sprite* coin = engine::RenderSystem::Get().sprites().Get("Coin")) price->spriteAsset = {coin};
     UiBuild::TextButton(panel, "EndGameButton", "End Level", {0, -280}, {460, 130},
                         engine::Color::FromBytes(190, 60, 60));

@@ -84,8 +84,9 @@ void MenuFail::OnDisable() {
 }
 
 void MenuFail::SetData() {
-  InterfaceData::SetTexts(ShotCountText.get(), "By keep playing , You will get " +
-                                                   std::to_string(FirebaseData::ExtraShotCountCoin()) + " extra shots!");
+  InterfaceData::SetTexts(
+      ShotCountText.get(),
+      "By keep playing , You will get " + std::to_string(FirebaseData::ExtraShotCountCoin()) + " extra shots!");
   OnShowAction = [this] {
     if (SlotHandle* slot = SlotHandle::Instance()) {
       slot->AddLives();

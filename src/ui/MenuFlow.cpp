@@ -51,9 +51,7 @@ int ClampedLevelIndex() {
   return std::clamp(ServerDataExtension::CurrentLevelIndex(), 1, std::max(1, levels + 1));
 }
 
-bool AllLevelsDone() {
-  return ServerDataExtension::CurrentLevelIndex() > LevelCount();
-}
+bool AllLevelsDone() { return ServerDataExtension::CurrentLevelIndex() > LevelCount(); }
 
 void OpenStore(const char* placement, std::function<void()> onClosed) {
   using Tobrel::Scripts::CommonUI::Popups::EPopupResult;

@@ -43,7 +43,8 @@ void MenuPlay::OnEnable() {
       LogWarning("[MenuPlay] Play button is not assigned.");
     }
     const int level = ServerDataExtension::CurrentLevelIndex();
-    if (HeaderTxt) InterfaceData::SetTexts(HeaderTxt.get(), std::string(StaticData::LevelText) + " " + std::to_string(level));
+    if (HeaderTxt)
+      InterfaceData::SetTexts(HeaderTxt.get(), std::string(StaticData::LevelText) + " " + std::to_string(level));
     if (PlayBtnTxt) InterfaceData::SetTexts(PlayBtnTxt.get(), StaticData::PlayText);
     if (MenuInfoTxt) InterfaceData::SetTexts(MenuInfoTxt.get(), StaticData::MenuInfoText);
     // Past the last level there is no description: nothing to count.

@@ -95,13 +95,15 @@ void MenuWin::Start() {
 }
 
 void MenuWin::AnimateStars(int stars) {
-  InterfaceData::SetTexts(infoText.get(), "You won level " + std::to_string(ServerDataExtension::CurrentLevelIndex() - 1));
+  InterfaceData::SetTexts(infoText.get(),
+                          "You won level " + std::to_string(ServerDataExtension::CurrentLevelIndex() - 1));
   engine::SkeletonAnimation* skeleton = _skeletonGraphic.get();
   if (skeleton) skeleton->SetToSetupPose();
   const char* animation = AnimationFor(stars);
 
   for (int k = 0; k < stars; ++k)
-    InvokeRealtime("StarSound", kChimeStart + kChimeStep * static_cast<float>(k), [] { MenuFlow::OneShot("StarSound"); });
+    InvokeRealtime("StarSound", kChimeStart + kChimeStep * static_cast<float>(k),
+                   [] { MenuFlow::OneShot("StarSound"); });
   // Each firework's sound matches its own effect's start, so the sounds run side by side.
   for (auto& effect : FireWorks) {
     if (!effect) continue;
@@ -111,8 +113,9 @@ void MenuWin::AnimateStars(int stars) {
   }
 
   if (!skeleton || !skeleton->SetAnimation(0, animation, false, [this] { OnAnimationComplete(); })) {
-    // Without the character scene the score still counts up.
-    OnAnimationComplete();
+    // Without the character scene the score still counts up (from the next frame, once the
+    // opener has given the score).
+    InvokeRealtime("AnimationComplete", 0, [this] { OnAnimationComplete(); });
   }
 }
 
@@ -185,10 +188,14 @@ void MenuWin::RegisterTemplate() {
       [](engine::Transform& panel) {
         const engine::Color ink = engine::Color::FromBytes(40, 40, 60);
         engine::GameObject* character = UiBuild::Node(panel, "Character", {0, 300}, {700, 500});
-        UiBuild::Icon(character->transform(), "Body", "Circle", {0, 0}, {260, 260}, engine::Color::FromBytes(255, 200, 60));
-        UiBuild::Icon(character->transform(), "Star1", "Star", {-230, 170}, {170, 170}, engine::Color::FromBytes(255, 210, 0));
-        UiBuild::Icon(character->transform(), "Star2", "Star", {0, 230}, {200, 200}, engine::Color::FromBytes(255, 210, 0));
-        UiBuild::Icon(character->transform(), "Star3", "Star", {230, 170}, {170, 170}, engine::Color::FromBytes(255, 210, 0));
+        UiBuild::Icon(character->transform(), "Body", "Circle", {0, 0}, {260, 260},
+                      engine::Color::FromBytes(255, 200, 60));
+        UiBuild::Icon(character->transform(), "Star1", "Star", {-230, 170}, {170, 170},
+                      engine::Color::FromBytes(255, 210, 0));
+        UiBuild::Icon(character->transform(), "Star2", "Star", {0, 230}, {200, 200},
+                      engine::Color::FromBytes(255, 210, 0));
+        UiBuild::Icon(character->transform(), "Star3", "Star", {230, 170}, {170, 170},
+                      engine::Color::FromBytes(255, 210, 0));
         auto* skeleton = character->AddComponent<engine::SkeletonAnimation>();
         skeleton->SetUnscaledTime(true);
         for (int stars = 1; stars <= 3; ++stars) skeleton->AddAnimation(CharacterClip(AnimationFor(stars), stars));
@@ -200,13 +207,16 @@ void MenuWin::RegisterTemplate() {
         UiBuild::Label(score->transform(), "ScoreText", "0", 80, {0, -30}, {600, 100}, ink);
         engine::GameObject* buttons = UiBuild::Node(panel, "Buttons", {0, -480}, {900, 300});
         buttons->transform().SetLocalScale({0, 0, 1});
-        UiBuild::TextButton(buttons->transform(), "NextBtn", "Next", {0, 70}, {560, 150}, engine::Color::FromBytes(46, 139, 87));
-        UiBuild::TextButton(buttons->transform(), "MapBtn", "Map", {0, -100}, {420, 120}, engine::Color::FromBytes(52, 101, 164));
+        UiBuild::TextButton(buttons->transform(), "NextBtn", "Next", {0, 70}, {560, 150},
+                            engine::Color::FromBytes(46, 139, 87));
+        UiBuild::TextButton(buttons->transform(), "MapBtn", "Map", {0, -100}, {420, 120},
+                            engine::Color::FromBytes(52, 101, 164));
 
         engine::GameObject* fireworks = UiBuild::Node(panel, "FireWorks", {0, 0}, {0, 0});
         const float delays[] = {0.3f, 0.9f, 1.5f};
         for (int i = 0; i < 3; ++i) {
-          engine::GameObject* go = engine::GameObject::Create("Firework" + std::to_string(i + 1), &fireworks->transform());
+          engine::GameObject* go =
+              engine::GameObject::Create("Firework" + std::to_string(i + 1), &fireworks->transform());
           auto* effect = go->AddComponent<engine::ParticleSystem>();
           effect->loop = false;
           effect->startDelay = delays[i];

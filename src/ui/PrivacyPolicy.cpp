@@ -45,12 +45,11 @@ void PrivacyPolicy::RegisterTemplate() {
   layout.panelSize = {900, 1000};
   layout.header = "Privacy Policy";
   MenuPopupTemplate::Register<PrivacyPolicy>(layout, [](engine::Transform& panel) {
-    UiBuild::Label(panel, "Info", "Please read and accept our privacy policy and terms to continue.", 44,
-                   {0, 160}, {780, 260}, engine::Color::black());
+    UiBuild::Label(panel, "Info", "Please read and accept our privacy policy and terms to continue.", 44, {0, 160},
+                   {780, 260}, engine::Color::black());
     UiBuild::TextButton(panel, "PrivacyPolicyBtn", "Privacy Policy", {0, -60}, {560, 120},
-                                             engine::Color::FromBytes(52, 101, 164));
-    UiBuild::TextButton(panel, "TermsBtn", "Terms", {0, -220}, {560, 120},
-                                     engine::Color::FromBytes(52, 101, 164));
+                        engine::Color::FromBytes(52, 101, 164));
+    UiBuild::TextButton(panel, "TermsBtn", "Terms", {0, -220}, {560, 120}, engine::Color::FromBytes(52, 101, 164));
   });
 }
 

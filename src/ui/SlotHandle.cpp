@@ -44,7 +44,8 @@ SlotHandle* SlotHandle::Create() {
   button->AddComponent<engine::Image>()->color = engine::Color::clear();
   auto* lifeBtn = button->AddComponent<engine::Button>();
   engine::Image* plus = UiBuild::Icon(button->transform(), "LifePlusIcon", "Plus", {0, 0}, {80, 80});
-  engine::Text* infinite = UiBuild::Label(button->transform(), "LifeInfiniteIcon", "\xE2\x88\x9E", 70, {0, 0}, {90, 90});
+  engine::Text* infinite =
+      UiBuild::Label(button->transform(), "LifeInfiniteIcon", "\xE2\x88\x9E", 70, {0, 0}, {90, 90});
 
   auto* slot = canvas->gameObject().AddComponent<SlotHandle>();
   slot->CoinContent = coins;
@@ -92,4 +93,6 @@ void SlotHandle::RemoveLives() {
   if (LivesContent) LivesContent->SetActive(false);
 }
 
-void SlotHandle::LiveUpdate(int) { InterfaceData::SetTexts(LivesCountText.get(), ServerDataExtension::GetCurrentLives()); }
+void SlotHandle::LiveUpdate(int) {
+  InterfaceData::SetTexts(LivesCountText.get(), ServerDataExtension::GetCurrentLives());
+}

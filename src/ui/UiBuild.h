@@ -20,8 +20,8 @@ engine::RectTransform& Rect(engine::GameObject* go);
 void Stretch(engine::RectTransform& rect);
 // A plain interface object at `pos` (anchored position) of `size`.
 engine::GameObject* Node(engine::Transform& parent, std::string name, engine::Vector2 pos, engine::Vector2 size);
-engine::Text* Label(engine::Transform& parent, std::string name, std::string text, float fontSize,
-                    engine::Vector2 pos, engine::Vector2 size, engine::Color color = engine::Color::white());
+engine::Text* Label(engine::Transform& parent, std::string name, std::string text, float fontSize, engine::Vector2 pos,
+                    engine::Vector2 size, engine::Color color = engine::Color::white());
 // An image of a catalogue sprite (none when the catalogue lacks it).
 engine::Image* Icon(engine::Transform& parent, std::string name, std::string_view sprite, engine::Vector2 pos,
                     engine::Vector2 size, engine::Color color = engine::Color::white());

@@ -1,11 +1,11 @@
 // The fennick program started as a player would, off screen: it opens in the launch scene and,
 // with nobody to tap Play, enters the map by itself.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/TempDir.h"
 

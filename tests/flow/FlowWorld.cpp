@@ -92,7 +92,9 @@ FlowWorld::FlowWorld(FlowOptions options) {
   for (const char* name : {"PvsP"})
     if (!scenes.Exists(name)) scenes.Register(name, [] { engine::GameObject::Create("PvsPRoot"); });
 
-  auto record = [this](std::string_view name) { sounds.push_back({std::string(name), engine::Time::realtimeSinceStartup()}); };
+  auto record = [this](std::string_view name) {
+    sounds.push_back({std::string(name), engine::Time::realtimeSinceStartup()});
+  };
   PopupHooks::PlaySound = record;
   LevelFlowHooks::PlayOneShot = record;
 }
@@ -176,7 +178,8 @@ std::optional<ServerData> FlowWorld::SavedRecord() const {
 }
 
 bool FlowWorld::HasLog(const std::string& text) const {
-  return std::any_of(logs_.begin(), logs_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  return std::any_of(logs_.begin(), logs_.end(),
+                     [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 int FlowWorld::CountEvents(const std::string& name) const {

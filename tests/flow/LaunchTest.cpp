@@ -72,8 +72,8 @@ TEST_F(Launch, FirstLaunchRunsEveryStepAndWaitsForPlay) {
   EXPECT_FALSE(engine::SettingsStore::Current().HasKey(StaticData::USER_PRIVACY_POLICY_ACCEPTED));
   // The configuration service records its own FIREBASE_INITIALIZATION_SUCCESS too.
   EXPECT_GE(world->CountEvents("FIREBASE_INITIALIZATION_SUCCESS"), 1);
-  for (const char* e : {"GAME_LAUNCHED", "LOGIN", "USER_OPEN", "ALLOW_NOTIFICATION",
-                        "PRIVACY_POLICY", "CHECK_FOR_UPDATE", "GAME_STARTED", "INTERNET_CONNECTION_NOT_AVAILABLE"})
+  for (const char* e : {"GAME_LAUNCHED", "LOGIN", "USER_OPEN", "ALLOW_NOTIFICATION", "PRIVACY_POLICY",
+                        "CHECK_FOR_UPDATE", "GAME_STARTED", "INTERNET_CONNECTION_NOT_AVAILABLE"})
     EXPECT_EQ(world->CountEvents(e), 1) << e;
   EXPECT_EQ(engine::SettingsStore::Current().GetInt(StaticData::SESSION_COUNT), 1);
 

@@ -5,12 +5,12 @@
 #include "FlowWorld.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/ui/UiQuery.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiQuery.h"
 #include "src/levelgame/flow/LevelLibrary.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/ui/MenuManager.h"
@@ -166,7 +166,8 @@ TEST(ScrollMapMath, ScreenRatioInWholeNumbers) {
   struct Case {
     int w, h, k;
   } cases[] = {{1080, 2400, 2}, {1080, 1920, 1}, {540, 960, 1}, {1000, 900, 0}, {0, 1920, 0}};
-  for (const Case& c : cases) EXPECT_EQ(Tobrel::Scripts::Map::ScrollMap::ScreenRatio(c.w, c.h), c.k) << c.w << "x" << c.h;
+  for (const Case& c : cases)
+    EXPECT_EQ(Tobrel::Scripts::Map::ScrollMap::ScreenRatio(c.w, c.h), c.k) << c.w << "x" << c.h;
 }
 
 TEST_F(MapFixture, ScrollJumpsToTheCurrentPin) {

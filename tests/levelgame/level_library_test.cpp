@@ -3,11 +3,10 @@
 
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "src/levelgame/flow/LevelJson.h"
@@ -16,8 +15,8 @@
 
 namespace {
 
-using nlohmann::json;
 using LevelHandle::LevelData;
+using nlohmann::json;
 
 const std::string kAssets = std::string(FENNICK_SOURCE_DIR) + "/assets";
 
@@ -151,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "18 balls, at most 17"},
         RefusalCase{"NoBalls", [](json& j) { j["BallData"]["Balls"] = json::array(); }, "no balls"},
         RefusalCase{"OnlyObstacles",
-                    [](json& j) { j["BallData"]["Balls"] = {Ball("ObstacleBall"), Ball("ObstacleBall")}; },
+                    [](json& j) {
+                      j["BallData"]["Balls"] = {Ball("ObstacleBall"), Ball("ObstacleBall")};
+                    },
                     "every ball is an obstacle ball"},
         RefusalCase{"HitCounterFour", [](json& j) { j["BallData"]["Balls"][1] = Ball("NormalBall", 4); },
                     "BallHitCounter of ball 1 is 4"},
@@ -161,19 +162,31 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TableOutOfRange", [](json& j) { j["TableData"]["TableID"] = 9; }, "TableID 9"},
         RefusalCase{"TablePictureOutOfRange", [](json& j) { j["TableData"]["TableTextureID"] = 3; },
                     "TableTextureID 3"},
-        RefusalCase{"MoveablePocketWithoutLayout",
-                    [](json& j) { j["TableData"]["ActiveModes"] = {"MovablePocket"}; }, "MovablePocketIndex 0"},
-        RefusalCase{"BallOffTheTable", [](json& j) { j["PositionData"]["FixedPosition"][0] = {3.5, 0, 0}; },
+        RefusalCase{"MoveablePocketWithoutLayout", [](json& j) { j["TableData"]["ActiveModes"] = {"MovablePocket"}; },
+                    "MovablePocketIndex 0"},
+        RefusalCase{"BallOffTheTable",
+                    [](json& j) {
+                      j["PositionData"]["FixedPosition"][0] = {3.5, 0, 0};
+                    },
                     "FixedPosition 0"},
-        RefusalCase{"BallInAPocket", [](json& j) { j["PositionData"]["FixedPosition"][1] = {2.0, 3.9, 0}; },
+        RefusalCase{"BallInAPocket",
+                    [](json& j) {
+                      j["PositionData"]["FixedPosition"][1] = {2.0, 3.9, 0};
+                    },
                     "not on the table"},
         RefusalCase{"BallsOverlap",
                     [](json& j) { j["PositionData"]["FixedPosition"][1] = j["PositionData"]["FixedPosition"][0]; },
                     "overlaps"},
-        RefusalCase{"CueBallOffTheTable", [](json& j) { j["WhiteBall"]["Position"] = {0, -4.5, 0}; },
+        RefusalCase{"CueBallOffTheTable",
+                    [](json& j) {
+                      j["WhiteBall"]["Position"] = {0, -4.5, 0};
+                    },
                     "cue ball's position"},
         RefusalCase{"MoreFixedPositionsThanBalls",
-                    [](json& j) { j["PositionData"]["FixedPosition"].push_back({0, 0, 0}); }, "3 fixed positions"},
+                    [](json& j) {
+                      j["PositionData"]["FixedPosition"].push_back({0, 0, 0});
+                    },
+                    "3 fixed positions"},
         RefusalCase{"PositionNotAVector", [](json& j) { j["WhiteBall"]["Position"] = "middle"; }, "Position"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -196,9 +209,7 @@ class LevelFolder : public ::testing::Test {
     for (const char* t : {"table_00_classic.json", "table_01_short.json"})
       std::filesystem::copy_file(kAssets + "/tables/" + t, dir.path() / "tables" / t);
   }
-  void Write(const std::string& name, const json& j) {
-    std::ofstream(dir.path() / "levels" / name) << j.dump();
-  }
+  void Write(const std::string& name, const json& j) { std::ofstream(dir.path() / "levels" / name) << j.dump(); }
   testsupport::TempDir dir{"fennick-levels"};
 };
 
@@ -265,7 +276,7 @@ namespace {
 
 TEST(LevelTableSprite, APictureNumberEqualToTheVariantCountGivesNone) {
   static const std::vector<LevelHandle::TableSprite> catalogue = {{0, {LevelHandle::Tables{}, LevelHandle::Tables{}}},
-                                                                   {1, {LevelHandle::Tables{}}}};
+                                                                  {1, {LevelHandle::Tables{}}}};
   auto saved = LevelHandle::LevelData::GetSprites;
   LevelHandle::LevelData::GetSprites = [] { return &catalogue; };
   LevelData level;

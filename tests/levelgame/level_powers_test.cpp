@@ -42,7 +42,8 @@ TEST_P(CuePower, RollsTheCueBallAsFarAsTheTableIsMeantFor) {
   engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>()->Level = {level};
   host.engine().scenes().Register(LevelScene::kSceneName, &LevelScene::Build);
   host.engine().scenes().LoadScene(LevelScene::kSceneName);
-  ASSERT_TRUE(host.RunUntil([] { return Kelvra_LevelHandler::Instance() && Kelvra_LevelHandler::Instance()->is_game_configure; }, 600));
+  ASSERT_TRUE(host.RunUntil(
+      [] { return Kelvra_LevelHandler::Instance() && Kelvra_LevelHandler::Instance()->is_game_configure; }, 600));
   host.RunFrames(30);
 
   Kelvra_CueController* controller = Kelvra_CueController::Instance();
@@ -69,7 +70,7 @@ TEST_P(CuePower, RollsTheCueBallAsFarAsTheTableIsMeantFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pulls, CuePower,
-                         ::testing::Values(PullCase{"Soft", 2, 0.42f, 0.84f},  // one to two ball lengths
+                         ::testing::Values(PullCase{"Soft", 2, 0.42f, 0.84f},    // one to two ball lengths
                                            PullCase{"Full", 20, 13.0f, 20.0f}),  // twice the 8-unit length
                          [](const auto& info) { return std::string(info.param.name); });
 

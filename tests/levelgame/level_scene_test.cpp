@@ -141,8 +141,8 @@ TEST_F(GameScene, RandomlyPlacedBallsKeepClearOfEachOtherOnTheCloth) {
 }
 
 // A one-table level built in the test: `balls` described by type, placed by `kind`.
-std::shared_ptr<LevelHandle::LevelData> MakeLevel(std::vector<LevelHandle::BallType> balls, LevelHandle::PositionType kind,
-                                                  std::vector<Vector3> fixed) {
+std::shared_ptr<LevelHandle::LevelData> MakeLevel(std::vector<LevelHandle::BallType> balls,
+                                                  LevelHandle::PositionType kind, std::vector<Vector3> fixed) {
   auto level = std::make_shared<LevelHandle::LevelData>();
   level->LevelIndex = 1;
   level->Moves = 5;

@@ -57,7 +57,8 @@ class TableWorld : public ::testing::Test {
     go->SetLayer(tag == "WhiteBall" ? Kelvra_StaticData::kCueBallLayer
                                     : Kelvra_StaticData::kFirstObjectBallLayer + (ballCount % 17));
     go->transform().SetPosition({p.x, p.y, kZ});
-    go->transform().SetLocalScale({Kelvra_StaticData::kBallScale, Kelvra_StaticData::kBallScale, Kelvra_StaticData::kBallScale});
+    go->transform().SetLocalScale(
+        {Kelvra_StaticData::kBallScale, Kelvra_StaticData::kBallScale, Kelvra_StaticData::kBallScale});
     go->AddComponent<engine::SphereCollider>();
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);

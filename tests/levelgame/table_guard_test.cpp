@@ -57,12 +57,12 @@ TEST_P(GuardHit, AStepThroughAThinColliderIsPutBackShortOfItUnlessItLetsBallsThr
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, GuardHit,
-                         ::testing::Values(PassCase{"CushionPiece", -1 + 0.6f - 0.189f}, PassCase{"Coin_3", 0},
+                         ::testing::Values(PassCase{"CushionStrip", -1 + 0.6f - 0.189f}, PassCase{"Coin_3", 0},
                                            PassCase{"kelvra_obstacle_wall", 0}, PassCase{"RoundSphereCollision", 0}));
 
 TEST_F(Guard, AShortStepIsNotCorrected) {
   DontGoThroughThings* guard = GuardedBall({-1, 2, kZ});
-  Wall("CushionPiece", -1 + 0.1f);
+  Wall("CushionStrip", -1 + 0.1f);
   guard->previousPosition = {-1, 2, kZ};
   body->SetPosition({-1 + 0.2f, 2, kZ});  // less than the radius
   guard->FixedUpdate();

@@ -25,7 +25,8 @@ TEST_P(NearestPocket, IsTheClosestInXAndYWithTheFirstWinningTies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, NearestPocket,
-                         ::testing::Values(NearestCase{{1.8f, 3.7f}, "PotTopRight"}, NearestCase{{-1.8f, 3.7f}, "PotTopLeft"},
+                         ::testing::Values(NearestCase{{1.8f, 3.7f}, "PotTopRight"},
+                                           NearestCase{{-1.8f, 3.7f}, "PotTopLeft"},
                                            NearestCase{{1.9f, 0.3f}, "PotMiddleRight"},
                                            NearestCase{{-1.0f, -3.0f}, "PotBottomLeft"},
                                            // Equal distances: the earlier pocket of the list.

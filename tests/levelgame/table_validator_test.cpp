@@ -52,7 +52,8 @@ TEST_P(PointOccupancy, ObjectBallsWithinReachTakeAPointTheCueBallNever) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointOccupancy,
-                         ::testing::Values(OccupancyCase{"Ball1", 0.35f, false}, OccupancyCase{"WhiteBall", 0.35f, true},
+                         ::testing::Values(OccupancyCase{"Ball1", 0.35f, false},
+                                           OccupancyCase{"WhiteBall", 0.35f, true},
                                            OccupancyCase{"Ball1", 0.75f, true}));
 
 TEST_F(TableWorld, AFreePointIsDrawnAmongTheFreeOnes) {

@@ -50,6 +50,8 @@ class LevelFlow : public ::testing::Test {
       if (auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr)
         if (ui->MoveCountText && (moveTexts.empty() || moveTexts.back() != ui->MoveCountText->text))
           moveTexts.push_back(ui->MoveCountText->text);
+      if (auto* score = ScoreManager::Instance(); score && (scores.empty() || scores.back() != score->PlayerScore))
+        scores.push_back(score->PlayerScore);
     });
   }
   void TearDown() override {
@@ -81,6 +83,7 @@ class LevelFlow : public ::testing::Test {
   std::vector<Win> winPopups;
   std::vector<std::string> opened;
   std::vector<std::string> moveTexts;
+  std::vector<int> scores;
 };
 
 TEST_F(LevelFlow, LevelOneIsWonAndItsMovesBecomePoints) {
@@ -107,6 +110,11 @@ TEST_F(LevelFlow, LevelOneIsWonAndItsMovesBecomePoints) {
   EXPECT_EQ(winPopups[0].stars, 3);  // 1 ball, 3 moves: three stars from 1500
   const std::vector<std::string> tail(moveTexts.end() - 3, moveTexts.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"02", "1", "0"}));
+  const int pot = m.PocketPointsMultiplier + score->playerFinalScoreDetails.TotalComboShotScore +
+                  score->playerFinalScoreDetails.TotalLongShotScore + score->playerFinalScoreDetails.TotalCushionShotScore;
+  ASSERT_GE(scores.size(), 3u);
+  const std::vector<int> last(scores.end() - 3, scores.end());
+  EXPECT_EQ(last, (std::vector<int>{pot, pot + m.RemainingMovesMultiplier, pot + 2 * m.RemainingMovesMultiplier}));
 
   // The pot's reward and the turn's end both ask for the result: one win.
   EXPECT_EQ(world->CountLog("[GameHandler] Player won the game!"), 1);
@@ -164,6 +172,27 @@ TEST_F(LevelFlow, AWonReplayDoesNotAdvanceTheLevel) {
   ASSERT_FALSE(candidates.empty());
   EXPECT_TRUE(player->Play({candidates.front(), 12}, 2400).won);
   EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFlow, ALevelStartedOnUnlimitedLivesGivesNoLifeAtItsEnd) {
+  AtLevel(1);
+  world->owner().UserData.CurrentData.PowerUpData.emplace_back(PowerUpType::Life, 0, false, 0, "");
+  ServerDataExtension::AddInfinite(PowerUpType::Life, 3600);
+  ASSERT_TRUE(ServerDataExtension::IsInfinite(PowerUpType::Life));
+  const int lives = Lives();
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  world->host().RunFrames(60);
+  EXPECT_EQ(Lives(), lives);  // no life taken
+  ServerDataExtension::ResetPowerUpToDefault(PowerUpType::Life);  // the unlimited period ends
+  ASSERT_FALSE(ServerDataExtension::IsInfinite(PowerUpType::Life));
+  const auto candidates = player->AimCandidates();
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_TRUE(player->Play({candidates.front(), 12}, 2400).won);
+  EXPECT_EQ(Lives(), lives);  // and none given
 }
 
 }  // namespace

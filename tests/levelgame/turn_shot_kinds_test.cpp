@@ -65,8 +65,9 @@ TEST(ShotKinds, RealShotsOnTheTable) {
     EXPECT_EQ(d.TotalComboShotScore, l.combo * m.ComboShotPointsMultiplier) << l.name;
     EXPECT_EQ(d.TotalCushionShotScore, l.cushion * m.CushionShotMultiplier) << l.name;
     EXPECT_EQ(d.TotalLongShotScore, l.longShots * m.LongShotMultiplier) << l.name;
-    if (l.combo + l.multi + l.cushion + l.longShots > 0)
+    if (l.combo + l.multi + l.cushion + l.longShots > 0) {
       EXPECT_TRUE(world.HasLog("Shot Detected: ")) << l.name;
+    }
   }
 }
 

@@ -21,6 +21,8 @@
 #include "src/levelgame/flow/ShotHooks.h"
 #include "src/levelgame/table/Kelvra_CueController.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
+#include "src/levelgame/table/Kelvra_Pots.h"
+#include "src/levelgame/table/Kelvra_TableHandler.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/playerdata/UserDataHandle.h"
 #include "src/playerdata/UserLifeHandle.h"
@@ -100,6 +102,10 @@ LevelTrialResult LevelTrial::Run(int level, const std::vector<LevelAutoPlayer::S
     if (result.loaded && !result.state.decided) {
       result.candidates = player.AimCandidates();
       if (auto* cue = Kelvra_CueController::Instance()) result.cueBall = cue->transform().position();
+      if (auto* driver = Kelvra_PlayingHandler::Instance(); driver && driver->SpawnTables)
+        for (const auto& ref : driver->SpawnTables->AllPots)
+          if (const Kelvra_Pots* pot = ref.get(); pot && !pot->IsPocketBlock && pot->OG && pot->CenterOfPots)
+            result.pockets.push_back((pot->OG->position() + pot->CenterOfPots->position()) * 0.5f);
       if (auto* driver = Kelvra_PlayingHandler::Instance())
         for (const auto& ref : driver->RemainingBalls)
           if (const Kelvra_PositionHandle* ball = ref.get(); ball && ball->IsActivated && !ball->IsBallPoted)

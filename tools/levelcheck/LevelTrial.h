@@ -14,6 +14,7 @@ struct LevelTrialResult {
   std::vector<engine::Vector3> candidates;  // aim points of the auto-aim after the last shot
   engine::Vector3 cueBall;                  // after the last shot
   std::vector<engine::Vector3> targets;     // target balls still in play
+  std::vector<engine::Vector3> pockets;     // pocket points (between mouth and centre) of open pockets
   int moves = 0;                            // the level's moves
   double simSeconds = 0;                    // game time run
 };

@@ -46,11 +46,21 @@ std::vector<int> ParseLevels(const std::string& text, int count) {
 // The shots worth trying from a table: every auto-aim candidate at a few forces, then a sweep.
 std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
   std::vector<Shot> tries;
-  for (const Vector3& aim : at.candidates)
-    for (float force : {12.0f, 8.0f, 16.0f, 20.0f}) tries.push_back({aim, force});
-  // Straight at each target ball, which a cut the auto-aim judged blocked may still pot.
-  for (const Vector3& ball : at.targets)
-    for (float force : {10.0f, 16.0f}) tries.push_back({ball, force});
+  for (float force : {12.0f, 16.0f, 8.0f, 20.0f})
+    for (const Vector3& aim : at.candidates) tries.push_back({aim, force});
+  // The ghost-ball point of every ball and pocket, paths or not (a ball may pass a near miss),
+  // and straight at each ball.
+  constexpr float kContact = 0.42f;  // cue ball radius + object ball radius
+  for (float force : {12.0f, 18.0f}) {
+    for (const Vector3& ball : at.targets)
+      for (const Vector3& pocket : at.pockets) {
+        Vector3 n = Vector3{pocket.x - ball.x, pocket.y - ball.y, 0}.normalized();
+        Vector3 ghost{ball.x - n.x * kContact, ball.y - n.y * kContact, 0};
+        Vector3 d{ghost.x - at.cueBall.x, ghost.y - at.cueBall.y, 0};
+        if (Vector3::Dot(d, n) > 0) tries.push_back({ghost, force});
+      }
+    for (const Vector3& ball : at.targets) tries.push_back({ball, force});
+  }
   for (float force : {10.0f, 16.0f, 6.0f, 20.0f})
     for (int i = 0; i < sweepSteps; ++i) {
       float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sweepSteps);
@@ -63,6 +73,8 @@ struct Verdict {
   LevelTrialResult last;
   int tried = 0;
 };
+
+bool verbose = false;
 
 // Plays the level shot by shot, each the first try that wins or pots a target ball without the
 // cue ball; a turn where nothing works takes the try that leaves the most candidates.
@@ -86,6 +98,9 @@ Verdict Check(int level, int maxTriesPerTurn, int sweepSteps) {
       if (!r.loaded || r.turns.size() != attempt.size()) continue;
       const bool gained = r.state.potted > now.state.potted && !r.state.cuePotted;
       if (r.state.won || (gained && !r.state.decided)) {
+        if (verbose)
+          std::fprintf(stderr, "  level %d turn %zu: try %d of %zu pots (aim %.2f %.2f, force %.0f)\n", level,
+                       chosen.size() + 1, n, tries.size(), shot.target.x, shot.target.y, shot.force);
         chosen = attempt;
         now = r;
         found = true;
@@ -100,6 +115,7 @@ Verdict Check(int level, int maxTriesPerTurn, int sweepSteps) {
     }
     if (found) continue;
     if (!haveFallback) break;
+    if (verbose) std::fprintf(stderr, "  level %d turn %zu: nothing pots, playing on\n", level, chosen.size() + 1);
     chosen.push_back(fallbackShot);
     now = fallback;
   }
@@ -121,6 +137,7 @@ int main(int argc, char** argv) {
   app.add_option("--max-tries", maxTries, "Shots tried per turn at most");
   app.add_option("--sweep", sweepSteps, "Directions of the sweep");
   app.add_flag("--log", log, "Show the game's log");
+  app.add_flag("--verbose", verbose, "Show each turn's search on stderr");
   CLI11_PARSE(app, argc, argv);
 
   LogData::IsLogEnable = log;

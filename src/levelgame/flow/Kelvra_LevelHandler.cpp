@@ -28,8 +28,8 @@
 #include "src/playerdata/UserDataHandle.h"
 #include "src/services/AnalyticsHelper.h"
 
-using LevelHandle::TableMode;
 using engine::Vector3;
+using LevelHandle::TableMode;
 
 namespace {
 
@@ -79,14 +79,17 @@ void Kelvra_LevelHandler::LevelInitialisation() {
   // The replay flag is read once, here: the level of this scene does not change afterwards.
   isGameRestart = IsReplay && IsReplay();
   if (Levels.empty()) {
-    if (auto* owner = Tobrel::UserDataHandle::Instance(); owner && !owner->Level.empty()) Levels = owner->Level;
-    else Levels = LevelLibrary::Shared().Levels();
+    if (auto* owner = Tobrel::UserDataHandle::Instance(); owner && !owner->Level.empty())
+      Levels = owner->Level;
+    else
+      Levels = LevelLibrary::Shared().Levels();
   }
   int number = CurrentLevelNumber();
   int entry = number - (isGameRestart ? 2 : 1);
   if (entry < 0 || static_cast<size_t>(entry) >= Levels.size() || !Levels[static_cast<size_t>(entry)]) {
-    engine::Log::Error("[GameManager] Level " + std::to_string(entry + 1) + " is not available (the game has levels 1 to " +
-                       std::to_string(Levels.size()) + "); nothing to play.");
+    engine::Log::Error("[GameManager] Level " + std::to_string(entry + 1) +
+                       " is not available (the game has levels 1 to " + std::to_string(Levels.size()) +
+                       "); nothing to play.");
     return;
   }
   CurrentTableData = Levels[static_cast<size_t>(entry)];
@@ -125,24 +128,35 @@ void Kelvra_LevelHandler::SpawnTable() {
   if (ShotHooks::UpdateBallText) ShotHooks::UpdateBallText();
   for (TableMode mode : data.ActiveModes) {
     switch (mode) {
-      case TableMode::Portle: table->IsPortleActivated = true; break;
-      case TableMode::Wind: table->IsWindEnbale = true; break;
-      case TableMode::Magnet: table->IsMagnetEnbale = true; break;
-      case TableMode::Spike: table->IsSpikeActivated = true; break;
+      case TableMode::Portle:
+        table->IsPortleActivated = true;
+        break;
+      case TableMode::Wind:
+        table->IsWindEnbale = true;
+        break;
+      case TableMode::Magnet:
+        table->IsMagnetEnbale = true;
+        break;
+      case TableMode::Spike:
+        table->IsSpikeActivated = true;
+        break;
       case TableMode::MovablePocket:
         table->IsMoveablePocketActivated = true;
         table->MoveablePocketIndex = data.MovablePocketIndex;
         if (data.MovablePocketIndex >= 0 &&
             static_cast<size_t>(data.MovablePocketIndex) < table->Moveable_Pockets_Obstacle.size())
-          if (auto& layout = table->Moveable_Pockets_Obstacle[static_cast<size_t>(data.MovablePocketIndex)]) layout->SetActive(true);
+          if (auto& layout = table->Moveable_Pockets_Obstacle[static_cast<size_t>(data.MovablePocketIndex)])
+            layout->SetActive(true);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (auto* validator = TablePointValidator::Instance()) {
     validator->tableSurfaceCollider = table->Surface;
-    validator->spacing = LevelLibrary::Shared().Table(data.TableID) ? LevelLibrary::Shared().Table(data.TableID)->ValidatorSpacing
-                                                                    : validator->spacing;
+    validator->spacing = LevelLibrary::Shared().Table(data.TableID)
+                             ? LevelLibrary::Shared().Table(data.TableID)->ValidatorSpacing
+                             : validator->spacing;
     validator->pocketPositions.clear();
     for (auto& pot : table->Pots)
       if (pot) validator->pocketPositions.emplace_back(&pot->transform());
@@ -247,7 +261,8 @@ engine::GameObject* Kelvra_LevelHandler::CreateObjectBall(size_t index, const Le
   const std::string& texture = obstacle ? CurrentTextureData.ObstacleBallTexture
                                         : PickTexture(colour, CurrentTableData->BallData.BallTextureIndex);
   if (auto* renderer = go->GetComponent<engine::BallRenderer>()) {
-    const engine::Sprite* sprite = engine::RenderSystem::TryGet() ? engine::RenderSystem::Get().sprites().Get(texture) : nullptr;
+    const engine::Sprite* sprite =
+        engine::RenderSystem::TryGet() ? engine::RenderSystem::Get().sprites().Get(texture) : nullptr;
     for (const char* property : {"_MainTex", "_DetailMask", "_EmissionMap"}) renderer->SetTexture(property, sprite);
   }
   if (auto* shadow = go->GetComponent<Kelvra_ShadowHandle>()) shadow->_table = &table.gameObject();
@@ -255,7 +270,8 @@ engine::GameObject* Kelvra_LevelHandler::CreateObjectBall(size_t index, const Le
   handle->SetBlock(data.BallHitCounter);
   handle->BallRaySprites = obstacle ? CurrentTextureData.ObstacleBallRaysTexture
                                     : CurrentTextureData.BallRaysTexture[static_cast<size_t>(colour)];
-  handle->tempColor = obstacle ? CurrentTextureData.ObstacleBallColor : CurrentTextureData.BallColor[static_cast<size_t>(colour)];
+  handle->tempColor =
+      obstacle ? CurrentTextureData.ObstacleBallColor : CurrentTextureData.BallColor[static_cast<size_t>(colour)];
   go->SetTag("Ball1");
   playing->SpawnBalls.emplace_back(handle);
   handle->Potes = table.Pots;
@@ -316,7 +332,8 @@ Vector3 Kelvra_LevelHandler::PlaceBall(size_t index, engine::Transform& ball, st
 }
 
 int Kelvra_LevelHandler::PickColourIndex() {
-  if (CurrentTableData && CurrentTableData->IsObstacleBallPresent() && !StoreBallIndex.empty()) return StoreBallIndex.front();
+  if (CurrentTableData && CurrentTableData->IsObstacleBallPresent() && !StoreBallIndex.empty())
+    return StoreBallIndex.front();
   const int count = static_cast<int>(CurrentTextureData.StripTexture.size());
   if (count <= 0) return 0;
   if (static_cast<int>(StoreBallIndex.size()) >= count) {
@@ -383,7 +400,8 @@ void Kelvra_LevelHandler::ShowCueBall() {
   // Without a cue controller the ball is shown here, and the game counts as loaded.
   if (engine::GameObject* cue = Prefabs.WhiteBall.get()) {
     if (auto* renderer = cue->GetComponent<engine::BallRenderer>()) renderer->SetEnabled(true);
-    cue->transform().SetLocalScale({Kelvra_StaticData::kBallScale, Kelvra_StaticData::kBallScale, Kelvra_StaticData::kBallScale});
+    cue->transform().SetLocalScale(
+        {Kelvra_StaticData::kBallScale, Kelvra_StaticData::kBallScale, Kelvra_StaticData::kBallScale});
   }
   if (auto* game = Kelvra_GameHandler::Instance()) game->LoadGame();
 }

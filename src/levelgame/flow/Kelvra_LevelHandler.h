@@ -22,9 +22,9 @@ class Kelvra_Pots;
 class Kelvra_TableHandler;
 
 struct PrefabData {
-  engine::Resources::Factory Ball;     // an object ball: body, sphere, renderer, behaviour, shadow, guard
+  engine::Resources::Factory Ball;  // an object ball: body, sphere, renderer, behaviour, shadow, guard
   engine::Resources::Factory Coins3D;
-  engine::Ref<engine::GameObject> WhiteBall;  // the scene's cue ball
+  engine::Ref<engine::GameObject> WhiteBall;       // the scene's cue ball
   std::vector<engine::Resources::Factory> Tables;  // by TableID
 };
 

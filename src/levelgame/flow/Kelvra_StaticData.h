@@ -66,12 +66,12 @@ struct Kelvra_StaticData {
   }
 
   // ---- Physics layers ----
-  static constexpr int kProbeLayer = 2;       // placement probes: never in their own tests
+  static constexpr int kProbeLayer = 2;  // placement probes: never in their own tests
   static constexpr int kCueBallLayer = 8;
-  static constexpr int kTableLayer = 10;      // the cloth
-  static constexpr int kAssistLayer = 11;     // cue ball until its assisted first contact ends
-  static constexpr int kCushionLayer = 12;    // cushions, rails and pocket gates
-  static constexpr int kPocketLayer = 13;     // pocket triggers
+  static constexpr int kTableLayer = 10;            // the cloth
+  static constexpr int kAssistLayer = 11;           // cue ball until its assisted first contact ends
+  static constexpr int kCushionLayer = 12;          // cushions, rails and pocket gates
+  static constexpr int kPocketLayer = 13;           // pocket triggers
   static constexpr int kFirstObjectBallLayer = 15;  // object ball i on 15 + i
   // Every layer a ball can be on.
   static constexpr int BallLayers() {

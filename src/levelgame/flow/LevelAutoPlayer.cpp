@@ -52,13 +52,13 @@ bool LevelAutoPlayer::WaitReady(int maxFrames) {
     auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr;
     return ui && ui->HasShownResult();
   };
-  // A few frames of calm: the cue's slide-in and the controls' delayed show are over.
-  int calm = 0;
+  // A moment of calm: the cue's slide-in and the controls' delayed show are over.
+  float calm = 0;
   return RunUntil(
       [&] {
         if (decided()) return true;
-        calm = Ready() ? calm + 1 : 0;
-        return calm >= 40;
+        calm = Ready() ? calm + engine::Time::unscaledDeltaTime() : 0;
+        return calm >= kCalmSeconds;
       },
       maxFrames);
 }

@@ -26,6 +26,8 @@ class LevelAutoPlayer {
     int stars = 0;
   };
 
+  static constexpr float kCalmSeconds = 0.7f;  // real time the table must stay ready before a shot
+
   explicit LevelAutoPlayer(std::function<void()> frame) : frame_(std::move(frame)) {}
 
   // Loads `scene` and runs until the first shot may be played (or the budget of frames is spent).

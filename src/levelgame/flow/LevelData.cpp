@@ -13,7 +13,8 @@ bool TableData::Has(TableMode mode) const {
 }
 
 bool LevelData::IsObstacleBallPresent() const {
-  return std::any_of(BallData.Balls.begin(), BallData.Balls.end(), [](const TableBall& b) { return b.IsObstacleBall(); });
+  return std::any_of(BallData.Balls.begin(), BallData.Balls.end(),
+                     [](const TableBall& b) { return b.IsObstacleBall(); });
 }
 
 int LevelData::TotalBall() const {
@@ -24,8 +25,8 @@ int LevelData::TotalBall() const {
 }
 
 int LevelData::TargetBallCount() const {
-  return static_cast<int>(
-      std::count_if(BallData.Balls.begin(), BallData.Balls.end(), [](const TableBall& b) { return !b.IsObstacleBall(); }));
+  return static_cast<int>(std::count_if(BallData.Balls.begin(), BallData.Balls.end(),
+                                        [](const TableBall& b) { return !b.IsObstacleBall(); }));
 }
 
 const Tables* LevelData::GetTableSprite() const {

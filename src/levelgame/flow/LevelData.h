@@ -19,7 +19,15 @@ enum class LevelMode : std::int32_t {
   IsOneBallGame = 4,
   IsTimeMode = 5,
 };
-enum class TableMode : std::int32_t { None = 0, Portle = 1, Spike = 2, MovablePocket = 3, Wind = 4, Magnet = 5, WallObstacle = 6 };
+enum class TableMode : std::int32_t {
+  None = 0,
+  Portle = 1,
+  Spike = 2,
+  MovablePocket = 3,
+  Wind = 4,
+  Magnet = 5,
+  WallObstacle = 6
+};
 enum class BallType : std::int32_t { NormalBall = 0, FreezeBall = 1, ObstacleBall = 2 };
 enum class BallTextureType : std::int32_t { RandomTexture = 0, StaticTexture = 1 };
 enum class PositionType : std::int32_t { Random = 0, Static = 1 };

@@ -1,9 +1,8 @@
 #include "src/levelgame/flow/LevelJson.h"
 
 #include <array>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace LevelJson {
 
@@ -57,9 +56,9 @@ bool ReadEnum(const json& j, E& out, const std::array<std::string_view, N>& name
   return false;
 }
 
-constexpr std::array<std::string_view, 6> kLevelModes = {"NormalMode",      "LuckyShotMode", "CoinBonusMode",
-                                                         "HighlightPocketsGameMode", "IsOneBallGame", "IsTimeMode"};
-constexpr std::array<std::string_view, 7> kTableModes = {"None", "Portle", "Spike", "MovablePocket",
+constexpr std::array<std::string_view, 6> kLevelModes = {
+    "NormalMode", "LuckyShotMode", "CoinBonusMode", "HighlightPocketsGameMode", "IsOneBallGame", "IsTimeMode"};
+constexpr std::array<std::string_view, 7> kTableModes = {"None", "Portle", "Spike",       "MovablePocket",
                                                          "Wind", "Magnet", "WallObstacle"};
 constexpr std::array<std::string_view, 3> kBallTypes = {"NormalBall", "FreezeBall", "ObstacleBall"};
 constexpr std::array<std::string_view, 2> kTextureTypes = {"RandomTexture", "StaticTexture"};
@@ -167,16 +166,19 @@ bool ReadLevel(const json& j, LevelHandle::LevelData& out, std::string& error) {
     auto readWall = [&](const json& o, WallObstacle& wall) {
       if (!o.is_object()) return false;
       std::string e;
-      return Field(o, "ObstacleID", wall.ObstacleID, Int, e, "") && Field(o, "Position", wall.Position, ReadVector3, e, "") &&
+      return Field(o, "ObstacleID", wall.ObstacleID, Int, e, "") &&
+             Field(o, "Position", wall.Position, ReadVector3, e, "") &&
              Field(o, "Rotation", wall.Rotation, ReadVector3, e, "");
     };
     return Field(t, "TableID", level.TableData.TableID, Int, error, w) &&
            Field(t, "TableTextureID", level.TableData.TableTextureID, Int, error, w) &&
-           Field(t, "ActiveModes", level.TableData.ActiveModes,
-                 [](const json& a, std::vector<TableMode>& v) { return List(a, v, ReadTableMode); }, error, w) &&
+           Field(
+               t, "ActiveModes", level.TableData.ActiveModes,
+               [](const json& a, std::vector<TableMode>& v) { return List(a, v, ReadTableMode); }, error, w) &&
            Field(t, "MovablePocketIndex", level.TableData.MovablePocketIndex, Int, error, w) &&
-           Field(t, "ObstacleData", level.TableData.ObstacleData,
-                 [&](const json& a, std::vector<WallObstacle>& v) { return List(a, v, readWall); }, error, w);
+           Field(
+               t, "ObstacleData", level.TableData.ObstacleData,
+               [&](const json& a, std::vector<WallObstacle>& v) { return List(a, v, readWall); }, error, w);
   });
   if (!ok) return false;
 
@@ -186,11 +188,13 @@ bool ReadLevel(const json& j, LevelHandle::LevelData& out, std::string& error) {
       std::string e;
       return Field(o, "ballType", ball.ballType, ReadBallType, e, "") &&
              Field(o, "textureType", ball.textureType, ReadBallTextureType, e, "") &&
-             Field(o, "BallHitCounter", ball.BallHitCounter, Int, e, "") && Field(o, "TextureID", ball.TextureID, Int, e, "");
+             Field(o, "BallHitCounter", ball.BallHitCounter, Int, e, "") &&
+             Field(o, "TextureID", ball.TextureID, Int, e, "");
     };
     return Field(b, "BallTextureIndex", level.BallData.BallTextureIndex, Int, error, w) &&
-           Field(b, "Balls", level.BallData.Balls,
-                 [&](const json& a, std::vector<TableBall>& v) { return List(a, v, readBall); }, error, w);
+           Field(
+               b, "Balls", level.BallData.Balls,
+               [&](const json& a, std::vector<TableBall>& v) { return List(a, v, readBall); }, error, w);
   });
   if (!ok) return false;
 
@@ -203,8 +207,9 @@ bool ReadLevel(const json& j, LevelHandle::LevelData& out, std::string& error) {
 
   ok = object("PositionData", [&](const json& p, const std::string& w) {
     return Field(p, "positionType", level.PositionData.positionType, ReadPositionType, error, w) &&
-           Field(p, "FixedPosition", level.PositionData.FixedPosition,
-                 [](const json& a, std::vector<engine::Vector3>& v) { return List(a, v, ReadVector3); }, error, w);
+           Field(
+               p, "FixedPosition", level.PositionData.FixedPosition,
+               [](const json& a, std::vector<engine::Vector3>& v) { return List(a, v, ReadVector3); }, error, w);
   });
   if (!ok) return false;
 

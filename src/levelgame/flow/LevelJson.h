@@ -2,9 +2,8 @@
 // Reading the level and table assets: vectors and colours as [x, y(, z)] arrays or {"x":..}
 // objects, enumerations as numbers or names. Every reader returns false (and leaves the value)
 // when the JSON has another shape.
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "src/levelgame/flow/LevelData.h"

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "src/common/AssetPath.h"
@@ -147,8 +146,9 @@ std::vector<std::string> LevelLibrary::Validate(const LevelData& level, const st
                     " (0 to 3)");
 
   const auto& td = level.TableData;
-  const TableTemplate* table =
-      td.TableID >= 0 && static_cast<size_t>(td.TableID) < tables.size() ? &tables[static_cast<size_t>(td.TableID)] : nullptr;
+  const TableTemplate* table = td.TableID >= 0 && static_cast<size_t>(td.TableID) < tables.size()
+                                   ? &tables[static_cast<size_t>(td.TableID)]
+                                   : nullptr;
   if (!table) {
     out.push_back("TableID " + std::to_string(td.TableID) + " is not one of the " + std::to_string(tables.size()) +
                   " tables");

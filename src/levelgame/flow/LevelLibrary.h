@@ -34,7 +34,8 @@ class LevelLibrary {
   const std::vector<std::string>& Refused() const { return refused_; }
 
   // Problems that keep a level from being played; empty when it can be.
-  static std::vector<std::string> Validate(const LevelHandle::LevelData& level, const std::vector<TableTemplate>& tables,
+  static std::vector<std::string> Validate(const LevelHandle::LevelData& level,
+                                           const std::vector<TableTemplate>& tables,
                                            const LevelHandle::TextureData& textures);
 
   // Gives the save owner its level list (when one exists and its list is empty) and the level

@@ -5,7 +5,7 @@
 
 struct LevelScene {
   static constexpr const char* kSceneName = "game";
-  static constexpr float kCameraSize = 5.6f;  // half the view height: the whole table with a margin
+  static constexpr float kCameraSize = 5.6f;   // half the view height: the whole table with a margin
   static constexpr float kProbeScale = 0.44f;  // the placement probe: radius 0.22
 
   // Builds the scene's objects (the scene manager's build function).

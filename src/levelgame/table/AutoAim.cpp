@@ -14,17 +14,6 @@
 
 using engine::Vector3;
 
-AutoAimData::AutoAimData(engine::GameObject* pocket, Kelvra_PositionHandle* target, Vector3 aimPoint, float cutAngle,
-                         Vector3 pocketPoint, Vector3 cueBall, Vector3 tangent, float distance)
-    : potsObject(pocket),
-      position(aimPoint),
-      RotateData(cutAngle),
-      pocketPos(pocketPoint),
-      targetBallPos(target),
-      whiteBallPos(cueBall),
-      tangentPoint(tangent),
-      Distance(distance) {}
-
 namespace {
 
 constexpr int kMaxTableBalls = 32;

@@ -90,8 +90,10 @@ void Kelvra_ShadowHandle::Place() {
   if (_shadow && _shadow->activeSelf())
     _shadow->transform().SetPosition({ball.x + d.x * offset, ball.y + d.y * offset, ball.z + offset});
   if (_projector && _projector->activeSelf()) {
-    _projector->transform().SetPosition({ball.x - d.x * offset, ball.y - d.y * offset, transform().localPosition().z - 0.51f});
-    if (_projector->transform().childCount() > 0) _projector->transform().GetChild(0)->SetPosition({ball.x, ball.y, -2});
+    _projector->transform().SetPosition(
+        {ball.x - d.x * offset, ball.y - d.y * offset, transform().localPosition().z - 0.51f});
+    if (_projector->transform().childCount() > 0)
+      _projector->transform().GetChild(0)->SetPosition({ball.x, ball.y, -2});
   }
 }
 

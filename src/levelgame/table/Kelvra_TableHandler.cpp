@@ -84,8 +84,8 @@ bool Kelvra_TableHandler::IsOpenSpot(Vector3 p) const {
   if (!Surface) return false;
   std::array<engine::Collider*, 4> found{};
   int mask = ~(Kelvra_StaticData::BallLayers() | (1 << Kelvra_StaticData::kProbeLayer));
-  int n = engine::Physics::OverlapSphere({p.x, p.y, TablePointValidator::kPointZ}, TablePointValidator::kSurfaceTestRadius,
-                                         found, mask);
+  int n = engine::Physics::OverlapSphere({p.x, p.y, TablePointValidator::kPointZ},
+                                         TablePointValidator::kSurfaceTestRadius, found, mask);
   return n == 1 && found[0] == Surface.get();
 }
 

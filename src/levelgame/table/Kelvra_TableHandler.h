@@ -25,9 +25,9 @@ class Kelvra_TableHandler : public SingletonBehaviour<Kelvra_TableHandler> {
   std::vector<engine::Ref<engine::GameObject>> Pots;  // pocket objects, in template order
   std::vector<engine::Ref<Kelvra_Pots>> AllPots;
   std::vector<engine::Ref<engine::Collider>> PotCollider;  // gate colliders, by pocket index
-  std::vector<engine::Vector3> _RandomTargets;              // each used once
+  std::vector<engine::Vector3> _RandomTargets;             // each used once
   engine::Ref<engine::Transform> COM;
-  engine::Ref<engine::Collider> Surface;                    // "tablesurface"
+  engine::Ref<engine::Collider> Surface;  // "tablesurface"
 
   bool IsPortleActivated = false;
   engine::Ref<engine::GameObject> PortlePowers;

@@ -83,7 +83,8 @@ GameObject* TableBuilder::Build(const TableTemplate& t, engine::Transform* paren
   handler->_TableMask = mask->AddComponent<engine::SpriteMask>();
 
   // The cloth, the cushions and the rails.
-  GameObject* surface = &Solid(t.Surface, r, Kelvra_StaticData::kTableLayer, Kelvra_StaticData::ClothMaterial())->gameObject();
+  GameObject* surface =
+      &Solid(t.Surface, r, Kelvra_StaticData::kTableLayer, Kelvra_StaticData::ClothMaterial())->gameObject();
   surface->SetName("tablesurface");
   surface->SetTag("table_surface");
   handler->Surface = surface->GetComponent<engine::Collider>();
@@ -94,7 +95,8 @@ GameObject* TableBuilder::Build(const TableTemplate& t, engine::Transform* paren
                                                  Darker(look.TableColor, Kelvra_TableHandler::kCushionShade),
                                                  {0, 0, kCushionZ - c.Center.z}, {c.Size.x, c.Size.y}));
   }
-  for (const auto& rail : t.Rails) Solid(rail, r, Kelvra_StaticData::kCushionLayer, Kelvra_StaticData::CushionMaterial());
+  for (const auto& rail : t.Rails)
+    Solid(rail, r, Kelvra_StaticData::kCushionLayer, Kelvra_StaticData::CushionMaterial());
 
   // Pockets: the pocket object is its trigger; its right axis points into the pocket.
   for (const auto& p : t.Pockets) {
@@ -122,7 +124,8 @@ GameObject* TableBuilder::Build(const TableTemplate& t, engine::Transform* paren
     gateBox->SetSize(p.Gate.Size);
     pots->PocketGate = gate->gameObject().AddComponent<RemoveCollider>();
     engine::Transform* holeAt = place("Hole", p.Position, kHoleZ, 0);
-    auto* hole = Picture("HolePicture", holeAt, look.TableHole.c_str(), look.HoleColor, {}, {2 * p.HoleRadius, 2 * p.HoleRadius});
+    auto* hole = Picture("HolePicture", holeAt, look.TableHole.c_str(), look.HoleColor, {},
+                         {2 * p.HoleRadius, 2 * p.HoleRadius});
     handler->_TableHoles.emplace_back(hole);
     engine::Transform* glowAt = place("Glow", p.Position, kHoleZ - 0.001f, 0);
     Picture("GlowPicture", glowAt, "Glow", {1, 0.9f, 0.3f, 0.8f}, {}, {3 * p.HoleRadius, 3 * p.HoleRadius});
@@ -148,7 +151,8 @@ GameObject* TableBuilder::Build(const TableTemplate& t, engine::Transform* paren
   handler->MoveablePockets = feature("MoveablePockets");
   handler->WindZone = feature("WindZone");
   for (int i = 0; i < t.MoveablePocketLayouts; ++i)
-    handler->Moveable_Pockets_Obstacle.emplace_back(feature(("Moveable_Pockets_Obstacle_" + std::to_string(i)).c_str()));
+    handler->Moveable_Pockets_Obstacle.emplace_back(
+        feature(("Moveable_Pockets_Obstacle_" + std::to_string(i)).c_str()));
 
   root->SetActive(true);
   return root;

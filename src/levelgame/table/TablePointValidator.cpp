@@ -179,5 +179,6 @@ void TablePointValidator::EvaluatePocketEasiness() {
   std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.second < b.second; });
   LogData::Log("Sorted pockets based on easiness:");
   for (auto& [pocket, score] : sorted)
-    LogData::Log((pocket ? pocket->gameObject().name() : std::string("?")) + " - Easiness Score: " + std::to_string(score));
+    LogData::Log((pocket ? pocket->gameObject().name() : std::string("?")) +
+                 " - Easiness Score: " + std::to_string(score));
 }

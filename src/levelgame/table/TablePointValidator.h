@@ -25,8 +25,8 @@ class TablePointValidator : public SingletonBehaviour<TablePointValidator> {
   float spacing = 0.1f;
   engine::Vector2 offset;
   std::vector<engine::Vector3> spawnPoints;  // appended to, never cleared
-  int layerMask = 0;              // balls: the occupancy test; inverted, the surface test
-  int potDetectionLayerMask = 0;  // pocket easiness rays
+  int layerMask = 0;                         // balls: the occupancy test; inverted, the surface test
+  int potDetectionLayerMask = 0;             // pocket easiness rays
   std::vector<engine::Ref<engine::Transform>> pocketPositions;
   engine::Ref<engine::Transform> cueBall;  // the cue ball, for the difficulty colouring
   std::map<engine::Vector3, engine::Color, PointLess> spawnPointDifficulties;

@@ -1,7 +1,6 @@
 #include "src/levelgame/table/TableTemplate.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "src/levelgame/flow/LevelJson.h"

@@ -3,11 +3,10 @@
 // with their triggers, mouths (OG), centres and gates, the re-spot targets, the centre point and
 // the picture variants. Units are world units in the table's own frame (the level plane is
 // z = -0.28; +z points beneath the table).
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 #include "src/levelgame/flow/LevelData.h"
@@ -22,29 +21,29 @@ struct TableTemplate {
   struct Pocket {
     std::string Name;
     int EasePocketID = 0;
-    engine::Vector2 Position;       // the pocket object, on the level plane
-    float TriggerRadius = 0.3f;     // sphere trigger around Position
-    float TriggerRotationZ = 0;     // the trigger's right axis points into the pocket
+    engine::Vector2 Position;    // the pocket object, on the level plane
+    float TriggerRadius = 0.3f;  // sphere trigger around Position
+    float TriggerRotationZ = 0;  // the trigger's right axis points into the pocket
     engine::Vector2 CenterOfPots;
-    engine::Vector2 OG;             // the mouth; its right axis points out of the pocket
+    engine::Vector2 OG;  // the mouth; its right axis points out of the pocket
     float OGRotationZ = 0;
-    Box Gate;                       // beneath the pocket, holds a potted ball until its final push
-    float HoleRadius = 0.36f;       // picture only
+    Box Gate;                  // beneath the pocket, holds a potted ball until its final push
+    float HoleRadius = 0.36f;  // picture only
   };
 
   int TableID = 0;
   std::string Name;
-  Box Surface;                        // "tablesurface"; its top face carries the balls
-  engine::Rect PlayArea;              // inside the cushions' faces, level plane
-  engine::Rect Border;                // outer edge of the rail picture
-  std::vector<Box> Cushions;          // tagged "bumper"
-  std::vector<Box> Rails;             // outer walls behind the pockets
+  Box Surface;                // "tablesurface"; its top face carries the balls
+  engine::Rect PlayArea;      // inside the cushions' faces, level plane
+  engine::Rect Border;        // outer edge of the rail picture
+  std::vector<Box> Cushions;  // tagged "bumper"
+  std::vector<Box> Rails;     // outer walls behind the pockets
   std::vector<Pocket> Pockets;
   std::vector<engine::Vector3> RandomTargets;
   engine::Vector2 COM;
   float ValidatorSpacing = 0.2f;
   engine::Vector2 ValidatorOffset;
-  int MoveablePocketLayouts = 0;      // entries of Moveable_Pockets_Obstacle
+  int MoveablePocketLayouts = 0;  // entries of Moveable_Pockets_Obstacle
   std::vector<LevelHandle::Tables> Sprites;
 
   // True when a ball of `radius` centred at p lies on the open cloth: inside the cushions and

@@ -132,9 +132,10 @@ void BuildMap(engine::Canvas& canvas, int pins) {
   }
   for (int i = 0; i < pins / 2; ++i) AddDecoration(content, i, 520.0f + static_cast<float>(i) * 640.0f);
   for (int i = 0; i < 3; ++i) {
-    engine::Image* cloud = UiBuild::Icon(content, "Cloud_" + std::to_string(i + 1), "Glow",
-                                         {-300.0f + 300.0f * static_cast<float>(i), 900.0f + 1800.0f * static_cast<float>(i)},
-                                         {360, 200}, Color(1, 1, 1, 0.85f));
+    engine::Image* cloud =
+        UiBuild::Icon(content, "Cloud_" + std::to_string(i + 1), "Glow",
+                      {-300.0f + 300.0f * static_cast<float>(i), 900.0f + 1800.0f * static_cast<float>(i)}, {360, 200},
+                      Color(1, 1, 1, 0.85f));
     BottomAnchored(*engine::AsRect(cloud->transform()));
     auto* drift = cloud->gameObject().AddComponent<Map::CloudAnimation>();
     drift->speed = 40;
@@ -147,8 +148,8 @@ void BuildMap(engine::Canvas& canvas, int pins) {
   UiBuild::Stretch(UiBuild::Rect(grid));
   for (int n = 1; n <= pins; ++n) BuildPin(grid->transform(), n);
 
-  engine::Image* avatar = UiBuild::Icon(content, "Avatar", "Circle", PinPosition(1), {120, 120},
-                                        Color::FromBytes(52, 101, 164));
+  engine::Image* avatar =
+      UiBuild::Icon(content, "Avatar", "Circle", PinPosition(1), {120, 120}, Color::FromBytes(52, 101, 164));
   BottomAnchored(*engine::AsRect(avatar->transform()));
   UiBuild::Icon(avatar->transform(), "Face", "Star", {0, 0}, {80, 80}, Color::FromBytes(255, 230, 120));
 
@@ -214,7 +215,8 @@ void BuildDashboard(engine::Canvas& canvas) {
 
   GameObject* bottom = UiBuild::Node(canvas.transform(), "BottomBar", {0, 170}, {1080, 300});
   BottomAnchored(UiBuild::Rect(bottom));
-  ui->PlayBtn = UiBuild::TextButton(bottom->transform(), "PlayBtn", "", {0, 20}, {560, 180}, Color::FromBytes(46, 139, 87));
+  ui->PlayBtn =
+      UiBuild::TextButton(bottom->transform(), "PlayBtn", "", {0, 20}, {560, 180}, Color::FromBytes(46, 139, 87));
   ui->PlayBtnText = UiBuild::Label(ui->PlayBtn->transform(), "Label", std::string(StaticData::LevelText) + " 1", 76,
                                    {0, 0}, {560, 180});
   ui->PlayerVsPlayerBtn = UiBuild::TextButton(bottom->transform(), "PlayerVsPlayerBtn", "8-Ball", {390, 20}, {200, 140},
