@@ -67,6 +67,7 @@ void BM_AutoAimFullTable(benchmark::State& state) {
     p.object = &pot->gameObject();
     p.position = pot->transform().position();
     p.point = (pot->OG->position() + pot->CenterOfPots->position()) * 0.5f;
+    if (auto* trigger = pot->GetComponent<engine::SphereCollider>()) p.triggerRadius = trigger->worldRadius();
     pockets.push_back(p);
   }
   std::array<std::uint8_t, 6> order{0, 1, 2, 3, 4, 5};

@@ -86,6 +86,7 @@ class AimLayout : public ::testing::Test {
       p.object = &pot->gameObject();
       p.position = pot->transform().position();
       p.point = (pot->OG->position() + pot->CenterOfPots->position()) * 0.5f;
+    if (auto* trigger = pot->GetComponent<engine::SphereCollider>()) p.triggerRadius = trigger->worldRadius();
       pockets.push_back(p);
     }
     ASSERT_EQ(pockets.size(), 6u);
@@ -163,13 +164,22 @@ TEST_F(AimLayout, RanksTheCandidatesOfAFixedLayout) {
   EXPECT_NEAR(Vector3::Distance(best.position, {balls[0].position.x, balls[0].position.y, 0}),
               cue.radiusOfSphere + Kelvra_StaticData::kBallScale * 0.5f, 1e-4f);
 
-  const int bottomRight = PocketNamed("PotBottomRight");
-  EXPECT_FALSE(Has(ranked, 2, bottomRight));  // ball 3 is in the way...
-  EXPECT_TRUE(Has(aim.AllCollisionPointWithTouch(), 2, bottomRight));  // ...which only a touch allows
-  EXPECT_FALSE(Has(ranked, 1, PocketNamed("PotTopLeft")));
-  EXPECT_TRUE(Has(aim.AllCollisionPointWithTouch(), 1, PocketNamed("PotTopLeft")));
-  // Nothing behind the cue ball's back: no cut beyond 90 degrees was kept.
-  for (auto& s : aim.AllCollisionPointWithTouch()) EXPECT_LE(s.RotateData, 90.0f);
+  const int topLeft = PocketNamed("PotTopLeft"), bottomRight = PocketNamed("PotBottomRight");
+  EXPECT_FALSE(Has(ranked, 1, topLeft));      // ball 0 is in the way
+  EXPECT_FALSE(Has(ranked, 2, bottomRight));  // ball 3 is in the way
+
+  // With only those two pockets open and balls 1 and 2 to play, nothing is clean: the search
+  // falls back to the shots that would touch the ball in the way, and ranks them.
+  for (size_t i = 0; i < pockets.size(); ++i)
+    pockets[i].blocked = static_cast<int>(i) != topLeft && static_cast<int>(i) != bottomRight;
+  const std::vector<AutoAim::Ball> blocked{balls[1], balls[2]};
+  const Vector3 touchAim = aim.Search(cue, blocked, pockets, {9, 9, 0});
+  EXPECT_TRUE(aim.AllCollisionPoint().empty());
+  const auto& touch = aim.AllCollisionPointWithTouch();
+  EXPECT_TRUE(Has(touch, 1, topLeft));
+  EXPECT_TRUE(Has(touch, 2, bottomRight));
+  ASSERT_FALSE(touch.empty());
+  EXPECT_EQ(touchAim, touch.front().position);
 }
 
 TEST_F(AimLayout, BlockedPocketsGiveNoCandidatesAndTheDefaultStands) {

@@ -7,6 +7,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "src/common/AssetPath.h"
 #include "src/common/InputController.h"
+#include "src/common/LogData.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
@@ -33,6 +34,7 @@ void World::ResetStatics() {
 
 World::World(float frameTime) {
   ResetStatics();
+  LogData::IsLogEnable = true;
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { logs_.emplace_back(line); });
   testsupport::TestHostOptions options;

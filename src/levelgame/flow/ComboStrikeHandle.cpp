@@ -3,6 +3,7 @@
 #include <string>
 
 #include "src/common/InputController.h"
+#include "src/common/LogData.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/levelgame/flow/ScoreManager.h"
@@ -41,7 +42,7 @@ void ComboStrikeHandle::OnDisable() { Kelvra_PlayingHandler::OnTurnComplete.Unsu
 void ComboStrikeHandle::UpdateSequenceBallPocketCount(int Count) {
   ScoreManager* score = ScoreManager::Instance();
   const int before = score ? score->playerProgression.Strikes : 0;
-  engine::Log::Info("strike status : strike count  " + std::to_string(before));
+  LogData::Log("strike status : strike count  " + std::to_string(before));
   PocketCount += Count;
   if (!score) return;
   score->playerProgression.Strikes += Count;
@@ -52,13 +53,13 @@ void ComboStrikeHandle::CheckSequence() {
   if (PocketCount <= 0)
     ResetSequence();
   else
-    engine::Log::Info("Ball Pocket Count : " + std::to_string(PocketCount));
+    LogData::Log("Ball Pocket Count : " + std::to_string(PocketCount));
   PocketCount = 0;
   if (auto* driver = Kelvra_PlayingHandler::Instance()) driver->ResetShotsData();
 }
 
 void ComboStrikeHandle::ResetSequence() {
-  engine::Log::Info("strike status : break strike");
+  LogData::Log("strike status : break strike");
   if (ScoreManager* score = ScoreManager::Instance()) score->playerProgression.Strikes = 0;
   if (CanStartUndoTutorial()) {
     SetInput(false);

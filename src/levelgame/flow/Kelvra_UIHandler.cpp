@@ -10,6 +10,7 @@
 #include "src/backend/URL.h"
 #include "src/common/EventCode.h"
 #include "src/common/InputController.h"
+#include "src/common/LogData.h"
 #include "src/common/StaticData.h"
 #include "src/levelgame/flow/Kelvra_CoinHandler.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
@@ -188,11 +189,11 @@ void Kelvra_UIHandler::CheckForWin() {
   if (IsWinning) {
     IsPlayerWon = true;
     StartCoroutine(MoveConversion());
-    engine::Log::Info("[GameHandler] Player won the game!");
+    LogData::Log("[GameHandler] Player won the game!");
   } else {
     IsPlayerWon = false;
     OnPlayerLose();
-    engine::Log::Info("[GameHandler] Player lost the game.");
+    LogData::Log("[GameHandler] Player lost the game.");
   }
   TurnFlowLinks::HidePowerControl();
 }
@@ -265,7 +266,7 @@ void Kelvra_UIHandler::OnPlayerWon() {
         self->ScoreUpdateRequestForTournament({});
       },
       "INTERSTITIAL_ON_LEVEL_SUCCESS");
-  engine::Log::Error("Kelvra_UIHandler || OnPlayerWon");
+  LogData::LogError("Kelvra_UIHandler || OnPlayerWon");
 }
 
 void Kelvra_UIHandler::ScoreUpdateRequestForTournament(std::function<void(bool)> callback) {
@@ -275,20 +276,20 @@ void Kelvra_UIHandler::ScoreUpdateRequestForTournament(std::function<void(bool)>
   }
   const int stars = PlayingScore::Instance() ? PlayingScore::Instance()->StarCount : 0;
   const std::string userId = engine::SettingsStore::Current().GetString(StaticData::USER_ID);
-  engine::Log::Info("<color=yellow>Score Update API:</color> UserID = " + engine::Log::Redact(userId) +
+  LogData::Log("<color=yellow>Score Update API:</color> UserID = " + engine::Log::Redact(userId) +
                     "  Star = " + std::to_string(stars));
   tournament_->Post(
       URL::UPDATE_SCORE_API(), userId, stars,
       [stars, callback](bool success) {
         if (success) {
           if (LevelFlowHooks::AddStarCollectCount) LevelFlowHooks::AddStarCollectCount(stars);
-          engine::Log::Info("User Score Updated In API");
+          LogData::Log("User Score Updated In API");
         } else {
-          engine::Log::Info("Error Score Updated In API");
+          LogData::Log("Error Score Updated In API");
         }
         if (callback) callback(success);
       },
-      [](const std::string& body) { engine::Log::Info("User Score Updated In API : " + body); });
+      [](const std::string& body) { LogData::Log("User Score Updated In API : " + body); });
 }
 
 void Kelvra_UIHandler::OnPlayerLose() {
@@ -297,7 +298,7 @@ void Kelvra_UIHandler::OnPlayerLose() {
   TurnFlowLinks::HidePowerControl();
   TurnFlowLinks::HideCueControls();
   if (auto* game = Kelvra_GameHandler::Instance()) game->CompleteGame(false);
-  engine::Log::Error("Kelvra_UIHandler || OnPlayerLose");
+  LogData::LogError("Kelvra_UIHandler || OnPlayerLose");
   resultShown_ = true;
   int& used = ExtraShotsAdUseCount();
   if (used < FirebaseData::ExtraShotsMaxAdsCount()) {

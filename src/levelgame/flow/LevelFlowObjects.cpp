@@ -60,13 +60,13 @@ void LevelFlowObjects::Build() {
   GameObject* header = engine::CreateUiObject("Header", &panel->transform());
   RectOf(header).SetAnchorMin({0.5f, 1});
   RectOf(header).SetAnchorMax({0.5f, 1});
-  RectOf(header).SetAnchoredPosition({0, -170});
+  RectOf(header).SetAnchoredPosition({0, -120});
   PlayingScore::Build(&header->transform());
 
   auto* ui = GameObject::Create("UIHandler")->AddComponent<Kelvra_UIHandler>();
   ui->MainPanel = panel;
-  ui->MoveCountText = TopLabel(&panel->transform(), "MoveCountText", {-380, -80}, engine::TextAnchor::MiddleLeft);
-  ui->BallRemainingText = TopLabel(&panel->transform(), "BallRemainingText", {380, -80}, engine::TextAnchor::MiddleRight);
+  ui->MoveCountText = TopLabel(&panel->transform(), "MoveCountText", {-360, -60}, engine::TextAnchor::MiddleLeft);
+  ui->BallRemainingText = TopLabel(&panel->transform(), "BallRemainingText", {360, -60}, engine::TextAnchor::MiddleRight);
 
   auto* coins = Kelvra_CoinHandler::Instance();
   if (coins) coins->spawnPoint = &ui->MoveCountText->transform();

@@ -13,6 +13,7 @@
 #include "engine/ui/UiObjects.h"
 #include "engine/ui/UiTweens.h"
 #include "src/common/Extends.h"
+#include "src/common/LogData.h"
 #include "src/common/TextFormat.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/playerdata/ServerDataExtension.h"
@@ -72,9 +73,9 @@ void PlayingScore::PositionStars() {
   const int two = ServerDataExtension::TwoStarScore();
   const int three = ServerDataExtension::ThreeStarScore();
   const float maxScore = static_cast<float>(three) + one * 0.5f;
-  engine::Log::Info("Score : " + Num(one) + " | " + std::to_string(two) + " | " + std::to_string(three));
+  LogData::Log("Score : " + Num(one) + " | " + std::to_string(two) + " | " + std::to_string(three));
   if (maxScore <= 0) {
-    engine::Log::Error("MaxScore must be greater than zero!");
+    LogData::LogError("MaxScore must be greater than zero!");
     return;
   }
   engine::Slider* bar = ScoreProgressBar.get();
@@ -84,13 +85,13 @@ void PlayingScore::PositionStars() {
     bar->SetValue(0);
   }
   const float fractions[3] = {one / maxScore, static_cast<float>(two) / maxScore, static_cast<float>(three) / maxScore};
-  engine::Log::Info("normalized3Star : " + Num(fractions[0]) + ", " + Num(fractions[1]) + ", " + Num(fractions[2]));
+  LogData::Log("normalized3Star : " + Num(fractions[0]) + ", " + Num(fractions[1]) + ", " + Num(fractions[2]));
   float width = 0;
   if (bar)
     if (auto* rect = dynamic_cast<engine::RectTransform*>(&bar->transform())) width = rect->rect().width;
   float x[3];
   for (int i = 0; i < 3; ++i) x[i] = fractions[i] * width;
-  engine::Log::Info("posX1 : " + Num(x[0]) + ", " + Num(x[1]) + ", " + Num(x[2]));
+  LogData::Log("posX1 : " + Num(x[0]) + ", " + Num(x[1]) + ", " + Num(x[2]));
   for (int i = 0; i < 3; ++i)
     if (engine::RectTransform* idle = StarIdle[i].get())
       idle->SetAnchoredPosition({x[i], idle->anchoredPosition().y});
@@ -206,6 +207,7 @@ PlayingScore* PlayingScore::Build(engine::Transform* parent) {
   auto* back = sliderGo->AddComponent<engine::Image>();
   back->color = engine::Color{0.1f, 0.1f, 0.1f, 0.6f};
   engine::GameObject* fill = engine::CreateUiObject("Fill", &sliderGo->transform());
+  rectOf(fill).SetSizeDelta({0, 0});  // the slider's anchors give its size
   fill->AddComponent<engine::Image>()->color = engine::Color{1.0f, 0.8f, 0.2f, 1};
   engine::GameObject* handle = engine::CreateUiObject("Handle", &sliderGo->transform());
   rectOf(handle).SetSizeDelta({8, 32});

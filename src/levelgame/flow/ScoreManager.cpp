@@ -8,8 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "src/common/LogData.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/levelgame/flow/PlayingScore.h"
+#include "src/levelgame/flow/ShotHooks.h"
 
 namespace {
 
@@ -94,7 +96,7 @@ void ScoreManager::UpdateUI() {
 }
 
 void ScoreManager::LogShot(const char* kind, int count) {
-  engine::Log::Info(std::string("Shot Detected: ") + kind + " | Updated Points: " + std::to_string(count));
+  LogData::Log(std::string("Shot Detected: ") + kind + " | Updated Points: " + std::to_string(count));
 }
 
 void ScoreManager::HandleComboShot() {
@@ -120,7 +122,7 @@ void ScoreManager::HandleLongShot() {
 
 void ScoreManager::CalculateStreakScore(int n) {
   if (n < 2) {
-    engine::Log::Warning("Strike status: Invalid streak count.");
+    LogData::LogWarning("Strike status: Invalid streak count.");
     return;
   }
   const int m = playerScoreMultipliers.BaseStreakMultiplier;
@@ -128,7 +130,7 @@ void ScoreManager::CalculateStreakScore(int n) {
   const int previous = (n - 1) * (n - 2) / 2 * m;
   playerFinalScoreDetails.TotalStreakScore += current - previous;
   TriggerAnimation(n - 2, StrikeAnimation);
-  engine::Log::Info("Strike status: Current Streak Score: " + std::to_string(current) + ", " +
+  LogData::Log("Strike status: Current Streak Score: " + std::to_string(current) + ", " +
                     "Previous Streak Score: " + std::to_string(previous) + ", " +
                     "Total Streak Score: " + std::to_string(playerFinalScoreDetails.TotalStreakScore));
 }
@@ -136,7 +138,7 @@ void ScoreManager::CalculateStreakScore(int n) {
 void ScoreManager::SavePlayerScore() {
   lastProgression.push_back(playerProgression.Copy());
   lastFinalScoreDetails.push_back(playerFinalScoreDetails.Copy());
-  engine::Log::Info("Player progression has been saved.");
+  LogData::Log("Player progression has been saved.");
 }
 
 void ScoreManager::LoadPlayerScore() {
@@ -145,9 +147,9 @@ void ScoreManager::LoadPlayerScore() {
     playerFinalScoreDetails = lastFinalScoreDetails.back();
     lastProgression.pop_back();
     lastFinalScoreDetails.pop_back();
-    engine::Log::Info("Player progression has been loaded.");
+    LogData::Log("Player progression has been loaded.");
   } else {
-    engine::Log::Warning("No saved player score to load.");
+    LogData::LogWarning("No saved player score to load.");
   }
   PerformScoreCalculations();
 }
@@ -167,7 +169,7 @@ engine::Routine ScoreManager::BannerRoutine(std::vector<BannerAnimation> list) {
   PositionIndex.erase(PositionIndex.begin());
 
   engine::Transform* parent = ShotPlacement ? ShotPlacement.get() : nullptr;
-  engine::Log::Info("ShotPlacement  Trigger: " + std::to_string(parent ? parent->childCount() : 0));
+  LogData::Log("ShotPlacement  Trigger: " + std::to_string(parent ? parent->childCount() : 0));
   engine::GameObject* banner = ShotAnimator ? ShotAnimator(parent) : PlainBanner(parent);
   auto returnSlot = [this, slot] {
     PositionIndex.push_back(slot);
@@ -187,7 +189,10 @@ engine::Routine ScoreManager::BannerRoutine(std::vector<BannerAnimation> list) {
   auto* player = banner->GetOrAddComponent<engine::SkeletonAnimation>();
   if (auto* label = banner->GetComponent<engine::Text>(); label && data && !data->empty())
     label->SetText(data->front().name);
-  if (LevelFlowHooks::PlayOneShot) LevelFlowHooks::PlayOneShot("Shot perform");
+  if (LevelFlowHooks::PlayOneShot)
+    LevelFlowHooks::PlayOneShot("Shot perform");
+  else
+    ShotHooks::Play("Shot perform");
 
   engine::Ref<engine::GameObject> ref(banner);
   auto done = std::make_shared<bool>(true);

@@ -31,14 +31,17 @@ struct PathVerdict {
   bool blocked() const { return byBall || byOther; }
 };
 
-// What lies on the object ball's path, nearest first, up to the pocket's trigger (the ball is
-// potted there, whatever lies beyond).
-PathVerdict BallPath(Vector3 from, Vector3 direction, float distance, float radius, int targetLayer) {
+// What lies on the object ball's path, nearest first, up to where it meets the pocket's trigger
+// (it is potted there, whatever lies beyond). `triggerRadius` 0: the trigger is found by the cast.
+PathVerdict BallPath(Vector3 from, Vector3 to, float radius, float triggerRadius, int targetLayer) {
   PathVerdict verdict;
+  float distance = Vector3::Distance({from.x, from.y, 0}, to);
+  if (triggerRadius > 0) distance -= radius + triggerRadius;
   if (distance <= 0) return verdict;
   std::array<engine::RaycastHit, AutoAim::kMaxHits> hits;
-  const int n = engine::Physics::SphereCastAll(from, radius, direction, hits, distance, kPathLayers,
-                                               engine::QueryTriggerInteraction::Collide);
+  const auto triggers =
+      triggerRadius > 0 ? engine::QueryTriggerInteraction::Ignore : engine::QueryTriggerInteraction::Collide;
+  const int n = engine::Physics::SphereCastAll(from, radius, to - from, hits, distance, kPathLayers, triggers);
   for (int i = 0; i < n; ++i) {
     engine::Collider* c = hits[static_cast<size_t>(i)].collider;
     if (!c) continue;
@@ -79,8 +82,7 @@ Vector3 Planar(Vector3 v) { return {v.x, v.y, 0}; }
 
 AutoAim::AutoAim() {
   constexpr size_t candidates = kMaxTableBalls * kMaxPockets;
-  ballClean_.reserve(kMaxPockets);
-  ballTouch_.reserve(kMaxPockets);
+  pending_.reserve(kMaxPockets);
   allClean_.reserve(candidates);
   allTouch_.reserve(candidates);
   balls_.reserve(kMaxTableBalls);
@@ -118,8 +120,7 @@ void AutoAim::SortShots(std::vector<AutoAimData>& shots) {
   }
 }
 
-void AutoAim::CalculateCollisionPoint(const Cue& cue, const Ball& target, const Pocket& pocket,
-                                      std::vector<AutoAimData>& clean, std::vector<AutoAimData>& touch) {
+bool AutoAim::Prepare(const Cue& cue, const Ball& target, const Pocket& pocket, Candidate& out) {
   const Vector3 T = target.position;
   const Vector3 Pk = Planar(pocket.point);
   const Vector3 n = (Pk - Planar(T)).normalized();
@@ -128,21 +129,45 @@ void AutoAim::CalculateCollisionPoint(const Cue& cue, const Ball& target, const 
   const Vector3 W = Planar(cue.position);
   const Vector3 toAim = A - W;
   const Vector3 d = toAim.normalized();
-  if (Vector3::Dot(d, n) < 0) return;  // a cut beyond 90 degrees
-
-  // The ball's path first: a wall or cushion in its way rules the candidate out whatever the cue's.
-  const float cueRadius = cue.colliderRadius * target.scaleX;
-  const PathVerdict ballPath =
-      BallPath(T, pocket.position - T, Vector3::Distance(Planar(T), pocket.position), cueRadius, target.layer);
-  if (ballPath.byOther) return;
-  const bool isClean = !ballPath.blocked() && !CuePathBlocked(W, d, toAim.magnitude(), cueRadius + 0.05f, target.layer);
-  const bool isTouch = isClean || (ballPath.byBall && !ballPath.byOther);
-  if (!isClean && !isTouch) return;
-
+  if (Vector3::Dot(d, n) < 0) return false;  // a cut beyond 90 degrees
   const float cut = (d == Vector3{} || n == Vector3{}) ? 0.0f : Vector3::Angle(d, n);
-  const AutoAimData shot(pocket.object, target.handle, A, cut, Pk, W, A, Vector3::Distance(Planar(T), Pk));
-  if (isClean) clean.push_back(shot);
-  touch.push_back(shot);
+  out.shot = AutoAimData(pocket.object, target.handle, A, cut, Pk, W, A, Vector3::Distance(Planar(T), Pk));
+  out.ballFrom = T;
+  out.ballTo = pocket.position;
+  out.ballRadius = cue.colliderRadius * target.scaleX;
+  out.triggerRadius = pocket.triggerRadius;
+  out.cueFrom = W;
+  out.cueDirection = d;
+  out.cueLength = toAim.magnitude();
+  out.cueRadius = out.ballRadius + 0.05f;
+  out.layer = target.layer;
+  return true;
+}
+
+AutoAim::Verdict AutoAim::Evaluate(const Candidate& c) {
+  // The ball's path first: a wall or cushion in its way rules the candidate out whatever the
+  // cue's; another ball in its way leaves only a touch, whatever the cue's.
+  const PathVerdict ball = BallPath(c.ballFrom, c.ballTo, c.ballRadius, c.triggerRadius, c.layer);
+  if (ball.byOther) return Verdict::Out;
+  if (ball.byBall) return Verdict::Touch;
+  return CuePathBlocked(c.cueFrom, c.cueDirection, c.cueLength, c.cueRadius, c.layer) ? Verdict::Out : Verdict::Clean;
+}
+
+void AutoAim::CalculateCollisionPoint(const Cue& cue, const Ball& target, const Pocket& pocket,
+                                      std::vector<AutoAimData>& clean, std::vector<AutoAimData>& touch) {
+  Candidate c;
+  if (!Prepare(cue, target, pocket, c)) return;
+  switch (Evaluate(c)) {
+    case Verdict::Clean:
+      clean.push_back(c.shot);
+      touch.push_back(c.shot);
+      break;
+    case Verdict::Touch:
+      touch.push_back(c.shot);
+      break;
+    case Verdict::Out:
+      break;
+  }
 }
 
 Vector3 AutoAim::Search(const Cue& cue, std::span<const Ball> balls, std::span<const Pocket> pockets,
@@ -150,20 +175,30 @@ Vector3 AutoAim::Search(const Cue& cue, std::span<const Ball> balls, std::span<c
   allClean_.clear();
   allTouch_.clear();
   for (const Ball& ball : balls) {
-    ballClean_.clear();
-    ballTouch_.clear();
-    Vector3 best;
+    pending_.clear();
     if (ball.active)
       for (std::uint8_t index : ball.pockets)
-        if (index < pockets.size() && !pockets[index].blocked)
-          CalculateCollisionPoint(cue, ball, pockets[index], ballClean_, ballTouch_);
-    if (!ballClean_.empty()) {
-      SortShots(ballClean_);
-      best = ballClean_.front().position;
+        if (Candidate c; index < pockets.size() && !pockets[index].blocked && Prepare(cue, ball, pockets[index], c))
+          pending_.push_back(c);
+    // The geometry ranks a ball's candidates before any cast; the paths are cast best first until
+    // the ball's best clean shot is found. CompareShots ranks by near-pocket, first band and the
+    // band's key, so the best of the balls' bests is the best of all, and the touch candidates
+    // (used only when no ball has a clean one) are then complete.
+    for (size_t i = 1; i < pending_.size(); ++i)
+      for (size_t j = i; j > 0 && CompareShots(pending_[j].shot, pending_[j - 1].shot) < 0; --j)
+        std::swap(pending_[j], pending_[j - 1]);
+    Vector3 best;
+    for (const Candidate& c : pending_) {
+      const Verdict v = Evaluate(c);
+      if (v == Verdict::Out) continue;
+      allTouch_.push_back(c.shot);
+      if (v == Verdict::Clean) {
+        best = c.shot.position;
+        allClean_.push_back(c.shot);
+        break;
+      }
     }
     if (ball.handle) ball.handle->BestPossiblePosition = best;
-    allClean_.insert(allClean_.end(), ballClean_.begin(), ballClean_.end());
-    allTouch_.insert(allTouch_.end(), ballTouch_.begin(), ballTouch_.end());
   }
   if (!allClean_.empty()) {
     SortShots(allClean_);
@@ -201,6 +236,8 @@ Vector3 AutoAim::CalculateShotDirectionOfAllball(Vector3 defaultPoint) {
       if (pots->OG && pots->CenterOfPots) p.point = (pots->OG->position() + pots->CenterOfPots->position()) * 0.5f;
       p.blocked = pots->IsPocketBlock;
     }
+    if (auto* trigger = object->GetComponent<engine::SphereCollider>(); trigger && trigger->isTrigger())
+      p.triggerRadius = trigger->worldRadius();
     pockets_.push_back(p);
     return static_cast<int>(pockets_.size() - 1);
   };

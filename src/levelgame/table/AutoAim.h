@@ -23,6 +23,7 @@ class AutoAim {
     engine::GameObject* object = nullptr;
     engine::Vector3 position;  // the pocket object
     engine::Vector3 point;     // midway between its mouth and centre, z 0
+    float triggerRadius = 0;   // its sphere trigger around `position`; 0: none known
     bool blocked = false;
   };
   // An object ball as the search sees it; `pockets` lists indexes into the pocket list in the
@@ -61,12 +62,28 @@ class AutoAim {
   // The same over the level scene: the turn driver's balls, the cue controller's cue ball.
   engine::Vector3 CalculateShotDirectionOfAllball(engine::Vector3 defaultPoint);
 
-  // The ranked candidates of the last search.
+  // The last search's candidates: each ball's best clean one, ranked; and the touch candidates
+  // (ranked only when no clean one was found), in full when no ball has a clean one.
   const std::vector<AutoAimData>& AllCollisionPoint() const { return allClean_; }
   const std::vector<AutoAimData>& AllCollisionPointWithTouch() const { return allTouch_; }
 
  private:
-  std::vector<AutoAimData> ballClean_, ballTouch_, allClean_, allTouch_;
+  // A candidate whose geometry is known; its two paths are cast when it is evaluated.
+  struct Candidate {
+    AutoAimData shot;
+    engine::Vector3 ballFrom, ballTo;
+    float ballRadius = 0, triggerRadius = 0;
+    engine::Vector3 cueFrom, cueDirection;
+    float cueLength = 0, cueRadius = 0;
+    int layer = 0;
+  };
+  enum class Verdict { Clean, Touch, Out };
+  // False for a cut beyond 90 degrees.
+  static bool Prepare(const Cue& cue, const Ball& target, const Pocket& pocket, Candidate& out);
+  static Verdict Evaluate(const Candidate& c);
+
+  std::vector<Candidate> pending_;
+  std::vector<AutoAimData> allClean_, allTouch_;
   std::vector<Ball> balls_;
   std::vector<Pocket> pockets_;
   std::vector<std::uint8_t> orders_;
