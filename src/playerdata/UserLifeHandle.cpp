@@ -126,7 +126,7 @@ void UserLifeHandle::LoadLives() {
   } else {
     text = RefillText(period);
   }
-  // The part of a period already elapsed is dropped: the next life takes a full period.
+  // Time already elapsed in a period is dropped: the next life takes a full period.
   SDE::SetLives(static_cast<int>(lives), TimeHelper::ToText(now));
   LivesTimeUpdate(text);
   RaiseCount(static_cast<int>(lives));

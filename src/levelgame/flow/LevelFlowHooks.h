@@ -1,5 +1,5 @@
 #pragma once
-// Seams between the level's turn flow and the parts of the game that fill them in when they start:
+// Seams between the level's turn flow and the game systems that fill them in when they start:
 // sounds, the result popups, the booster tutorial, the tournament. An empty hook does nothing (or
 // answers as its comment says).
 #include <functional>
