@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "support/ScopedEnv.h"
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -18,29 +20,7 @@ constexpr const char* kEnvKey = "0123456789abcdef0123456789ABCDEF";
 constexpr const char* kFileKey = "filekeyfilekeyfilekeyfilekeyfile";
 constexpr const char* kFileTournamentKey = "tourneytourneytourneytourneytour";
 
-// Sets or clears an environment variable for the scope, restoring the previous value.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 struct LogCapture {
   std::vector<std::string> lines;

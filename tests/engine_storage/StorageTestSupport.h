@@ -8,35 +8,13 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+
+#include "support/ScopedEnv.h"
 #include <string>
 
 namespace storagetest {
 
-// Sets or clears an environment variable for the scope, restoring the previous value.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 // A forked child running `body` until killed. The child writes one byte to the ready pipe
 // through the `ready` callback it is given; the parent waits for it with WaitReady().
