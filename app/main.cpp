@@ -13,7 +13,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/LogData.h"
-#include "src/startup/GameScenes.h"
+#include "src/startup/GameComposition.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Fennick: a portrait billiards game"};
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     seed = headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Engine eng({.seed = seed, .headless = headless});
   engine::StartPresentation(eng, headless ? engine::PresentationMode::Headless : engine::PresentationMode::Window);
-  RegisterGameScenes();
+  GameComposition::Compose();
   if (!eng.scenes().Exists(scene)) {
     engine::Log::Error("No scene named '" + scene + "'");
     return 2;
