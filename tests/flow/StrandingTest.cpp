@@ -25,6 +25,8 @@
 #include "src/startup/GameComposition.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/ProcessConfig.h"
+#include "src/ui/BtnAnimation.h"
+#include "src/ui/CustomButton.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/MenuOver.h"
 #include "src/ui/MenuPlay.h"
@@ -193,6 +195,25 @@ TEST_F(Stranding, TheFirstTurnAimsAtABall) {
       best = std::min(best, angle);
     }
     EXPECT_LT(best, 5.0f);
+  }
+}
+
+// The game's buttons swallow a quick second tap and play their press animation.
+TEST_F(Stranding, ButtonsOfTheMapAndPopupsTakeOneTapAtATime) {
+  OnMap(3);
+  for (const char* path : {"Dashboard/BottomBar/PlayBtn", "Popups/MenuPlay/Panel/PlayBtn"}) {
+    SCOPED_TRACE(path);
+    world->FinishOpening();
+    auto* go = engine::FindByPath(path);
+    ASSERT_NE(go, nullptr);
+    auto* button = go->GetComponent<Tobrel::Scripts::Gameplay::GUI::CustomButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(go->GetComponent<Tobrel::Demo::BtnAnimation>(), nullptr);
+    int clicks = 0;
+    button->onClick.AddListener([&clicks] { ++clicks; });
+    button->Click();
+    button->Click();
+    EXPECT_EQ(clicks, 1);
   }
 }
 
