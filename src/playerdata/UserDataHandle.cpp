@@ -211,7 +211,9 @@ void UserDataHandle::AddInfinite(PowerUpType kind, int seconds) {
     return;
   }
   if (kind != PowerUpType::Coins) entry->IsUnlimited = true;
-  if (entry->TotalDurationInSecounds == 0) entry->ExpirationTime = TimeHelper::CurrentTime();
+  // A running period keeps its start; one without a start stamp starts now.
+  if (entry->TotalDurationInSecounds == 0 || entry->ExpirationTime.empty())
+    entry->ExpirationTime = TimeHelper::CurrentTime();
   entry->TotalDurationInSecounds += seconds;
   LogData::Log("Added " + std::to_string(seconds) + " seconds to " + ServerDataExtension::ToString(kind) +
                ", Total Duration: " + std::to_string(entry->TotalDurationInSecounds) + " seconds.");

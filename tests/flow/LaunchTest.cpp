@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "src/common/InputController.h"
 #include "src/common/StaticData.h"
+#include "src/playerdata/UnbiasedTime.h"
 #include "src/services/FirebaseData.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/ui/AppUpdate.h"
@@ -83,6 +84,17 @@ TEST_F(Launch, FirstLaunchRunsEveryStepAndWaitsForPlay) {
   ASSERT_TRUE(world->Tap("LaunchCanvas/UserControlBtn/PlayBtn"));
   ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 10));
   EXPECT_NE(Tobrel::DashboardScoreHandle::Instance(), nullptr);
+}
+
+// The launch scene holds the common-data clock, so the first run's default entries are stamped.
+TEST_F(Launch, FirstRunDefaultsAreStampedByTheCommonDataClock) {
+  ASSERT_NE(Tobrel::Scripts::CommonData::UnbiasedTime::Instance(), nullptr);
+  ASSERT_TRUE(Trace([&] { return Step(0); }));
+  ServerData* record = world->Record();
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->CurrentData.PowerUpData.size(), 6u);
+  for (const auto& entry : record->CurrentData.PowerUpData)
+    EXPECT_FALSE(entry.ExpirationTime.empty()) << ServerDataExtension::ToString(entry.PowerUpTypes);
 }
 
 TEST_F(Launch, PrivacyPolicyHoldsTheBarUntilAccepted) {
