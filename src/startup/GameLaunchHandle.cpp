@@ -27,6 +27,7 @@
 #include "src/services/PlayGamesSignIn.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/AppUpdate.h"
+#include "src/ui/Loading.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PrivacyPolicy.h"
@@ -73,6 +74,7 @@ void GameLaunchHandle::OnDestroy() {
 void GameLaunchHandle::Start() {
   SetWelcomeText();
   if (SettingBtn) SettingBtn->onClick.AddListener(this, [this] { OnSettingBtn(); });
+  BindManualSignIn();
   Record(EVENT_CODE::GAME_LAUNCHED);
   SetInput(false);
 }
@@ -236,6 +238,38 @@ engine::Routine GameLaunchHandle::SignInAndLogin() {
   co_await engine::WaitUntil{[this] { return loginReported_; }};
   if (Tobrel::UserDataHandle* owner = Tobrel::UserDataHandle::Instance()) owner->OnDataReceive();
   isLoginCompleted = true;
+}
+
+void GameLaunchHandle::BindManualSignIn() {
+  PlayGamesSignIn* signIn = PlayGamesSignIn::Instance();
+  if (!signIn) return;
+  InterfaceData::SetEvents(GoogleLoginBtn.get(), [] {
+    Sound("ButtonClick");
+    if (PlayGamesSignIn* s = PlayGamesSignIn::Instance()) s->ManualSignIn();
+  });
+  engine::Ref<GameLaunchHandle> self(this);
+  auto& hooks = signIn->manualHooks;
+  hooks.showLoading = [self](std::function<void()> onShown) {
+    MenuManager* menu = MenuManager::Instance();
+    using Tobrel::Scripts::CommonUI::Popups::Loading;
+    Loading* popup = menu ? menu->ShowPopup<Loading>(onShown) : nullptr;
+    if (!popup) {
+      onShown();
+      return;
+    }
+    if (self) self->signInLoading_ = popup;
+  };
+  hooks.closeLoading = [self] {
+    if (!self) return;
+    if (auto* popup = dynamic_cast<Popup*>(self->signInLoading_.get())) popup->Close();
+    self->signInLoading_.reset();
+  };
+  hooks.setLoginButton = [self](bool signedIn) {
+    if (self) self->SetLoginButton(signedIn);
+  };
+  hooks.showNoInternet = [](const std::string&, const std::string&) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->ShowPopupByName("NoInternet");
+  };
 }
 
 engine::Routine GameLaunchHandle::NotificationPermission() {
