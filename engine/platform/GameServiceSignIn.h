@@ -37,8 +37,8 @@ struct SignInScript {
   SignInStatus failureStatus = SignInStatus::InternalError;  // for Failure
   int delayFrames = 0;
   bool answerOnWorkerThread = true;  // as the real service does
-  std::string playerId;     // empty: LocalGameServiceSignIn::InstallPlayerId()
-  std::string displayName;  // empty: LocalGameServiceSignIn::LocalPlayerName()
+  std::string playerId;              // empty: LocalGameServiceSignIn::InstallPlayerId()
+  std::string displayName;           // empty: LocalGameServiceSignIn::LocalPlayerName()
   bool alreadyAuthenticated = false;
 };
 

@@ -67,7 +67,7 @@ engine::Vector2 ScreenOf(engine::Vector3 world) {
 // pull on the power stick pots it). `beforeShot` runs once the table is ready. Returns the open
 // win popup.
 Tobrel::Scripts::CommonUI::Popups::MenuWin* PlayAndWinLevelOne(FlowWorld& world,
-                                                              const std::function<void()>& beforeShot = {}) {
+                                                               const std::function<void()>& beforeShot = {}) {
   if (!world.Tap("Popups/MenuPlay/Panel/PlayBtn")) return nullptr;
   const bool ready = world.RunUntil(
       [&] {
@@ -85,7 +85,8 @@ Tobrel::Scripts::CommonUI::Popups::MenuWin* PlayAndWinLevelOne(FlowWorld& world,
   const engine::Vector3 end = power->posEnd->transform().position();
   world.host().DragScreen(ScreenOf(knob), ScreenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
   if (!world.RunUntil([&] { return world.IsOpen("MenuWin"); }, 1800)) return nullptr;
-  return Tobrel::Scripts::CommonUI::MenuManager::Instance()->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuWin>();
+  return Tobrel::Scripts::CommonUI::MenuManager::Instance()
+      ->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuWin>();
 }
 
 TEST(Scenario, FreshFolderThroughLevelOneAndBackAfterARestart) {
