@@ -1,5 +1,8 @@
 #include "engine/storage/FileWriter.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -42,6 +45,8 @@ struct FileWriter::State {
   }
 
   void Run() {
+    // Background work: a lower priority keeps its wake-up from preempting the main thread.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
     std::unique_lock lock(mutex);
     while (true) {
       work.wait(lock, [this] { return stop || !queue.empty(); });
@@ -65,6 +70,7 @@ struct FileWriter::State {
       } catch (const std::exception& e) {
         error = e.what();
       }
+      entry.content = nullptr;  // frees what the content owned outside the lock
 
       lock.lock();
       running.reset();
