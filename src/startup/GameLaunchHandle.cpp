@@ -249,7 +249,9 @@ void GameLaunchHandle::BindManualSignIn() {
   });
   engine::Ref<GameLaunchHandle> self(this);
   auto& hooks = signIn->manualHooks;
-  hooks.showLoading = [self](std::function<void()> onShown) {
+  // The loading popup is closed even when the launch screen is gone by then.
+  auto loading = std::make_shared<engine::Ref<Popup>>();
+  hooks.showLoading = [loading](std::function<void()> onShown) {
     MenuManager* menu = MenuManager::Instance();
     using Tobrel::Scripts::CommonUI::Popups::Loading;
     Loading* popup = menu ? menu->ShowPopup<Loading>(onShown) : nullptr;
@@ -257,12 +259,11 @@ void GameLaunchHandle::BindManualSignIn() {
       onShown();
       return;
     }
-    if (self) self->signInLoading_ = popup;
+    *loading = popup;
   };
-  hooks.closeLoading = [self] {
-    if (!self) return;
-    if (auto* popup = dynamic_cast<Popup*>(self->signInLoading_.get())) popup->Close();
-    self->signInLoading_.reset();
+  hooks.closeLoading = [loading] {
+    if (Popup* popup = loading->get()) popup->Close();
+    loading->reset();
   };
   hooks.setLoginButton = [self](bool signedIn) {
     if (self) self->SetLoginButton(signedIn);

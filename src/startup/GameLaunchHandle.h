@@ -107,5 +107,4 @@ class GameLaunchHandle : public engine::Component {
   bool loginReported_ = false;
   std::vector<float> progressTargets_;
   std::shared_ptr<engine::AsyncOperation> mapLoad_;
-  engine::Ref<engine::Component> signInLoading_;  // the manual sign-in's loading popup
 };
