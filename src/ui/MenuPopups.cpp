@@ -6,16 +6,27 @@
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/playerdata/PlayerRecords.h"
 #include "src/ui/AppUpdate.h"
+#include "src/ui/BuyPower.h"
+#include "src/ui/Confirmation.h"
 #include "src/ui/DashboardScoreHandle.h"
 #include "src/ui/EndGame.h"
+#include "src/ui/ExitGame.h"
+#include "src/ui/ExtraTurnOffer.h"
+#include "src/ui/LifeShop.h"
 #include "src/ui/MenuFail.h"
 #include "src/ui/MenuFlow.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/MenuOver.h"
+#include "src/ui/MenuPause.h"
 #include "src/ui/MenuPlay.h"
 #include "src/ui/MenuWin.h"
+#include "src/ui/NoInternet.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PrivacyPolicy.h"
+#include "src/ui/PurchaseComplete.h"
+#include "src/ui/PurchaseFail.h"
+#include "src/ui/Setting.h"
+#include "src/ui/Store.h"
 #include "src/ui/TournamentTutorial.h"
 
 namespace {
@@ -57,6 +68,17 @@ void RegisterMenuPopups() {
   RegisterOnce<P::PrivacyPolicy>();
   RegisterOnce<Tobrel::Demo::AppUpdate>();
   RegisterOnce<Tobrel::Scripts::CommonUI::TournamentTutorial>();
+  RegisterOnce<P::ExtraTurnOffer>();
+  RegisterOnce<P::LifeShop>();
+  RegisterOnce<P::BuyPower>();
+  RegisterOnce<P::Setting>();
+  RegisterOnce<P::ExitGame>();
+  RegisterOnce<P::Confirmation>();
+  RegisterOnce<P::MenuPause>();
+  RegisterOnce<Veskato::Scripts::CommonUI::Popups::Store>();
+  RegisterOnce<P::NoInternet>();
+  RegisterOnce<P::PurchaseComplete>();
+  RegisterOnce<P::PurchaseFail>();
 }
 
 void InstallMenuPopupHooks() {
@@ -70,6 +92,7 @@ void InstallMenuPopupHooks() {
     popup->TempScore = score;
     return true;
   };
+  LevelFlowHooks::ShowExtraTurnOffer = [] { return P::ExtraTurnOffer::Open(); };
   LevelFlowHooks::ShowEndGame = [] { return P::EndGame::Open(); };
   LevelFlowHooks::ShowMenuFail = [] { return P::MenuFail::Open(); };
   PopupHooks::IsDashboardPresent = [] { return Tobrel::DashboardScoreHandle::Instance() != nullptr; };
