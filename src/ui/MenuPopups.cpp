@@ -4,6 +4,10 @@
 
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
+#include "src/levelgame/flow/ShotHooks.h"
+#include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
+#include "src/startup/ProcessConfig.h"
 #include "src/playerdata/PlayerRecords.h"
 #include "src/ui/AppUpdate.h"
 #include "src/ui/BuyPower.h"
@@ -96,4 +100,16 @@ void InstallMenuPopupHooks() {
   LevelFlowHooks::ShowEndGame = [] { return P::EndGame::Open(); };
   LevelFlowHooks::ShowMenuFail = [] { return P::MenuFail::Open(); };
   PopupHooks::IsDashboardPresent = [] { return Tobrel::DashboardScoreHandle::Instance() != nullptr; };
+  // The back key opens the level's settings only between shots, outside the tutorial steps 4..6.
+  PopupHooks::CanOpenSettingsFromGame = [] {
+    if (!ServerDataExtension::IsTutorialComplete()) return false;
+    const int step = ShotHooks::Step();
+    if (step >= ShotHooks::kLevel25 && step <= ShotHooks::kBoosterTutorial) return false;
+    if (Tobrel::ProcessConfig::InProcess(false)) return false;
+    if (auto* power = Kelvra_PowerHandle::Instance(); power && power->mouseDown) return false;
+    if (ShotHooks::IsStripDragged && ShotHooks::IsStripDragged()) return false;
+    if (ShotHooks::IsLightingSelected && ShotHooks::IsLightingSelected()) return false;
+    if (auto* cue = Kelvra_CueController::Instance(); cue && cue->_isspinsaw) return false;
+    return true;
+  };
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A started game on a neutral scene, with stand-ins for the life shop, the store and the level
+// A started game on a neutral scene, with a stand-in for the level
 // scene, for the menu popup tests.
 #include <gtest/gtest.h>
 

@@ -7,8 +7,6 @@ namespace flowtest {
 void RegisterStubPopups() {
   namespace ui = Tobrel::Scripts::CommonUI;
   ui::PopupLayout plain;
-  ui::PopupTemplate::Register<LifeShop>(plain);
-  ui::PopupTemplate::Register<Store>(plain);
   ui::PopupTemplate::Register<PlainPopup>(plain);
 }
 
