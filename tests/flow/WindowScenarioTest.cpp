@@ -14,6 +14,7 @@
 #include "src/levelgame/table/Kelvra_PowerHandle.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/FirebaseConfig.h"
+#include "src/startup/GameLaunchHandle.h"
 #include "src/services/FirebaseData.h"
 #include "src/ui/ExtraTurnOffer.h"
 #include "src/ui/MenuManager.h"
@@ -93,6 +94,25 @@ TEST(WindowScenario, NoLivesOnTheMapLeadToTheLifeShopAndTooFewCoinsToTheStore) {
   EXPECT_TRUE(world.IsOpen("LifeShop"));  // back under the store
   EXPECT_TRUE(Closes(world, "LifeShop"));
   EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 10);
+}
+
+TEST(WindowScenario, TheLaunchGearOpensTheSettingsWithAccountDeletion) {
+  FlowWorld world;
+  GameLaunchHandle::AutoEnter = false;
+  world.Load("launch");
+  ASSERT_TRUE(world.RunUntil(
+      [] {
+        auto* launch = GameLaunchHandle::Instance();
+        return launch && launch->UserControlBtn && launch->UserControlBtn->activeInHierarchy() &&
+               InputController::CanInput;
+      },
+      1200));
+  EXPECT_TRUE(world.Exists("LaunchCanvas/UserControlBtn/PrivacyBtn"));  // the shipped documents
+  ASSERT_TRUE(world.Tap("LaunchCanvas/SettingBtn"));
+  ASSERT_TRUE(world.RunUntil([&] { return world.IsOpen("Setting"); }, 60));
+  EXPECT_TRUE(world.Exists("Popups/Setting/Panel/DeleteBtn"));
+  EXPECT_FALSE(world.Exists("Popups/Setting/Panel/ExitGameBtn"));
+  EXPECT_TRUE(Closes(world, "Setting"));
 }
 
 class LevelWindows : public ::testing::Test {
