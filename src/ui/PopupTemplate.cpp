@@ -118,6 +118,7 @@ GameObject* Build(std::string_view className, engine::Transform* parent, const P
     rect->SetSizeDelta({110, 110});
     auto* icon = close->AddComponent<engine::Image>();
     icon->sprite = SpriteNamed("Cross");
+    icon->color = engine::Color::FromBytes(90, 90, 105);  // the cross is white art: dark on the white panel
     close->AddComponent<engine::Button>();
   }
 

@@ -421,12 +421,12 @@ void Setting::RegisterTemplate() {
     UiBuild::TextButton(panel, "TermsBtn", "Terms", {200, 90}, {370, 120}, blue);
     UiBuild::TextButton(panel, "SupportBtn", "Support", {-200, -50}, {370, 120}, blue);
     UiBuild::TextButton(panel, "ShareBtn", "Share", {200, -50}, {370, 120}, blue);
-    UiBuild::Label(panel, "UserIdText", "User ID : ", 36, {-80, -190}, {620, 80}, kInk);
-    UiBuild::TextButton(panel, "CopyBtn", "Copy", {310, -190}, {170, 90}, engine::Color::FromBytes(150, 150, 160));
-    UiBuild::Label(panel, "AppVersionText", "", 34, {0, -280}, {700, 60}, kInk);
-    UiBuild::TextButton(panel, "DeleteBtn", "Delete Account", {0, -460}, {520, 130},
+    UiBuild::Label(panel, "UserIdText", "User ID : ", 30, {0, -180}, {840, 60}, kInk);
+    UiBuild::TextButton(panel, "CopyBtn", "Copy User ID", {0, -270}, {320, 90}, engine::Color::FromBytes(150, 150, 160));
+    UiBuild::Label(panel, "AppVersionText", "", 32, {0, -350}, {700, 50}, kInk);
+    UiBuild::TextButton(panel, "DeleteBtn", "Delete Account", {0, -520}, {520, 130},
                         engine::Color::FromBytes(190, 60, 60));
-    UiBuild::TextButton(panel, "ExitGameBtn", "Exit Game", {0, -460}, {520, 130}, engine::Color::FromBytes(190, 60, 60));
+    UiBuild::TextButton(panel, "ExitGameBtn", "Exit Game", {0, -520}, {520, 130}, engine::Color::FromBytes(190, 60, 60));
   });
 }
 
