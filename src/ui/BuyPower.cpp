@@ -40,11 +40,16 @@ std::string Upper(std::string text) {
 
 int IconIndex(Kind kind) {
   switch (kind) {
-    case Kind::LightningStrike: return 0;
-    case Kind::ExtraLength: return 1;
-    case Kind::Undo: return 2;
-    case Kind::CueBallInHand: return 3;
-    default: return -1;
+    case Kind::LightningStrike:
+      return 0;
+    case Kind::ExtraLength:
+      return 1;
+    case Kind::Undo:
+      return 2;
+    case Kind::CueBallInHand:
+      return 3;
+    default:
+      return -1;
   }
 }
 
@@ -110,9 +115,8 @@ void BuyPower::BuyButton() {
   const std::function<void()> action = CurrentAction;
   if (ServerDataExtension::GetTotalCoins() < detail.price) {
     Close([detail, action] {
-      Veskato::Scripts::CommonUI::Popups::Store::Open([detail, action] {
-        CheckPower(ServerDataExtension::GetPowerUpCount(detail.powerTitle), detail, action);
-      });
+      Veskato::Scripts::CommonUI::Popups::Store::Open(
+          [detail, action] { CheckPower(ServerDataExtension::GetPowerUpCount(detail.powerTitle), detail, action); });
       AnalyticsHelper::TriggerAnalyticsEvent(
           EVENT_CODE::OPEN_PURCHASE_STORE,
           {{EVENT_CODE::PLACEMENT, "BUY_POWER"},

@@ -14,10 +14,14 @@ namespace Tobrel::Scripts::CommonUI::Popups {
 
 const char* ResultName(EPopupResult result) {
   switch (result) {
-    case EPopupResult::Yes: return "Yes";
-    case EPopupResult::No: return "No";
-    case EPopupResult::Continue: return "Continue";
-    case EPopupResult::Cancel: return "Cancel";
+    case EPopupResult::Yes:
+      return "Yes";
+    case EPopupResult::No:
+      return "No";
+    case EPopupResult::Continue:
+      return "Continue";
+    case EPopupResult::Cancel:
+      return "Cancel";
   }
   return "Yes";
 }
@@ -72,7 +76,8 @@ void ExitGame::RegisterTemplate() {
       UiBuild::Rect(&body->gameObject()).SetAnchoredPosition({0, 80});
       UiBuild::Rect(&body->gameObject()).SetSizeDelta({800, 250});
     }
-    UiBuild::TextButton(panel, "ContinueBtn", "Continue", {-200, -240}, {360, 140}, engine::Color::FromBytes(46, 139, 87));
+    UiBuild::TextButton(panel, "ContinueBtn", "Continue", {-200, -240}, {360, 140},
+                        engine::Color::FromBytes(46, 139, 87));
     UiBuild::TextButton(panel, "ExitBtn", "Exit", {200, -240}, {360, 140}, engine::Color::FromBytes(190, 60, 60));
   });
 }

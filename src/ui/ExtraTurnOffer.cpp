@@ -160,8 +160,8 @@ void ExtraTurnOffer::RegisterTemplate() {
     const engine::Color ink = engine::Color::FromBytes(40, 40, 60);
     engine::GameObject* ringGo = UiBuild::Node(panel, "Ring", {0, 220}, {300, 300});
     UiBuild::Icon(ringGo->transform(), "Track", "Ring", {0, 0}, {300, 300}, engine::Color::FromBytes(220, 224, 232));
-    engine::Image* loading =
-        UiBuild::Icon(ringGo->transform(), "Loading", "Ring", {0, 0}, {300, 300}, engine::Color::FromBytes(255, 170, 40));
+    engine::Image* loading = UiBuild::Icon(ringGo->transform(), "Loading", "Ring", {0, 0}, {300, 300},
+                                           engine::Color::FromBytes(255, 170, 40));
     loading->type = engine::Image::Type::Filled;
     loading->fillMethod = engine::Image::FillMethod::Radial360;
     engine::GameObject* watch = UiBuild::Node(panel, "WatchAD", {0, -120}, {800, 300});
@@ -170,8 +170,8 @@ void ExtraTurnOffer::RegisterTemplate() {
                                                  engine::Color::FromBytes(46, 139, 87));
     UiBuild::Icon(button->transform(), "AdIcon", "Play", {-190, 0}, {90, 90});
     UiBuild::Label(button->transform(), "Label", "Watch Ad", 60, {40, 0}, {400, 160});
-    engine::Button* skip = UiBuild::TextButton(panel, "SkipButton", "", {0, -400}, {360, 120},
-                                               engine::Color::FromBytes(150, 150, 160));
+    engine::Button* skip =
+        UiBuild::TextButton(panel, "SkipButton", "", {0, -400}, {360, 120}, engine::Color::FromBytes(150, 150, 160));
     UiBuild::Label(skip->transform(), "Label", "No, thanks", 48, {0, 0}, {360, 120});
     skip->gameObject().SetActive(false);
   });

@@ -79,8 +79,8 @@ void LifeShop::SetData(int lives) {
   if (price <= 0) {
     InterfaceData::SetTexts(priceTxt.get(), "Full Life");
   } else {
-    InterfaceData::SetTexts(priceTxt.get(), std::string(StaticData::RefillText) + " <sprite index=0> " +
-                                                std::to_string(price));
+    InterfaceData::SetTexts(priceTxt.get(),
+                            std::string(StaticData::RefillText) + " <sprite index=0> " + std::to_string(price));
   }
   InterfaceData::SetTexts(freeLifeAdTxt.get(), std::string("<sprite index=0> ") + StaticData::FreeLivesText);
   // Lives above the maximum (a lowered remote maximum) count as full too.
@@ -207,7 +207,8 @@ void LifeShop::RegisterTemplate() {
     const engine::Sprite* coin = engine::RenderSystem::Get().sprites().Get("Coin");
     const engine::Sprite* heart = engine::RenderSystem::Get().sprites().Get("Heart");
     const engine::Sprite* play = engine::RenderSystem::Get().sprites().Get("Play");
-    engine::Image* icon = UiBuild::Icon(panel, "Heart", "Heart", {0, 250}, {220, 220}, engine::Color::FromBytes(230, 60, 70));
+    engine::Image* icon =
+        UiBuild::Icon(panel, "Heart", "Heart", {0, 250}, {220, 220}, engine::Color::FromBytes(230, 60, 70));
     UiBuild::Label(icon->transform(), "TotalLivesTxt", "0", 80, {0, 0}, {220, 220});
     engine::Text* next = UiBuild::Label(panel, "NextLifeTxt", "", 40, {0, 90}, {800, 80}, ink);
     if (heart) next->spriteAsset = {heart};

@@ -113,8 +113,7 @@ void MenuPause::Flip(const char* key, const char* event) {
   auto& store = engine::SettingsStore::Current();
   store.SetInt(key, store.GetInt(key, 0) == 0 ? 1 : 0);
   RefreshImages();
-  AnalyticsHelper::TriggerAnalyticsEvent(event,
-                                         {{"SceneName", engine::Engine::Current().scenes().activeScene().name}});
+  AnalyticsHelper::TriggerAnalyticsEvent(event, {{"SceneName", engine::Engine::Current().scenes().activeScene().name}});
 }
 
 void MenuPause::OnClickMusicBtn() {
@@ -135,14 +134,17 @@ void MenuPause::RegisterTemplate() {
   layout.header = StaticData::PauseHeaderText;
   MenuPopupTemplate::Register<MenuPause>(layout, [](engine::Transform& panel) {
     auto round = [&panel](const char* name, const char* icon, float x) {
-      engine::Button* b = UiBuild::TextButton(panel, name, "", {x, 260}, {160, 160}, engine::Color::FromBytes(236, 240, 248));
+      engine::Button* b =
+          UiBuild::TextButton(panel, name, "", {x, 260}, {160, 160}, engine::Color::FromBytes(236, 240, 248));
       UiBuild::Icon(b->transform(), "Icon", icon, {0, 0}, {100, 100}, kInk);
     };
     round("MusicBtn", "Music", -130);
     round("SoundBtn", "Sound", 130);
-    UiBuild::TextButton(panel, "ResumeBtn", StaticData::ResumeText, {0, 40}, {560, 150}, engine::Color::FromBytes(46, 139, 87));
+    UiBuild::TextButton(panel, "ResumeBtn", StaticData::ResumeText, {0, 40}, {560, 150},
+                        engine::Color::FromBytes(46, 139, 87));
     UiBuild::TextButton(panel, "RestartBtn", "Restart", {0, -140}, {560, 150}, engine::Color::FromBytes(52, 101, 164));
-    UiBuild::TextButton(panel, "MapBtn", StaticData::QuitGameText, {0, -320}, {560, 150}, engine::Color::FromBytes(190, 60, 60));
+    UiBuild::TextButton(panel, "MapBtn", StaticData::QuitGameText, {0, -320}, {560, 150},
+                        engine::Color::FromBytes(190, 60, 60));
   });
 }
 

@@ -51,7 +51,8 @@ bool NoInternet::Open(const std::string& header, const std::string& info, std::f
 }
 
 bool NoInternet::OpenNoAds(std::function<void()> onClosed) {
-  if (NetworkData::IsInternetConnection()) return Open(StaticData::NO_ADS, StaticData::NO_ADS_MESSAGE, std::move(onClosed));
+  if (NetworkData::IsInternetConnection())
+    return Open(StaticData::NO_ADS, StaticData::NO_ADS_MESSAGE, std::move(onClosed));
   return Open(StaticData::NO_INTERNET, StaticData::NO_INTERNET_MESSAGE, std::move(onClosed));
 }
 

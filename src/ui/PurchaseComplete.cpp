@@ -32,7 +32,8 @@ void PurchaseComplete::Init() {
 }
 
 void PurchaseComplete::OnEnable() {
-  if (engine::Button* button = ContinueBtn.get()) button->onClick.AddListener(this, [this] {
+  if (engine::Button* button = ContinueBtn.get())
+    button->onClick.AddListener(this, [this] {
       MenuFlow::Sound("ButtonClick");
       Close();
     });

@@ -25,7 +25,8 @@ void PurchaseFail::Init() {
 }
 
 void PurchaseFail::OnEnable() {
-  if (engine::Button* button = ContinueBtn.get()) button->onClick.AddListener(this, [this] {
+  if (engine::Button* button = ContinueBtn.get())
+    button->onClick.AddListener(this, [this] {
       MenuFlow::Sound("ButtonClick");
       Close();
     });

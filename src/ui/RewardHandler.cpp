@@ -26,7 +26,8 @@ SpriteData SpriteData::FromCatalogue() {
   table.CoinStacks = {Named("Coin")};
   table.GiftBox = {Named("Star")};
   // By PowerUpType: Coins, Life, LightningStrike, ExtraLength, Undo, CueBallInHand.
-  table.RewardSprite = {Named("Coin"), Named("Heart"), Named("Lightning"), Named("Arrow"), Named("Undo"), Named("Hand")};
+  table.RewardSprite = {Named("Coin"),  Named("Heart"), Named("Lightning"),
+                        Named("Arrow"), Named("Undo"),  Named("Hand")};
   table.EnableControlHandleSprite = table.DisableControlHandleSprite = Named("Circle");
   table.EnableControlBGSprite = table.DisableControlBGSprite = Named("Pill");
   table.MusicIcon = {Named("Music"), Named("Music")};
@@ -77,8 +78,8 @@ void BoosterReward::SetRewardData(const ServerDataExtension::PowerUpData* data) 
   }
   Index = static_cast<int>(data->PowerUpTypes);
   if (engine::Image* icon = RewardIconImg.get()) icon->sprite = GetSprite::GetRewardSprite(Index);
-  const std::string amount =
-      data->IsUnlimited ? Veskato::Extends::FormatTime(data->TotalDurationInSecounds, true) : std::to_string(data->Count);
+  const std::string amount = data->IsUnlimited ? Veskato::Extends::FormatTime(data->TotalDurationInSecounds, true)
+                                               : std::to_string(data->Count);
   InterfaceData::SetTexts(RewardCountTxt.get(), "<sprite index=0>" + amount);
   LogData::Log(std::string("Reward data set for ") + ServerDataExtension::ToString(data->PowerUpTypes) + ": " +
                std::to_string(data->Count) + " (Infinite: " + (data->IsUnlimited ? "True" : "False") + ")");

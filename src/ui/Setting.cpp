@@ -93,7 +93,8 @@ std::string Setting::SupportMailLink(const std::string& address, const std::stri
 }
 
 std::string Setting::SupportSubject() {
-  return GameDataHandle::ConstantData().StoreTitle + " Android Feedback - Version: " + engine::DeviceInfo::AppVersion() +
+  return GameDataHandle::ConstantData().StoreTitle +
+         " Android Feedback - Version: " + engine::DeviceInfo::AppVersion() +
          " - UserID: " + AnalyticsHelper::GetUniqueID();
 }
 
@@ -177,17 +178,23 @@ void Setting::OnEnable() {
 
 std::vector<engine::Ref<engine::RectTransform>>& Setting::Control(Switch which) {
   switch (which) {
-    case Switch::Music: return MusicControl;
-    case Switch::Sound: return SoundControl;
-    default: return VibrationControl;
+    case Switch::Music:
+      return MusicControl;
+    case Switch::Sound:
+      return SoundControl;
+    default:
+      return VibrationControl;
   }
 }
 
 bool Setting::IsOn(Switch which) const {
   switch (which) {
-    case Switch::Music: return StaticData::IsMusicActive();
-    case Switch::Sound: return StaticData::IsSoundActive();
-    default: return false;  // nothing vibrates
+    case Switch::Music:
+      return StaticData::IsMusicActive();
+    case Switch::Sound:
+      return StaticData::IsSoundActive();
+    default:
+      return false;  // nothing vibrates
   }
 }
 
@@ -195,8 +202,12 @@ void Setting::DrawSwitch(Switch which, bool animated) {
   auto& control = Control(which);
   const bool on = IsOn(which);
   const SpriteData& sprites = Sprites();
-  engine::Image* icon = which == Switch::Music ? MusicIcon.get() : which == Switch::Sound ? SoundIcon.get() : VibrateIcon.get();
-  const auto& icons = which == Switch::Music ? sprites.MusicIcon : which == Switch::Sound ? sprites.SoundIcon : sprites.VibrationIcon;
+  engine::Image* icon = which == Switch::Music   ? MusicIcon.get()
+                        : which == Switch::Sound ? SoundIcon.get()
+                                                 : VibrateIcon.get();
+  const auto& icons = which == Switch::Music   ? sprites.MusicIcon
+                      : which == Switch::Sound ? sprites.SoundIcon
+                                               : sprites.VibrationIcon;
   if (icon) {
     if (icons.size() > 1) icon->sprite = icons[on ? 0 : 1];
     icon->color = on ? kInk : kOffColor;
@@ -237,9 +248,15 @@ void Setting::Toggle(Switch which) {
   if (control.size() > 1 && control[1]) Veskato::Extends::OnClick(control[1].get(), -0.2f);
   auto& store = engine::SettingsStore::Current();
   switch (which) {
-    case Switch::Music: store.SetInt(StaticData::MUSIC_ENABLE, store.GetInt(StaticData::MUSIC_ENABLE, 0) == 0 ? 1 : 0); break;
-    case Switch::Sound: store.SetInt(StaticData::SOUND_ENABLE, store.GetInt(StaticData::SOUND_ENABLE, 0) == 0 ? 1 : 0); break;
-    case Switch::Vibration: store.SetInt(kVibrationKey, 1); break;
+    case Switch::Music:
+      store.SetInt(StaticData::MUSIC_ENABLE, store.GetInt(StaticData::MUSIC_ENABLE, 0) == 0 ? 1 : 0);
+      break;
+    case Switch::Sound:
+      store.SetInt(StaticData::SOUND_ENABLE, store.GetInt(StaticData::SOUND_ENABLE, 0) == 0 ? 1 : 0);
+      break;
+    case Switch::Vibration:
+      store.SetInt(kVibrationKey, 1);
+      break;
   }
   DrawSwitch(which, true);
   if (which == Switch::Music) {
@@ -422,11 +439,13 @@ void Setting::RegisterTemplate() {
     UiBuild::TextButton(panel, "SupportBtn", "Support", {-200, -50}, {370, 120}, blue);
     UiBuild::TextButton(panel, "ShareBtn", "Share", {200, -50}, {370, 120}, blue);
     UiBuild::Label(panel, "UserIdText", "User ID : ", 30, {0, -180}, {840, 60}, kInk);
-    UiBuild::TextButton(panel, "CopyBtn", "Copy User ID", {0, -270}, {320, 90}, engine::Color::FromBytes(150, 150, 160));
+    UiBuild::TextButton(panel, "CopyBtn", "Copy User ID", {0, -270}, {320, 90},
+                        engine::Color::FromBytes(150, 150, 160));
     UiBuild::Label(panel, "AppVersionText", "", 32, {0, -350}, {700, 50}, kInk);
     UiBuild::TextButton(panel, "DeleteBtn", "Delete Account", {0, -520}, {520, 130},
                         engine::Color::FromBytes(190, 60, 60));
-    UiBuild::TextButton(panel, "ExitGameBtn", "Exit Game", {0, -520}, {520, 130}, engine::Color::FromBytes(190, 60, 60));
+    UiBuild::TextButton(panel, "ExitGameBtn", "Exit Game", {0, -520}, {520, 130},
+                        engine::Color::FromBytes(190, 60, 60));
   });
 }
 

@@ -47,8 +47,7 @@ class Setting : public Popup {
   void OnLeaveGameBtnClick();
 
   // "mailto:<address>?subject=<subject>&body=<body>", subject and body percent-encoded.
-  static std::string SupportMailLink(const std::string& address, const std::string& subject,
-                                     const std::string& body);
+  static std::string SupportMailLink(const std::string& address, const std::string& subject, const std::string& body);
   static std::string SupportSubject();
   // Header and text of the message after a failed deletion, by its error code.
   static std::pair<std::string, std::string> DeletionFailureText(std::string_view code);

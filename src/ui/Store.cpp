@@ -3,8 +3,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/common/Extends.h"
 #include "src/common/InterfaceData.h"
@@ -51,9 +51,10 @@ std::string Contents(const CoinStoreProductData& pack) {
 
 Store* Store::Open(std::function<void()> onClosed) {
   MenuManager* menu = MenuFlow::Menu();
-  Store* store = menu ? menu->ShowPopup<Store>({}, [onClosed](P::EPopupResult) {
-    if (onClosed) onClosed();
-  })
+  Store* store = menu ? menu->ShowPopup<Store>({},
+                                               [onClosed](P::EPopupResult) {
+                                                 if (onClosed) onClosed();
+                                               })
                       : nullptr;
   if (store) store->SetData();
   return store;
@@ -150,8 +151,8 @@ void Store::PurchaseProduct(const std::string& productId) {
     }
     ProcessConfig::IsPurchasing = false;
     if (result.outcome == Outcome::NotInitialized || result.outcome == Outcome::NotAvailable) {
-      const std::string message = result.outcome == Outcome::NotInitialized ? "IAP not initialized."
-                                                                             : "Product not available for purchase.";
+      const std::string message =
+          result.outcome == Outcome::NotInitialized ? "IAP not initialized." : "Product not available for purchase.";
       AnalyticsHelper::TriggerAnalyticsEvent("PURCHASE_FAILED", {{"ERROR", message}});
       LogData::LogError(message);
     }
@@ -189,7 +190,7 @@ void Store::RegisterTemplate() {
       UiBuild::Label(row->transform(), "PackHeaderText", pack.GetHeader(), 46, {-150, 40}, {560, 70}, ink);
       UiBuild::Label(row->transform(), "CoinText", Contents(pack), 32, {-150, -40}, {580, 70}, ink);
       UiBuild::TextButton(row->transform(), "BuyBtn", pack.GetPrice(), {300, 0}, {240, 120},
-                                                engine::Color::FromBytes(46, 139, 87));
+                          engine::Color::FromBytes(46, 139, 87));
     }
 
     engine::GameObject* ads = UiBuild::Node(panel, "AdsUpdate", {0, -690}, {900, 170});
@@ -200,7 +201,7 @@ void Store::RegisterTemplate() {
     adsBack->raycastTarget = false;
     UiBuild::Label(ads->transform(), "Label", "Remove Ads", 48, {-150, 0}, {560, 100}, ink);
     UiBuild::TextButton(ads->transform(), "BuyBtn", "$2.99", {300, 0}, {240, 120},
-                                                    engine::Color::FromBytes(52, 101, 164));
+                        engine::Color::FromBytes(52, 101, 164));
   });
 }
 

@@ -19,7 +19,7 @@ namespace Veskato::Scripts::CommonUI::Popups {
 class Store : public Tobrel::Scripts::CommonUI::Popups::Popup {
  public:
   static constexpr const char* ClassName = "Store";
-  static constexpr float kRevealStep = 0.1f;      // seconds of game time
+  static constexpr float kRevealStep = 0.1f;  // seconds of game time
   static constexpr float kCoinCountSeconds = 1.25f;
   static constexpr const char* kRemoveAdsProduct = "fennick_remove_ads";
 

@@ -12,11 +12,11 @@
 #include "src/common/InputController.h"
 #include "src/playerdata/PlayerRecords.h"
 #include "src/playerdata/ServerDataExtension.h"
+#include "src/playerdata/UserScoreHandle.h"
 #include "src/services/FirebaseData.h"
 #include "src/ui/BuyPower.h"
 #include "src/ui/ExtraTurnOffer.h"
 #include "src/ui/LifeShop.h"
-#include "src/playerdata/UserScoreHandle.h"
 #include "src/ui/NoInternet.h"
 #include "src/ui/Store.h"
 

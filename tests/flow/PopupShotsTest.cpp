@@ -41,7 +41,9 @@ TEST(PopupShots, WritesEveryWindow) {
       {"ExtraTurnOffer", [] { P::ExtraTurnOffer::Open(); }},
       {"LifeShop", [menu] { menu->ShowPopupByName("LifeShop"); }},
       {"BuyPower",
-       [] { P::BuyPower::Open({ServerDataExtension::PowerUpType::Undo, "Take your last shot back.", 50}, {}); }},
+       [] {
+         P::BuyPower::Open({ServerDataExtension::PowerUpType::Undo, "Take your last shot back.", 50}, {});
+       }},
       {"Setting", [menu] { menu->ShowPopupByName("Setting"); }},
       {"ExitGame", [menu] { menu->ShowPopupByName("ExitGame"); }},
       {"Confirmation", [menu] { menu->ShowPopupByName("Confirmation"); }},

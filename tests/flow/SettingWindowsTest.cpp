@@ -113,12 +113,13 @@ TEST_F(Settings, PrivacyAndTermsOpenAsLocalDocumentsAndEmptyLinksHideTheirButton
   ASSERT_TRUE(world->Tap("Popups/Setting/Panel/PrivacyBtn"));
   ASSERT_TRUE(world->Tap("Popups/Setting/Panel/TermsBtn"));
   ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0], engine::UrlOpener::FileUrl(
-                           std::filesystem::canonical(AssetPath("docs/privacy-policy.html")).string()));
+  EXPECT_EQ(opened[0],
+            engine::UrlOpener::FileUrl(std::filesystem::canonical(AssetPath("docs/privacy-policy.html")).string()));
   EXPECT_NE(opened[1].find("/docs/terms.html"), std::string::npos);
 
   // The link rules: documents inside the assets only; no other scheme.
-  const std::string inside = engine::UrlOpener::FileUrl(std::filesystem::canonical(AssetPath("docs/terms.html")).string());
+  const std::string inside =
+      engine::UrlOpener::FileUrl(std::filesystem::canonical(AssetPath("docs/terms.html")).string());
   EXPECT_TRUE(engine::UrlOpener::IsAllowed(inside));
   const std::string root = std::filesystem::canonical(AssetRoot()).string();
   for (const std::string& refused :
@@ -224,7 +225,13 @@ TEST_F(Settings, LeaveAsksToQuitTheLevelInALevelAndToExitOnTheMap) {
     In(c.scene);
     OpenSetting();
     EXPECT_FALSE(world->Exists("Popups/Setting/Panel/DeleteBtn"));
-    EXPECT_EQ(menu().GetPopupOpened<P::Setting>()->ExitGame->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text,
+    EXPECT_EQ(menu()
+                  .GetPopupOpened<P::Setting>()
+                  ->ExitGame->transform()
+                  .Find("Label")
+                  ->gameObject()
+                  .GetComponent<engine::Text>()
+                  ->text,
               c.label);
     ASSERT_TRUE(world->Tap("Popups/Setting/Panel/ExitGameBtn"));
     ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen(c.asks); }, 120));

@@ -14,8 +14,8 @@
 #include "src/levelgame/table/Kelvra_PowerHandle.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/FirebaseConfig.h"
-#include "src/startup/GameLaunchHandle.h"
 #include "src/services/FirebaseData.h"
+#include "src/startup/GameLaunchHandle.h"
 #include "src/ui/ExtraTurnOffer.h"
 #include "src/ui/MenuManager.h"
 
