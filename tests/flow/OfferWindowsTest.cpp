@@ -164,6 +164,21 @@ TEST_F(Offers, LifeShopPriceAndPurchase) {
   }
 }
 
+TEST_F(Offers, LifeShopRefusesARefillPriceOfZeroOrLess) {
+  for (int cost : {0, -10}) {
+    SCOPED_TRACE(cost);
+    Fresh();
+    StartAt(4, 100, 3);
+    FirebaseData::Data().ConstantData.LifeData.RefillLifeCost = cost;
+    auto* shop = Open<P::LifeShop>();
+    EXPECT_EQ(shop->priceTxt->text, "Full Life");
+    ASSERT_TRUE(world->Tap("Popups/LifeShop/Panel/BuyLifeBtn"));
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(Lives(), 3);
+    EXPECT_TRUE(world->IsOpen("LifeShop"));
+  }
+}
+
 TEST_F(Offers, LifeShopAdvertLivesUntilFull) {
   StartAt(4, 0, 3);
   int closes = 0;

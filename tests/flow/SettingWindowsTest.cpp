@@ -92,6 +92,7 @@ TEST_F(Settings, SupportMailIsPercentEncodedAndTheUserIdStaysOutOfTheLog) {
             "mailto:help@fennick.example?subject=A%26B%20C%2BD&body=x%20y");
   In("neutral");
   engine::SettingsStore::Current().SetString(StaticData::USER_UNIQUE_ID, "uid+7&x");
+  GameDataHandle::Instance()->GameConstantData.AppURL = "https://fennick.example/app?x=1&y";
   OpenSetting();
   EXPECT_NE(menu().GetPopupOpened<P::Setting>()->UserIdText->text.find("User ID : "), std::string::npos);
   ASSERT_TRUE(world->Tap("Popups/Setting/Panel/SupportBtn"));
@@ -101,6 +102,13 @@ TEST_F(Settings, SupportMailIsPercentEncodedAndTheUserIdStaysOutOfTheLog) {
   EXPECT_NE(opened[0].find("%20-%20UserID%3A%20uid%2B7%26x&body=Please%20describe"), std::string::npos) << opened[0];
   EXPECT_TRUE(world->HasLog("[Setting] Support mail opened."));
   EXPECT_FALSE(world->HasLog("uid+7&x"));
+  ASSERT_TRUE(world->Tap("Popups/Setting/Panel/ShareBtn"));
+  world->RunSeconds(0.3f);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1],
+            "mailto:?subject=Share%20Fennick&body=Join%20me%20in%20Fennick%20to%20get%20exclusive%20rewards%21%20"
+            "https%3A%2F%2Ffennick.example%2Fapp%3Fx%3D1%26y");
+  EXPECT_EQ(world->CountEvents("INVITE_FRIEND_CLICKED"), 1);
   ASSERT_TRUE(world->Tap("Popups/Setting/Panel/CopyBtn"));
   EXPECT_EQ(engine::Clipboard::GetText(), "uid+7&x");
   EXPECT_FALSE(world->HasLog("uid+7&x"));
