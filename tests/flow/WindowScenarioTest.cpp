@@ -115,6 +115,18 @@ TEST(WindowScenario, TheLaunchGearOpensTheSettingsWithAccountDeletion) {
   EXPECT_TRUE(Closes(world, "Setting"));
 }
 
+TEST(WindowScenario, TheDeveloperStartMenuOpensTheSettingsAndTheMap) {
+  FlowWorld world;
+  world.Load("main");
+  world.RunSeconds(0.6f);
+  ASSERT_TRUE(world.Tap("Canvas/SettingsBtn"));
+  ASSERT_TRUE(world.RunUntil([&] { return world.IsOpen("Setting"); }, 60));
+  EXPECT_EQ(world.CountEvents("SETTING_CLICKED"), 1);
+  EXPECT_TRUE(Closes(world, "Setting"));
+  ASSERT_TRUE(world.Tap("Canvas/StartBtn"));
+  EXPECT_TRUE(world.RunUntil([&] { return world.Scene() == "map"; }, 300));
+}
+
 class LevelWindows : public ::testing::Test {
  protected:
   void SetUp() override {
