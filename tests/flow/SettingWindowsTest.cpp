@@ -299,4 +299,43 @@ TEST_F(Settings, PauseClosesBeforeItOpensTheConfirmation) {
   EXPECT_TRUE(world->IsGone("MenuPause"));
 }
 
+TEST_F(Settings, ExitButtonsLeaveTheGameOnTheMapAndTheLevelInALevel) {
+  In("neutral");
+  Open<P::ExitGame>();
+  ASSERT_TRUE(world->Tap("Popups/ExitGame/Panel/ContinueBtn"));
+  ASSERT_TRUE(Gone("ExitGame"));
+  EXPECT_FALSE(world->engine().quitRequested());
+  world->RunSeconds(1.1f);
+  Open<P::ExitGame>();
+  ASSERT_TRUE(world->Tap("Popups/ExitGame/Panel/ExitBtn"));
+  EXPECT_TRUE(world->engine().quitRequested());
+
+  world.reset();
+  SetUp();
+  In("game");
+  Open<P::ExitGame>();
+  ASSERT_TRUE(world->Tap("Popups/ExitGame/Panel/ExitBtn"));
+  EXPECT_TRUE(SceneBecomes("map", 300));
+  EXPECT_FALSE(world->engine().quitRequested());
+}
+
+TEST_F(Settings, PauseResumesRestartsAndSwitchesTheSound) {
+  In("game");
+  Open<P::MenuPause>();
+  ASSERT_TRUE(world->Tap("Popups/MenuPause/Panel/SoundBtn"));
+  EXPECT_EQ(engine::SettingsStore::Current().GetInt(StaticData::SOUND_ENABLE, 0), 1);
+  EXPECT_EQ(world->CountEvents("on_sound_btn"), 1);
+  ASSERT_TRUE(world->Tap("Popups/MenuPause/Panel/ResumeBtn"));
+  ASSERT_TRUE(Gone("MenuPause"));
+  EXPECT_EQ(world->Scene(), "game");
+  world->RunSeconds(1.1f);
+
+  // Restart without a life: the pause closes, then the life shop opens.
+  ServerDataExtension::SetLives(0);
+  Open<P::MenuPause>();
+  ASSERT_TRUE(world->Tap("Popups/MenuPause/Panel/RestartBtn"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("LifeShop"); }, 120));
+  EXPECT_TRUE(world->IsGone("MenuPause"));
+}
+
 }  // namespace
