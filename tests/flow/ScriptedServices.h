@@ -39,14 +39,17 @@ class ScriptedAdverts : public AdvertFrontDoor {
 
   bool IsShowing() const { return static_cast<bool>(earned_) || static_cast<bool>(closed_); }
   bool IsLoading() const { return static_cast<bool>(load_); }
-  // Ends the showing advert: the reward earned, or closed without it.
-  void FinishAdvert(bool earned) {
+  // Ends the showing advert: the reward earned, or closed without it. With `rewardBeforeDismissal`
+  // the reward arrives while the advert still covers the game (the busy flag still set), as
+  // some advert services report it.
+  void FinishAdvert(bool earned, bool rewardBeforeDismissal = false) {
     auto e = std::move(earned_);
     auto c = std::move(closed_);
     earned_ = nullptr;
     closed_ = nullptr;
-    Tobrel::ProcessConfig::IsAdDisplaying = false;
+    if (!rewardBeforeDismissal) Tobrel::ProcessConfig::IsAdDisplaying = false;
     if (earned ? static_cast<bool>(e) : static_cast<bool>(c)) earned ? e() : c();
+    Tobrel::ProcessConfig::IsAdDisplaying = false;
   }
   // Answers the pending load; a success makes an advert ready.
   void AnswerLoad(bool success) {

@@ -155,7 +155,7 @@ TEST_F(LevelWindows, ALossOffersExtraShotsAndTheRewardAddsThemOnce) {
   ads.rewardedReady = true;
   ASSERT_TRUE(world.Tap("Popups/ExtraTurnOffer/Panel/WatchAD/WatchADButton"));
   ASSERT_TRUE(ads.IsShowing());
-  ads.FinishAdvert(true);
+  ads.FinishAdvert(true, true);  // the reward comes while the advert still shows
   EXPECT_EQ(level->MoveCounter, static_cast<float>(FirebaseData::ExtraShotCountAd()));
   ASSERT_TRUE(world.RunUntil([&] { return world.IsGone("ExtraTurnOffer"); }, 60));
   world.RunSeconds(11);  // neither the countdown nor a second reward comes back
