@@ -1,5 +1,6 @@
 // fennick: the game in a window, or headless for tests and screenshots.
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/crypto/CipherSettings.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
@@ -47,6 +49,14 @@ int main(int argc, char** argv) {
     seed = headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Engine eng({.seed = seed, .headless = headless});
   engine::StartPresentation(eng, headless ? engine::PresentationMode::Headless : engine::PresentationMode::Window);
+  if (!headless)  // the desktop's clipboard in the window build
+    engine::Clipboard::SetBackend([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
+                                  [] {
+                                    char* text = SDL_GetClipboardText();
+                                    std::string out = text ? text : "";
+                                    SDL_free(text);
+                                    return out;
+                                  });
   GameComposition::Compose();
   if (!eng.scenes().Exists(scene)) {
     engine::Log::Error("No scene named '" + scene + "'");

@@ -1,7 +1,9 @@
 #include "engine/platform/UrlOpener.h"
 
 #include <cctype>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -16,6 +18,52 @@ namespace engine {
 namespace {
 std::mutex gMutex;
 std::function<bool(const std::string&)> gLauncher;
+std::string gLocalRoot;
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The decoded path of a "file://" link; nothing for a malformed escape or a NUL byte.
+std::optional<std::string> DecodeFilePath(std::string_view url) {
+  std::string_view rest = url.substr(7);
+  std::string out;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      out.push_back(rest[i]);
+      continue;
+    }
+    if (i + 2 >= rest.size()) return std::nullopt;
+    int hi = HexValue(rest[i + 1]), lo = HexValue(rest[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    char c = static_cast<char>(hi * 16 + lo);
+    if (c == '\0') return std::nullopt;
+    out.push_back(c);
+    i += 2;
+  }
+  return out;
+}
+
+bool IsLocalFileAllowed(std::string_view url) {
+  std::string root;
+  {
+    std::lock_guard lock(gMutex);
+    root = gLocalRoot;
+  }
+  if (root.empty()) return false;
+  auto path = DecodeFilePath(url);
+  if (!path || path->empty() || (*path)[0] != '/') return false;
+  std::error_code ec;
+  auto file = std::filesystem::canonical(*path, ec);
+  if (ec || !std::filesystem::is_regular_file(file, ec)) return false;
+  auto base = std::filesystem::canonical(root, ec);
+  if (ec) return false;
+  auto rel = file.lexically_relative(base);
+  return !rel.empty() && *rel.begin() != "..";
+}
 
 bool SpawnXdgOpen(const std::string& url) {
   pid_t pid = 0;
@@ -36,12 +84,13 @@ bool UrlOpener::IsAllowed(std::string_view url) {
   };
   std::string l = lower(url.substr(0, 8));
   if (url.find_first_of(" \t\r\n") != std::string_view::npos) return false;
+  if (l.starts_with("file://")) return IsLocalFileAllowed(url);
   return l.starts_with("http://") || l.starts_with("https://") || l.starts_with("mailto:");
 }
 
 bool UrlOpener::Open(std::string_view url) {
   if (!IsAllowed(url)) {
-    Log::Warning("UrlOpener: refused a link that is not http, https or mailto");
+    Log::Warning("UrlOpener: refused a link that is not http, https, mailto or a local document");
     return false;
   }
   std::function<bool(const std::string&)> launcher;
@@ -51,6 +100,29 @@ bool UrlOpener::Open(std::string_view url) {
   }
   std::string u(url);
   return launcher ? launcher(u) : SpawnXdgOpen(u);
+}
+
+void UrlOpener::SetLocalRoot(const std::string& root) {
+  std::lock_guard lock(gMutex);
+  gLocalRoot = root;
+}
+
+std::string UrlOpener::FileUrl(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (char ch : path) {
+    auto c = static_cast<unsigned char>(ch);
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_' || c == '~' || c == '/';
+    if (keep) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0x0f]);
+    }
+  }
+  return out;
 }
 
 void UrlOpener::SetLauncher(std::function<bool(const std::string&)> launcher) {

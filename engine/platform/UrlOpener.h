@@ -1,6 +1,6 @@
 #pragma once
 // Opens a link outside the game: the desktop's opener started with an argument vector, never a shell.
-// Only http, https and mailto links are opened.
+// Only http, https and mailto links are opened, and file links to files inside the local root.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +14,11 @@ class UrlOpener {
   static bool IsAllowed(std::string_view url);
   // Replaces the launcher (tests, headless runs). Null restores xdg-open.
   static void SetLauncher(std::function<bool(const std::string&)> launcher);
+  // Allows "file://" links to existing files inside `root` (after resolving links and ".."); an
+  // empty root allows none.
+  static void SetLocalRoot(const std::string& root);
+  // The "file://" link of `path` (absolute), each byte outside A-Z a-z 0-9 - . _ ~ / percent-encoded.
+  static std::string FileUrl(std::string_view path);
 };
 
 }  // namespace engine

@@ -196,6 +196,35 @@ std::vector<SpriteArt> BuiltinSpriteArt(Font* font) {
     c.FillSdf([&](Vector2 p) { return shape(p) - 4; }, {0.25f, 0.25f, 0.28f, 1});
     c.FillSdf(shape, kWhite);
   }));
+  art.push_back(Icon("Music", [](P& c) {
+    c.FillSdf([](Vector2 p) {
+      return std::min({P::SdCircle(p, {40, 98}, 16), P::SdCircle(p, {94, 86}, 16), P::SdSegment(p, {54, 98}, {54, 30}, 5),
+                       P::SdSegment(p, {108, 86}, {108, 18}, 5), P::SdSegment(p, {54, 30}, {108, 18}, 8)});
+    }, kWhite);
+  }));
+  art.push_back(Icon("Sound", [](P& c) {
+    std::vector<Vector2> cone{{14, 48}, {40, 48}, {70, 20}, {70, 108}, {40, 80}, {14, 80}};
+    c.FillSdf([&](Vector2 p) {
+      float waves = std::max(std::min(std::fabs(P::SdCircle(p, {70, 64}, 24)) - 5, std::fabs(P::SdCircle(p, {70, 64}, 44)) - 5),
+                             74 - p.x);
+      return std::min(P::SdPolygon(p, cone) - 2, waves);
+    }, kWhite);
+  }));
+  art.push_back(Icon("Vibration", [](P& c) {
+    c.FillSdf([](Vector2 p) {
+      float phone = std::fabs(P::SdRoundedRect(p, {42, 14, 44, 100}, 10)) - 5;
+      float sides = std::min({P::SdSegment(p, {22, 40}, {22, 88}, 5), P::SdSegment(p, {106, 40}, {106, 88}, 5),
+                              P::SdSegment(p, {8, 52}, {8, 76}, 4), P::SdSegment(p, {120, 52}, {120, 76}, 4)});
+      return std::min(phone, sides);
+    }, kWhite);
+  }));
+  art.push_back(Icon("Mail", [](P& c) {
+    c.FillSdf([](Vector2 p) {
+      float box = std::fabs(P::SdRoundedRect(p, {12, 28, 104, 72}, 10)) - 5;
+      float flap = std::min(P::SdSegment(p, {18, 36}, {64, 72}, 5), P::SdSegment(p, {110, 36}, {64, 72}, 5));
+      return std::min(box, flap);
+    }, kWhite);
+  }));
   art.push_back({"Pocket", 128, 128, {}, 128, {0.5f, 0.5f}, [](P& c) {
                    c.Circle({64, 64}, 63, {0.16f, 0.12f, 0.08f, 1});
                    c.FillSdf([](Vector2 p) { return P::SdCircle(p, {64, 64}, 56); }, [](Vector2 p) {

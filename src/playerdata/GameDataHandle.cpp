@@ -43,7 +43,7 @@ std::string StoredAppVersion(engine::SettingsStore& settings) {
 }  // namespace
 
 const ConstantSettings& GameDataHandle::ConstantData() {
-  static const ConstantSettings fallback;
+  static const ConstantSettings fallback = ConstantSettings::Load();
   if (engine::Engine::TryCurrent())
     if (auto* holder = Instance()) return holder->GameConstantData;
   return fallback;

@@ -12,7 +12,7 @@
 
 class GameDataHandle : public SingletonBehaviour<GameDataHandle> {
  public:
-  ConstantSettings GameConstantData;
+  ConstantSettings GameConstantData = ConstantSettings::Load();
 
   static const ConstantSettings& ConstantData();
   static engine::Color PopupClose() { return ConstantData().PopupClose; }

@@ -19,6 +19,7 @@ namespace LevelHandle {
 class LevelData;
 }
 enum class Environment : std::int32_t;
+struct SpriteData;
 
 struct ServerDataExtension {
   // Kinds of booster and of reward. Stored as their integer values: never renumber.
@@ -112,6 +113,8 @@ struct ServerDataExtension {
   static std::string GetPhotoURL();
   // The backend environment (Production without a backend client).
   static Environment GetEnvironment();
+  // The shared picture table of the reward presenter; null until it exists.
+  static const SpriteData* GetSprites();
   // Stores the JSON object's text field `field` under `settingKey` when it is present and not
   // empty; otherwise logs a warning naming the field.
   static bool SetField(const nlohmann::ordered_json& object, std::string_view field, std::string_view settingKey);

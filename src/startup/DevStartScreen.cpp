@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "src/ui/MainMenu.h"
 
 using namespace engine;
 
@@ -32,7 +33,7 @@ Text* AddLabel(GameObject* parent, const std::string& name, const std::string& t
   return t;
 }
 
-void AddSceneButton(GameObject* parent, const std::string& label, const std::string& scene, float y) {
+Button* AddButton(GameObject* parent, const std::string& label, float y) {
   GameObject* go = CreateUiObject(label + "Btn", &parent->transform());
   Rect(go).SetAnchoredPosition({0, y});
   Rect(go).SetSizeDelta({600, 150});
@@ -41,8 +42,12 @@ void AddSceneButton(GameObject* parent, const std::string& label, const std::str
   img->type = Image::Type::Sliced;
   img->color = Color::FromBytes(46, 139, 87);
   auto* b = go->AddComponent<Button>();
-  b->onClick.AddListener([scene] { Engine::Current().scenes().LoadScene(scene); });
   AddLabel(go, "Label", label, 56, {0, 0}, {600, 150});
+  return b;
+}
+
+void AddSceneButton(GameObject* parent, const std::string& label, const std::string& scene, float y) {
+  AddButton(parent, label, y)->onClick.AddListener([scene] { Engine::Current().scenes().LoadScene(scene); });
 }
 
 }  // namespace
@@ -70,4 +75,8 @@ void BuildDevStartScreen() {
     AddSceneButton(root, e.label, e.scene, y);
     y -= 200;
   }
+  // The start menu: Settings, and the map through the game's own scene change.
+  auto* menu = root->AddComponent<Tobrel::Scripts::CommonUI::MainMenu>();
+  menu->settingButton = AddButton(root, "Settings", y);
+  menu->playButton = AddButton(root, "Start", y - 200);
 }

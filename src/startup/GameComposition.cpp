@@ -4,14 +4,10 @@
 #include "engine/core/Core.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/levelgame/flow/ShotHooks.h"
-#include "src/levelgame/table/Kelvra_CueController.h"
-#include "src/levelgame/table/Kelvra_PowerHandle.h"
-#include "src/playerdata/ServerDataExtension.h"
-#include "src/startup/ProcessConfig.h"
 #include "src/startup/GameScenes.h"
-#include "src/ui/MenuPopups.h"
 #include "src/ui/EndGame.h"
 #include "src/ui/MenuManager.h"
+#include "src/ui/MenuPopups.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PopupTemplate.h"
 
@@ -19,9 +15,12 @@ namespace GameComposition {
 
 const std::vector<std::string>& OpenedPopups() {
   static const std::vector<std::string> names = {
-      "Loading",  "LoadingAd", "MessagePopup",  "MenuPlay",  "MenuWin", "EndGame",       "MenuFail",
-      "MenuOver", "AppUpdate", "PrivacyPolicy", "TournamentTutorial",   "ExtraTurnOffer", "LifeShop",
-      "Setting",  "ExitGame",  "Store",         "NoInternet"};
+      "Loading",     "LoadingAd",     "MessagePopup",       "MenuPlay",
+      "MenuWin",     "EndGame",       "MenuFail",           "MenuOver",
+      "AppUpdate",   "PrivacyPolicy", "TournamentTutorial", "ExtraTurnOffer",
+      "LifeShop",    "Setting",       "ExitGame",           "Store",
+      "NoInternet",  "BuyPower",      "Confirmation",       "PurchaseComplete",
+      "PurchaseFail"};
   return names;
 }
 
@@ -42,16 +41,6 @@ std::vector<std::string> Missing() {
 
 namespace {
 
-// The back key opens the settings in a level only between shots, with the tutorial done.
-bool CanOpenSettingsFromGame() {
-  if (!ServerDataExtension::IsTutorialComplete() || Tobrel::ProcessConfig::InProcess(false)) return false;
-  if (int step = ShotHooks::Step(); step >= 4 && step <= 6) return false;
-  if (ShotHooks::Ask(ShotHooks::IsLightingSelected, false)) return false;
-  if (auto* power = Kelvra_PowerHandle::Instance(); power && power->mouseDown) return false;
-  if (auto* cue = Kelvra_CueController::Instance(); cue && (cue->_isballmoving || cue->_isspinsaw)) return false;
-  return true;
-}
-
 // Interface sounds: one-shots of the named clips.
 void PlayInterfaceSound(std::string_view name) {
   if (!engine::Engine::TryCurrent()) return;
@@ -67,7 +56,6 @@ void Compose() {
   ui::PopupTemplate::RegisterFrameworkPopups();
   RegisterMenuPopups();
   InstallMenuPopupHooks();
-  PopupHooks::CanOpenSettingsFromGame = &CanOpenSettingsFromGame;
   ShotHooks::IsEndGamePopupOpen = [] {
     auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance();
     return menu && menu->IsContainPopup<Tobrel::Scripts::CommonUI::Popups::EndGame>();

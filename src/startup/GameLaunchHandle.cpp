@@ -411,6 +411,9 @@ void GameLaunchHandle::BindEntryButtons() {
   InterfaceData::SetEvents(TermsBtn.get(), [] { Veskato::Extends::OpenURL(GameDataHandle::ConstantData().TermsURL); });
   InterfaceData::SetEvents(PrivacyBtn.get(),
                            [] { Veskato::Extends::OpenURL(GameDataHandle::ConstantData().PrivacyURL); });
+  // A link left empty hides its button.
+  SetShown(TermsBtn, !GameDataHandle::ConstantData().TermsURL.empty());
+  SetShown(PrivacyBtn, !GameDataHandle::ConstantData().PrivacyURL.empty());
 }
 
 void GameLaunchHandle::EnterGame() {

@@ -12,6 +12,7 @@
 #include "src/startup/SessionObjects.h"
 #include "src/ui/BackgroundConfig.h"
 #include "src/ui/MenuPopups.h"
+#include "src/ui/RewardHandler.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void EnsureGameServices() {
   if (!UserLifeHandle::Instance()) Persistent<UserLifeHandle>("UserLifeHandle");
   if (!UserScoreHandle::Instance()) Persistent<UserScoreHandle>("UserScoreHandle");
   if (!Veskato::Demo::BackgroundConfig::Instance()) Persistent<Veskato::Demo::BackgroundConfig>("BackgroundConfig");
+  Tobrel::Scripts::CommonUI::RewardHandler::Create();
   LevelLibrary::Shared().Publish();
   InstallMenuPopupHooks();
 }

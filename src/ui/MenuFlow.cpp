@@ -12,6 +12,7 @@
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/PopupHooks.h"
+#include "src/ui/Store.h"
 
 namespace MenuFlow {
 
@@ -54,12 +55,7 @@ int ClampedLevelIndex() {
 bool AllLevelsDone() { return ServerDataExtension::CurrentLevelIndex() > LevelCount(); }
 
 void OpenStore(const char* placement, std::function<void()> onClosed) {
-  using Tobrel::Scripts::CommonUI::Popups::EPopupResult;
-  if (auto* menu = Menu()) {
-    menu->ShowPopupByName("Store", {}, [onClosed](EPopupResult) {
-      if (onClosed) onClosed();
-    });
-  }
+  Veskato::Scripts::CommonUI::Popups::Store::Open(std::move(onClosed));
   AnalyticsHelper::TriggerAnalyticsEvent(
       EVENT_CODE::OPEN_PURCHASE_STORE,
       {{EVENT_CODE::PLACEMENT, placement},

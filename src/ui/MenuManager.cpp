@@ -99,17 +99,6 @@ void MenuManager::OnDisable() {
 MenuManager::Popup* MenuManager::ShowPopupByName(std::string_view className, std::function<void()> onShow,
                                                  std::function<void(EPopupResult)> onClose,
                                                  std::function<void()> OnClose) {
-  if (!engine::Resources::Exists(std::string(kTemplatePrefix) + std::string(className)) &&
-      className != Popups::MessagePopup::ClassName) {
-    // A window this game does not have: say so, and go on as if the player had declined it.
-    engine::Log::Error("[MenuManager] Popup template missing for " + std::string(className) + ": " +
-                       std::string(kTemplatePrefix) + std::string(className));
-    ShowNotAvailable([onClose = std::move(onClose), OnClose = std::move(OnClose)] {
-      if (onClose) onClose(EPopupResult::No);
-      if (OnClose) OnClose();
-    });
-    return nullptr;
-  }
   return Open(className, std::move(onShow), std::move(onClose), std::move(OnClose), [](Popup*) { return true; });
 }
 
@@ -128,6 +117,14 @@ MenuManager::Popup* MenuManager::Open(std::string_view className, std::function<
   std::string path = std::string(kTemplatePrefix) + std::string(className);
   if (!engine::Resources::Exists(path)) {
     engine::Log::Error("[MenuManager] Popup template missing for " + std::string(className) + ": " + path);
+    // A window this game does not have: say so, and go on as if the player had declined it.
+    const bool framework = className == Popups::MessagePopup::ClassName || className == Popups::Loading::ClassName ||
+                           className == Popups::LoadingAd::ClassName;
+    if (!framework)
+      ShowNotAvailable([onClose = std::move(onClose), closeAction = std::move(closeAction)] {
+        if (onClose) onClose(EPopupResult::No);
+        if (closeAction) closeAction();
+      });
     return nullptr;
   }
   if (className != Popups::Loading::ClassName && ProcessConfig::IsSceneChanging()) {

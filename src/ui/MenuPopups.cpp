@@ -4,18 +4,33 @@
 
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
+#include "src/levelgame/flow/ShotHooks.h"
+#include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
+#include "src/startup/ProcessConfig.h"
 #include "src/playerdata/PlayerRecords.h"
 #include "src/ui/AppUpdate.h"
+#include "src/ui/BuyPower.h"
+#include "src/ui/Confirmation.h"
 #include "src/ui/DashboardScoreHandle.h"
 #include "src/ui/EndGame.h"
+#include "src/ui/ExitGame.h"
+#include "src/ui/ExtraTurnOffer.h"
+#include "src/ui/LifeShop.h"
 #include "src/ui/MenuFail.h"
 #include "src/ui/MenuFlow.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/MenuOver.h"
+#include "src/ui/MenuPause.h"
 #include "src/ui/MenuPlay.h"
 #include "src/ui/MenuWin.h"
+#include "src/ui/NoInternet.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PrivacyPolicy.h"
+#include "src/ui/PurchaseComplete.h"
+#include "src/ui/PurchaseFail.h"
+#include "src/ui/Setting.h"
+#include "src/ui/Store.h"
 #include "src/ui/TournamentTutorial.h"
 
 namespace {
@@ -57,6 +72,17 @@ void RegisterMenuPopups() {
   RegisterOnce<P::PrivacyPolicy>();
   RegisterOnce<Tobrel::Demo::AppUpdate>();
   RegisterOnce<Tobrel::Scripts::CommonUI::TournamentTutorial>();
+  RegisterOnce<P::ExtraTurnOffer>();
+  RegisterOnce<P::LifeShop>();
+  RegisterOnce<P::BuyPower>();
+  RegisterOnce<P::Setting>();
+  RegisterOnce<P::ExitGame>();
+  RegisterOnce<P::Confirmation>();
+  RegisterOnce<P::MenuPause>();
+  RegisterOnce<Veskato::Scripts::CommonUI::Popups::Store>();
+  RegisterOnce<P::NoInternet>();
+  RegisterOnce<P::PurchaseComplete>();
+  RegisterOnce<P::PurchaseFail>();
 }
 
 void InstallMenuPopupHooks() {
@@ -70,7 +96,20 @@ void InstallMenuPopupHooks() {
     popup->TempScore = score;
     return true;
   };
+  LevelFlowHooks::ShowExtraTurnOffer = [] { return P::ExtraTurnOffer::Open(); };
   LevelFlowHooks::ShowEndGame = [] { return P::EndGame::Open(); };
   LevelFlowHooks::ShowMenuFail = [] { return P::MenuFail::Open(); };
   PopupHooks::IsDashboardPresent = [] { return Tobrel::DashboardScoreHandle::Instance() != nullptr; };
+  // The back key opens the level's settings only between shots, outside the tutorial steps 4..6.
+  PopupHooks::CanOpenSettingsFromGame = [] {
+    if (!ServerDataExtension::IsTutorialComplete()) return false;
+    const int step = ShotHooks::Step();
+    if (step >= ShotHooks::kLevel25 && step <= ShotHooks::kBoosterTutorial) return false;
+    if (Tobrel::ProcessConfig::InProcess(false)) return false;
+    if (auto* power = Kelvra_PowerHandle::Instance(); power && power->mouseDown) return false;
+    if (ShotHooks::IsStripDragged && ShotHooks::IsStripDragged()) return false;
+    if (ShotHooks::IsLightingSelected && ShotHooks::IsLightingSelected()) return false;
+    if (auto* cue = Kelvra_CueController::Instance(); cue && (cue->_isspinsaw || cue->_isballmoving)) return false;
+    return true;
+  };
 }

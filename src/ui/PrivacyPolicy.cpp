@@ -41,6 +41,9 @@ void PrivacyPolicy::OnEnable() {
   });
   InterfaceData::SetEvents(TermsBtn.get(),
                            [this] { OpenLink(TermsBtn.get(), GameDataHandle::ConstantData().TermsURL, "Terms"); });
+  // A link left empty hides its button.
+  if (PrivacyPolicyBtn) PrivacyPolicyBtn->gameObject().SetActive(!GameDataHandle::ConstantData().PrivacyURL.empty());
+  if (TermsBtn) TermsBtn->gameObject().SetActive(!GameDataHandle::ConstantData().TermsURL.empty());
 }
 
 void PrivacyPolicy::RegisterTemplate() {

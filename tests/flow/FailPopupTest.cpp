@@ -89,7 +89,7 @@ TEST_F(FailPopup, TooFewCoinsLeadToTheStoreAndBack) {
   EXPECT_FALSE(LivesSlotShown());
   EXPECT_EQ(world->EventParam("OPEN_PURCHASE_STORE", "PLACEMENT"), "END_GAME_EXTRA_SHOTS");
   EXPECT_EQ(Lives(), 3);
-  world->FinishOpening();
+  world->RunSeconds(1.0f);  // the store brings its packs in with input off
   ASSERT_TRUE(world->CloseWindow("Store"));
   ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuFail"); }, 120));
 }

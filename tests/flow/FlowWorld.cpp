@@ -17,6 +17,8 @@
 #include "src/common/LogData.h"
 #include "src/common/StaticData.h"
 #include "src/common/TimeHelper.h"
+#include "src/levelgame/flow/Kelvra_GameHandler.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/levelgame/flow/LevelFlowObjects.h"
@@ -103,6 +105,15 @@ FlowWorld::~FlowWorld() {
 void FlowWorld::Load(const std::string& scene) {
   engine().scenes().LoadScene(scene);
   host_->RunFrames(1);
+  // A level takes input once its set-up and entry are over, and its life after half a second.
+  if (scene == "game")
+    host_->RunUntil(
+        [] {
+          auto* level = Kelvra_LevelHandler::HasInstance() ? Kelvra_LevelHandler::Instance() : nullptr;
+          auto* game = Kelvra_GameHandler::Instance();
+          return level && level->is_game_configure && InputController::CanInput && game && game->isLivesDeduct;
+        },
+        1200);
 }
 
 bool FlowWorld::RunUntil(const std::function<bool()>& pred, int maxFrames) { return host_->RunUntil(pred, maxFrames); }

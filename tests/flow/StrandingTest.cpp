@@ -94,8 +94,9 @@ TEST_F(Stranding, AMissingWindowSaysNotAvailableAndTheScreenAnswersAfterwards) {
     SCOPED_TRACE(std::string(c.window) + " with " + std::to_string(c.lives) + " lives");
     world.reset();
     world = std::make_unique<FlowWorld>();
-    engine::Resources::Unregister(std::string("Popups/") + c.window);
     OnMap(3, c.lives);
+    // The game without that window (the services register every template when they start).
+    engine::Resources::Unregister(std::string("Popups/") + c.window);
     for (int round = 0; round < 2; ++round) {
       c.open(*this);
       ASSERT_TRUE(world->RunUntil([&] { return world->WindowShown(c.window); }, 120));
@@ -110,8 +111,8 @@ TEST_F(Stranding, AMissingWindowSaysNotAvailableAndTheScreenAnswersAfterwards) {
 }
 
 TEST_F(Stranding, TheFirstLossWithoutAnExtraShotsOfferGoesToTheOutOfShotsPopup) {
-  engine::Resources::Unregister("Popups/ExtraTurnOffer");
   InLevel(4);
+  engine::Resources::Unregister("Popups/ExtraTurnOffer");
   FirebaseConfig::Instance()->ExtraShotsAdUseCount = 0;
   Kelvra_UIHandler::Instance()->OnPlayerLose();
   world->FinishOpening();
@@ -121,8 +122,8 @@ TEST_F(Stranding, TheFirstLossWithoutAnExtraShotsOfferGoesToTheOutOfShotsPopup) 
 }
 
 TEST_F(Stranding, TheBackKeyInALevelOpensTheSettingsBetweenShots) {
-  engine::Resources::Unregister("Popups/Setting");
   InLevel(4);
+  engine::Resources::Unregister("Popups/Setting");
   PressBack();
   world->FinishOpening();
   EXPECT_TRUE(world->WindowShown("Setting"));
@@ -265,9 +266,7 @@ TEST(Composition, EveryWindowAndSceneTheCodeOpensExists) {
   }
   EXPECT_GT(found, 20);
   // Not built yet: each falls back as the stranding tests above show.
-  const std::set<std::string> pending = {"Popups/ExtraTurnOffer", "Popups/LifeShop", "Popups/Setting",
-                                         "Popups/ExitGame",       "Popups/Store",    "Popups/NoInternet",
-                                         "scene PvsP"};
+  const std::set<std::string> pending = {"scene PvsP"};
   for (const std::string& missing : GameComposition::Missing())
     if (!pending.count(missing)) ADD_FAILURE() << "not built: " << missing;
 }

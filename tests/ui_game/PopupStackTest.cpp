@@ -218,8 +218,9 @@ TEST_F(PopupStackTest, MissingOrMismatchedTemplateGivesNullAndAnError) {
   EXPECT_EQ(menu().ShowPopup<Unknown>(), nullptr);
   // The "TestPopup" template holds a TestPopup, not the derived class.
   EXPECT_EQ(menu().ShowPopup<WrongClass>(), nullptr);
-  EXPECT_EQ(MenuManager::Count(), 0);
-  EXPECT_FALSE(ProcessConfig::IsPopupProcessing);
+  // The missing one is answered with the "Not available" message; the mismatched one with nothing.
+  ASSERT_EQ(MenuManager::Count(), 1);
+  EXPECT_EQ(menu().popupStack.back()->gameObject().name(), "MessagePopup");
   EXPECT_GE(log.lines.size(), 2u);
   host->RunFrames(1);
   EXPECT_EQ(engine::FindByPath("Popups/TestPopup"), nullptr);

@@ -53,8 +53,8 @@ int& ExtraShotsAdUseCount() {
 }
 
 // A result popup this game can show; without it the flow goes on as if the player declined it.
-bool CanOpen(const std::function<bool()>& hook, const char* className) {
-  if (hook || engine::Resources::Exists(std::string(MenuManager::kTemplatePrefix) + className)) return true;
+bool CanOpen(const char* className) {
+  if (engine::Resources::Exists(std::string(MenuManager::kTemplatePrefix) + className)) return true;
   engine::Log::Error(std::string("[MenuManager] Popup template missing for ") + className + ": " +
                      MenuManager::kTemplatePrefix + className);
   return false;
@@ -62,12 +62,10 @@ bool CanOpen(const std::function<bool()>& hook, const char* className) {
 
 // Opens a popup of the result through its hook, else by its class name (the framework reports a
 // missing template itself).
-void OpenPopup(const std::function<bool()>& hook, const char* className) {
-  if (hook) {
-    hook();
-    return;
-  }
-  if (auto* menus = MenuManager::Instance()) menus->ShowPopupByName(className);
+bool OpenPopup(const std::function<bool()>& hook, const char* className) {
+  if (hook) return hook();
+  auto* menus = MenuManager::Instance();
+  return menus && menus->ShowPopupByName(className) != nullptr;
 }
 
 }  // namespace
@@ -309,9 +307,13 @@ void Kelvra_UIHandler::OnPlayerLose() {
   LogData::LogError("Kelvra_UIHandler || OnPlayerLose");
   resultShown_ = true;
   int& used = ExtraShotsAdUseCount();
-  if (used < FirebaseData::ExtraShotsMaxAdsCount() && CanOpen(LevelFlowHooks::ShowExtraTurnOffer, "ExtraTurnOffer")) {
+  if (used < FirebaseData::ExtraShotsMaxAdsCount() && CanOpen("ExtraTurnOffer")) {
     ++used;
-    OpenPopup(LevelFlowHooks::ShowExtraTurnOffer, "ExtraTurnOffer");
+    if (!OpenPopup(LevelFlowHooks::ShowExtraTurnOffer, "ExtraTurnOffer")) {
+      // The offer could not open: the coin offer follows at once, as after a declined offer.
+      --used;
+      OpenPopup(LevelFlowHooks::ShowEndGame, "EndGame");
+    }
   } else {
     OpenPopup(LevelFlowHooks::ShowEndGame, "EndGame");
   }

@@ -11,6 +11,22 @@ class AdvertFrontDoor {
   // An interstitial for the placement (an AdPlacement name, e.g. "INTERSTITIAL_ON_LEVEL_SUCCESS").
   virtual void ShowInterstitial(std::function<void()> done, std::string_view placement) = 0;
 
+  // A rewarded advert is loaded and may be shown now.
+  virtual bool IsRewardedAdFound() { return false; }
+  // Shows the loaded rewarded advert for the placement (e.g. "REWARDED_EXTRA_FREE_LIVES"). Exactly
+  // one of the two runs, once, on the main thread: `earned` when the player earned the reward,
+  // `closed` when the advert ended without it (also when none could be shown).
+  virtual void ShowRewarded(std::string_view placement, std::function<void()> earned, std::function<void()> closed) {
+    (void)placement;
+    (void)earned;
+    if (closed) closed();
+  }
+  // Asks for one rewarded advert to be loaded; `ready(true)` once one can be shown, `ready(false)`
+  // when none could be loaded. Runs once, on the main thread.
+  virtual void LoadRewarded(std::function<void(bool)> ready) {
+    if (ready) ready(false);
+  }
+
   // The installed front door, else one that shows nothing and answers at once.
   static AdvertFrontDoor& Current();
   // Installs `door` (nullptr restores the default). The caller keeps it alive while installed.

@@ -207,7 +207,7 @@ void BuildDashboard(engine::Canvas& canvas) {
 
   auto* ui = canvas.gameObject().AddComponent<CommonUI::DashboardUI>();
   ui->SettingBtn = IconButton(top->transform(), "SettingBtn", "Settings", {410, 0}, {120, 120});
-  engine::Button* message = IconButton(top->transform(), "MessageBtn", "Panel", {410, -150}, {100, 80});
+  engine::Button* message = IconButton(top->transform(), "MessageBtn", "Mail", {410, -150}, {110, 110});
   canvas.gameObject().AddComponent<CommonUI::DashboardConfig>();
   message->onClick.AddListener([] {
     if (auto* config = CommonUI::DashboardConfig::Instance()) config->OnMessageBtnClick();

@@ -1,0 +1,208 @@
+#include "src/ui/Store.h"
+
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/common/Extends.h"
+#include "src/common/InterfaceData.h"
+#include "src/common/LogData.h"
+#include "src/common/StaticData.h"
+#include "src/playerdata/ServerDataExtension.h"
+#include "src/playerdata/UserScoreHandle.h"
+#include "src/services/AnalyticsHelper.h"
+#include "src/services/FirebaseData.h"
+#include "src/services/store/PurchaseFrontDoor.h"
+#include "src/startup/ProcessConfig.h"
+#include "src/ui/MenuFlow.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/MenuPopups.h"
+#include "src/ui/NoInternet.h"
+#include "src/ui/PurchaseComplete.h"
+#include "src/ui/PurchaseFail.h"
+#include "src/ui/UiBuild.h"
+
+namespace Veskato::Scripts::CommonUI::Popups {
+
+using Tobrel::ProcessConfig;
+using Tobrel::Scripts::CommonUI::MenuManager;
+using Tobrel::Scripts::CommonUI::PopupLayout;
+namespace P = Tobrel::Scripts::CommonUI::Popups;
+
+namespace {
+
+constexpr const char* kItemsPath = "Panel/Items";
+
+// "1,000 coins + 1h lives + boosters x2": what a pack holds, on one line.
+std::string Contents(const CoinStoreProductData& pack) {
+  std::string text;
+  const int coins = pack.GetCount(ServerDataExtension::PowerUpType::Coins);
+  if (coins > 0) text = Veskato::Extends::ToMoney(coins) + " coins";
+  const int lifeSeconds = pack.GetCount(ServerDataExtension::PowerUpType::Life);
+  if (lifeSeconds > 0) text += " + " + Veskato::Extends::FormatTime(lifeSeconds, true) + " lives";
+  const int undo = pack.GetCount(ServerDataExtension::PowerUpType::Undo);
+  if (undo > 0) text += " + boosters x" + std::to_string(undo);
+  return text;
+}
+
+}  // namespace
+
+Store* Store::Open(std::function<void()> onClosed) {
+  MenuManager* menu = MenuFlow::Menu();
+  Store* store = menu ? menu->ShowPopup<Store>({},
+                                               [onClosed](P::EPopupResult) {
+                                                 if (onClosed) onClosed();
+                                               })
+                      : nullptr;
+  if (store) store->SetData();
+  return store;
+}
+
+void Store::Init() {
+  Popup::Init();
+  engine::Transform& root = transform();
+  if (!CoinText) CoinText = UiBuild::Find<engine::Text>(root, "Panel/CoinBar/CoinText");
+  if (!AdsUpdate)
+    if (engine::Transform* ads = root.Find("Panel/AdsUpdate")) AdsUpdate = &ads->gameObject();
+  if (Items.empty())
+    if (engine::Transform* items = root.Find(kItemsPath))
+      for (engine::Transform* item : items->children()) Items.emplace_back(&item->gameObject());
+  // Pack i of the template is pack i of the catalogue it was built from.
+  const auto& packs = FirebaseData::Data().CoinStoreData.StoreProducts;
+  for (size_t i = 0; i < Items.size() && i < packs.size(); ++i) {
+    if (!Items[i]) continue;
+    const std::string id = packs[i].ProductIndex;
+    InterfaceData::SetEvents(UiBuild::Find<engine::Button>(Items[i]->transform(), "BuyBtn"),
+                             [this, id] { PurchaseProduct(id); });
+  }
+  if (AdsUpdate)
+    InterfaceData::SetEvents(UiBuild::Find<engine::Button>(AdsUpdate->transform(), "BuyBtn"),
+                             [this] { PurchaseProduct(kRemoveAdsProduct); });
+}
+
+void Store::OnEnable() {
+  UserScoreHandle::OnScoreUpdate.Subscribe(this, [this](int coins) { ScoreUpdate(coins); });
+}
+
+void Store::OnDisable() {
+  UserScoreHandle::OnScoreUpdate.Unsubscribe(this);
+  // Closed (or destroyed) before every pack appeared: input must not stay off.
+  if (revealing_) {
+    revealing_ = false;
+    MenuFlow::SetInput(true);
+  }
+  Popup::OnDisable();
+}
+
+void Store::SetData() {
+  if (engine::GameObject* ads = AdsUpdate.get()) ads->SetActive(!ServerDataExtension::IsAdsRemove());
+  MenuFlow::SetInput(false);
+  totalCoins = ServerDataExtension::GetTotalCoins();
+  InterfaceData::SetTexts(CoinText.get(), totalCoins);
+  for (auto& item : Items) {
+    if (engine::GameObject* go = item.get()) {
+      go->SetActive(false);
+      go->transform().SetLocalScale({1, 1, 1});
+    }
+  }
+  revealing_ = true;
+  StartCoroutine(Reveal());
+}
+
+engine::Routine Store::Reveal() {
+  co_await engine::WaitSeconds{kRevealStep};
+  for (auto& item : Items) {
+    if (engine::GameObject* go = item.get()) {
+      go->SetActive(true);
+      Veskato::Extends::OnClick(&go->transform(), 0.05f);
+    }
+    co_await engine::WaitSeconds{kRevealStep};
+  }
+  revealing_ = false;
+  MenuFlow::SetInput(true);
+}
+
+void Store::ScoreUpdate(int coins) {
+  engine::Log::Info("Updating Coins: " + std::to_string(coins));
+  coinTween_.Kill();
+  coinTween_ = Own(engine::Tweens::To<int>(
+                       this, [this] { return totalCoins; },
+                       [this](int v) {
+                         totalCoins = v;
+                         InterfaceData::SetTexts(CoinText.get(), v);
+                       },
+                       coins, kCoinCountSeconds)
+                       .SetEase(engine::Ease::InSine));
+}
+
+void Store::PurchaseProduct(const std::string& productId) {
+  if (ProcessConfig::InProcess(false) || ProcessConfig::IsPurchasing || IsClosing()) return;
+  MenuFlow::Sound("ButtonClick");
+  ProcessConfig::IsPurchasing = true;
+  AnalyticsHelper::TriggerAnalyticsEvent("PURCHASE_CLICKED", {{"PRODUCT_ID", productId}});
+  PurchaseFrontDoor::Current().Purchase(productId, [productId](const PurchaseFrontDoor::Result& result) {
+    using Outcome = PurchaseFrontDoor::Outcome;
+    if (result.outcome == Outcome::Complete) {
+      // The complete popup clears the purchasing flag once shown and applies the rewards on close.
+      P::PurchaseComplete::Open();
+      return;
+    }
+    ProcessConfig::IsPurchasing = false;
+    if (result.outcome == Outcome::NotInitialized || result.outcome == Outcome::NotAvailable) {
+      const std::string message =
+          result.outcome == Outcome::NotInitialized ? "IAP not initialized." : "Product not available for purchase.";
+      AnalyticsHelper::TriggerAnalyticsEvent("PURCHASE_FAILED", {{"ERROR", message}});
+      LogData::LogError(message);
+    }
+    if (result.outcome == Outcome::NotInitialized) {
+      P::NoInternet::Open(StaticData::NO_INTERNET, StaticData::NO_INTERNET_MESSAGE);
+    } else {
+      // A product that cannot be bought says so too, rather than leaving the tap unanswered.
+      P::PurchaseFail::Open();
+    }
+  });
+}
+
+void Store::RegisterTemplate() {
+  PopupLayout layout;
+  layout.panelSize = {1000, 1720};
+  layout.header = "Store";
+  MenuPopupTemplate::Register<Store>(layout, [](engine::Transform& panel) {
+    const engine::Color ink = engine::Color::FromBytes(40, 40, 60);
+
+    engine::GameObject* bar = UiBuild::Node(panel, "CoinBar", {0, 640}, {420, 100});
+    UiBuild::Icon(bar->transform(), "CoinIcon", "Coin", {-140, 0}, {80, 80});
+    UiBuild::Label(bar->transform(), "CoinText", "0", 56, {40, 0}, {300, 100}, ink);
+
+    engine::GameObject* items = UiBuild::Node(panel, "Items", {0, 0}, {900, 1200});
+    const auto& packs = FirebaseData::Data().CoinStoreData.StoreProducts;
+    float y = 440;
+    for (size_t i = 0; i < packs.size() && i < 5; ++i, y -= 215) {
+      const CoinStoreProductData& pack = packs[i];
+      engine::GameObject* row = UiBuild::Node(items->transform(), "Item" + std::to_string(i), {0, y}, {900, 195});
+      auto* back = row->AddComponent<engine::Image>();
+      back->sprite = engine::RenderSystem::Get().sprites().Get("Panel");
+      back->type = engine::Image::Type::Sliced;
+      back->color = engine::Color::FromBytes(236, 240, 248);
+      back->raycastTarget = false;
+      UiBuild::Label(row->transform(), "PackHeaderText", pack.GetHeader(), 46, {-150, 40}, {560, 70}, ink);
+      UiBuild::Label(row->transform(), "CoinText", Contents(pack), 32, {-150, -40}, {580, 70}, ink);
+      UiBuild::TextButton(row->transform(), "BuyBtn", pack.GetPrice(), {300, 0}, {240, 120},
+                          engine::Color::FromBytes(46, 139, 87));
+    }
+
+    engine::GameObject* ads = UiBuild::Node(panel, "AdsUpdate", {0, -690}, {900, 170});
+    auto* adsBack = ads->AddComponent<engine::Image>();
+    adsBack->sprite = engine::RenderSystem::Get().sprites().Get("Panel");
+    adsBack->type = engine::Image::Type::Sliced;
+    adsBack->color = engine::Color::FromBytes(255, 236, 200);
+    adsBack->raycastTarget = false;
+    UiBuild::Label(ads->transform(), "Label", "Remove Ads", 48, {-150, 0}, {560, 100}, ink);
+    UiBuild::TextButton(ads->transform(), "BuyBtn", "$2.99", {300, 0}, {240, 120},
+                        engine::Color::FromBytes(52, 101, 164));
+  });
+}
+
+}  // namespace Veskato::Scripts::CommonUI::Popups
