@@ -53,8 +53,8 @@ constexpr Color kWhite{1, 1, 1, 1};
 }  // namespace
 
 AdvertPlacard* AdvertPlacard::Open(const std::string& title, const std::string& network,
-                                   const std::string& countdownLabel, double seconds, bool autoClose,
-                                   double closeDelay, Callbacks callbacks) {
+                                   const std::string& countdownLabel, double seconds, bool autoClose, double closeDelay,
+                                   Callbacks callbacks) {
   Canvas* canvas = CreateCanvas(kObjectName, kSortingOrder);
   DontDestroyOnLoad(&canvas->gameObject());
   auto* placard = canvas->gameObject().AddComponent<AdvertPlacard>();

@@ -40,9 +40,12 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path) {
 
 const char* Title(AdFormat format) {
   switch (format) {
-    case AdFormat::Rewarded: return "Rewarded advert";
-    case AdFormat::AppOpen: return "Welcome back!";
-    default: return "Advert";
+    case AdFormat::Rewarded:
+      return "Rewarded advert";
+    case AdFormat::AppOpen:
+      return "Welcome back!";
+    default:
+      return "Advert";
   }
 }
 
@@ -50,25 +53,38 @@ const char* Title(AdFormat format) {
 
 const char* AdFormatLabel(AdFormat format) {
   switch (format) {
-    case AdFormat::Rewarded: return "REWARDED";
-    case AdFormat::Interstitial: return "INTER";
-    case AdFormat::AppOpen: return "APPOPEN";
-    case AdFormat::Banner: return "BANNER";
+    case AdFormat::Rewarded:
+      return "REWARDED";
+    case AdFormat::Interstitial:
+      return "INTER";
+    case AdFormat::AppOpen:
+      return "APPOPEN";
+    case AdFormat::Banner:
+      return "BANNER";
   }
   return "UNKNOWN";
 }
 
 const char* AdErrorCodeName(AdErrorCode code) {
   switch (code) {
-    case AdErrorCode::NoFill: return "NoFill";
-    case AdErrorCode::NetworkError: return "NetworkError";
-    case AdErrorCode::NetworkTimeout: return "NetworkTimeout";
-    case AdErrorCode::NoNetwork: return "NoNetwork";
-    case AdErrorCode::FullscreenAdAlreadyShowing: return "FullscreenAdAlreadyShowing";
-    case AdErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
-    case AdErrorCode::AdLoadFailed: return "AdLoadFailed";
-    case AdErrorCode::AdDisplayFailed: return "AdDisplayFailed";
-    case AdErrorCode::Unspecified: break;
+    case AdErrorCode::NoFill:
+      return "NoFill";
+    case AdErrorCode::NetworkError:
+      return "NetworkError";
+    case AdErrorCode::NetworkTimeout:
+      return "NetworkTimeout";
+    case AdErrorCode::NoNetwork:
+      return "NoNetwork";
+    case AdErrorCode::FullscreenAdAlreadyShowing:
+      return "FullscreenAdAlreadyShowing";
+    case AdErrorCode::FullscreenAdNotReady:
+      return "FullscreenAdNotReady";
+    case AdErrorCode::AdLoadFailed:
+      return "AdLoadFailed";
+    case AdErrorCode::AdDisplayFailed:
+      return "AdDisplayFailed";
+    case AdErrorCode::Unspecified:
+      break;
   }
   return "Unspecified";
 }
@@ -248,9 +264,8 @@ void LocalAdvertNetwork::ClickBanner(const std::string& unit) {
   auto it = state_->banners.find(unit);
   if (it == state_->banners.end() || !it->second.showing) return;
   AdInfo info = state_->Info(AdFormat::Banner, unit, "");
-  Post(state_, 0, [unit, info](State&, LocalAdvertNetwork& n) {
-    n.Events(AdFormat::Banner).OnAdClickedEvent.Invoke(unit, info);
-  });
+  Post(state_, 0,
+       [unit, info](State&, LocalAdvertNetwork& n) { n.Events(AdFormat::Banner).OnAdClickedEvent.Invoke(unit, info); });
 }
 
 std::size_t LocalAdvertNetwork::Outstanding() const { return state_->thread->Outstanding(); }
@@ -299,9 +314,8 @@ void LocalAdvertNetwork::LoadAd(AdFormat format, const std::string& unit) {
   auto& slot = state_->slots[{static_cast<int>(format), unit}];
   AdInfo info = state_->Info(format, unit, "");
   if (slot.ready) {
-    Post(state_, 0, [format, unit, info](State&, LocalAdvertNetwork& n) {
-      n.Events(format).OnAdLoadedEvent.Invoke(unit, info);
-    });
+    Post(state_, 0,
+         [format, unit, info](State&, LocalAdvertNetwork& n) { n.Events(format).OnAdLoadedEvent.Invoke(unit, info); });
     return;
   }
   if (slot.loading) return;
@@ -373,14 +387,13 @@ void LocalAdvertNetwork::ShowAd(AdFormat format, const std::string& unit, const 
     auto s = weak.lock();
     if (!s) return;
     s->placard = Ref<AdvertPlacard>();
-    Post(s, 0, [format, unit, info](State&, LocalAdvertNetwork& n) {
-        n.Events(format).OnAdHiddenEvent.Invoke(unit, info);
-      });
+    Post(s, 0,
+         [format, unit, info](State&, LocalAdvertNetwork& n) { n.Events(format).OnAdHiddenEvent.Invoke(unit, info); });
   };
   const auto& st = state_->settings;
-  state_->placard = AdvertPlacard::Open(Title(format), st.networkName,
-                                        format == AdFormat::Rewarded ? "Reward in" : "Closes in", st.placardSeconds,
-                                        st.autoClose, st.closeDelaySeconds, std::move(callbacks));
+  state_->placard =
+      AdvertPlacard::Open(Title(format), st.networkName, format == AdFormat::Rewarded ? "Reward in" : "Closes in",
+                          st.placardSeconds, st.autoClose, st.closeDelaySeconds, std::move(callbacks));
   state_->placardInfo = info;
   Post(state_, 0, [format, unit, info](State&, LocalAdvertNetwork& n) {
     n.Events(format).OnAdDisplayedEvent.Invoke(unit, info);

@@ -11,9 +11,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/platform/AdvertService.h"
 
@@ -22,16 +21,16 @@ namespace engine {
 struct LocalAdvertSettings {
   static constexpr const char* kOverrideFileName = "fennick-adverts.json";
 
-  double fillRate = 1.0;             // chance that a load fills, 0..1
-  double loadLatencySeconds = 1.0;   // real time from a load request to its answer
-  double initLatencySeconds = 0.5;   // real time from InitializeSdk to its answer
-  double placardSeconds = 5.0;       // countdown of a full-screen advert
-  double closeDelaySeconds = 0.25;   // autoClose: from the end of the countdown to the close
-  double revenue = 0.002;            // USD per impression
+  double fillRate = 1.0;            // chance that a load fills, 0..1
+  double loadLatencySeconds = 1.0;  // real time from a load request to its answer
+  double initLatencySeconds = 0.5;  // real time from InitializeSdk to its answer
+  double placardSeconds = 5.0;      // countdown of a full-screen advert
+  double closeDelaySeconds = 0.25;  // autoClose: from the end of the countdown to the close
+  double revenue = 0.002;           // USD per impression
   std::string networkName = "LocalNetwork";
   std::string countryCode = "GB";
-  bool autoClose = true;             // headless: no one taps the close button
-  bool synchronous = false;          // answers without the worker thread (still through the dispatcher)
+  bool autoClose = true;     // headless: no one taps the close button
+  bool synchronous = false;  // answers without the worker thread (still through the dispatcher)
   std::uint64_t seed = 1;
 
   // Keys as the field names ("fillRate", ...); absent or mistyped keys keep the value given.

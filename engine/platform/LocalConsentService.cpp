@@ -15,10 +15,14 @@ namespace engine {
 
 const char* ConsentStatusName(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::Required: return "Required";
-    case ConsentStatus::NotRequired: return "NotRequired";
-    case ConsentStatus::Obtained: return "Obtained";
-    case ConsentStatus::Unknown: break;
+    case ConsentStatus::Required:
+      return "Required";
+    case ConsentStatus::NotRequired:
+      return "NotRequired";
+    case ConsentStatus::Obtained:
+      return "Obtained";
+    case ConsentStatus::Unknown:
+      break;
   }
   return "Unknown";
 }
@@ -57,11 +61,12 @@ using StatePtr = std::shared_ptr<LocalConsentService::State>;
 
 void Answer(const StatePtr& state, ConsentService::Done done, std::optional<ConsentError> error) {
   std::weak_ptr<LocalConsentService::State> weak = state;
-  state->thread->Submit(state->settings.latencySeconds, [weak, done = std::move(done), error]() -> ServiceThread::Answer {
-    return [weak, done, error] {
-      if (weak.lock() && done) done(error);
-    };
-  });
+  state->thread->Submit(state->settings.latencySeconds,
+                        [weak, done = std::move(done), error]() -> ServiceThread::Answer {
+                          return [weak, done, error] {
+                            if (weak.lock() && done) done(error);
+                          };
+                        });
 }
 
 Text* Label(GameObject& parent, const char* name, std::string text, float size, Vector2 at, Vector2 box) {

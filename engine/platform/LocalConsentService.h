@@ -4,10 +4,9 @@
 // set choice (headless runs, tests). Answers reach the game through the dispatcher after the
 // set latency; a script can make the update or the form fail.
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/ConsentService.h"
 

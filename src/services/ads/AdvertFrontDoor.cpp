@@ -1,14 +1,44 @@
 #include "src/services/ads/AdvertFrontDoor.h"
 
+#include "src/services/ads/AppLoginAdsController.h"
 #include "src/services/ads/NoAdvertFrontDoor.h"
+#include "src/services/ads/RewardedAds.h"
 
 namespace {
+
 AdvertFrontDoor* installed = nullptr;
-}
+
+// Forwards to the advertising controller of the session.
+class ServiceFrontDoor : public AdvertFrontDoor {
+ public:
+  void ShowInterstitial(std::function<void()> done, std::string_view placement) override {
+    AdPlacement p;
+    if (!AdPlacementFromName(placement, p)) {
+      if (done) done();
+      return;
+    }
+    AppLoginAdsController::ShowInterstitial(std::move(done), p);
+  }
+  bool IsRewardedAdFound() override { return AppLoginAdsController::IsRewardedAdFound(); }
+  void ShowRewarded(std::function<void(bool)> answer) override {
+    AppLoginAdsController::ShowRewarded(std::move(answer));
+  }
+  void ShowRewardedAd(std::string_view placement, std::function<void()> onReward,
+                      std::function<void()> onClose) override {
+    AdPlacement p;
+    RewardedAds* rewarded = AppLoginAdsController::Rewarded();
+    if (!rewarded || !AdPlacementFromName(placement, p)) return;
+    rewarded->OnShowRewarded(p, std::move(onReward), std::move(onClose));
+  }
+};
+
+}  // namespace
 
 AdvertFrontDoor& AdvertFrontDoor::Current() {
   static NoAdvertFrontDoor none;
-  return installed ? *installed : none;
+  static ServiceFrontDoor service;
+  if (installed) return *installed;
+  return AppLoginAdsController::Instance() ? static_cast<AdvertFrontDoor&>(service) : none;
 }
 
 void AdvertFrontDoor::SetCurrent(AdvertFrontDoor* door) { installed = door; }
