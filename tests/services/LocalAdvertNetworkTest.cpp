@@ -41,9 +41,8 @@ struct Recorder {
     e.OnAdHiddenEvent.Subscribe([note](const std::string&, const engine::AdInfo&) { note("hidden"); });
     e.OnAdReceivedRewardEvent.Subscribe(
         [note](const std::string&, const engine::AdReward&, const engine::AdInfo&) { note("reward"); });
-    e.OnAdRevenuePaidEvent.Subscribe([note](const std::string&, const engine::AdInfo& info) {
-      note("revenue " + info.networkName);
-    });
+    e.OnAdRevenuePaidEvent.Subscribe(
+        [note](const std::string&, const engine::AdInfo& info) { note("revenue " + info.networkName); });
   }
 };
 
@@ -115,7 +114,12 @@ TEST(LocalAdvertNetwork, EveryScriptedOutcome) {
        true,
        false,
        {"loaded", "display failed AdDisplayFailed"}},
-      {"shown before it loaded", AdFormat::Interstitial, {never}, {}, true, false,
+      {"shown before it loaded",
+       AdFormat::Interstitial,
+       {never},
+       {},
+       true,
+       false,
        {"display failed FullscreenAdNotReady"}},
   };
   for (const Case& c : cases) {
