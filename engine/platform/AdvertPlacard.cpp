@@ -159,7 +159,7 @@ AdvertBannerStrip* AdvertBannerStrip::Create(const std::string& network, bool at
   rect->SetSizeDelta({0, 170});
   AddImage(*strip, {0.12f, 0.20f, 0.42f, 1}, true);
   AddLabel(*strip, "Badge", "AD", 44, {-440, 0}, {120, 90}, kCard, true);
-  AddLabel(*strip, "Text", "Advert from " + network + " - tap to learn more", 44, {60, 0}, {860, 120}, kWhite);
+  AddLabel(*strip, "Text", "Advert from " + network, 44, {60, 0}, {860, 120}, kWhite);
   strip->AddComponent<Button>()->onClick.AddListener(banner, [banner] {
     if (banner->clicked_) banner->clicked_();
   });
