@@ -11,6 +11,8 @@
 #include "FlowWorld.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Reachability.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/FirebaseData.h"
 #include "src/services/ads/AdExtenstion.h"
@@ -377,6 +379,25 @@ TEST_F(Adverts, InterstitialPaths) {
     lines.clear();
     sink = -1;
   }
+}
+
+TEST_F(Adverts, LevelWinShowsTheInterstitialBeforeTheWinPopup) {
+  Make();
+  StartAt(5);
+  Rules().InterstitialAds = {Rule("INTERSTITIAL_ON_LEVEL_SUCCESS", true, 100, 4)};
+  world->Load("game");
+  ASSERT_TRUE(world->RunUntil(
+      [] { return Kelvra_LevelHandler::HasInstance() && Kelvra_LevelHandler::Instance()->is_game_configure; }, 600));
+  Kelvra_UIHandler::Instance()->OnPlayerWon();
+  ASSERT_TRUE(world->RunUntil([&] { return network->IsPlacardShowing(); }, 120));
+  EXPECT_TRUE(ProcessConfig::IsAdDisplaying);
+  EXPECT_FALSE(world->IsOpen("MenuWin"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuWin"); }, 300));
+  EXPECT_FALSE(network->IsPlacardShowing());
+  EXPECT_FALSE(ProcessConfig::IsAdDisplaying);
+  world->RunSeconds(1.5f);
+  EXPECT_TRUE(world->IsGone("LoadingAd"));
+  EXPECT_EQ(world->CountEvents("INTERSTITIAL_ON_LEVEL_SUCCESS"), 1);
 }
 
 TEST_F(Adverts, AppOpenGreetsAReturnUnlessTheGameSentThePlayerOut) {

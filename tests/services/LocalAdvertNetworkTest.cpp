@@ -9,6 +9,8 @@
 
 #include "engine/platform/LocalAdvertNetwork.h"
 #include "engine/platform/LocalConsentService.h"
+#include "engine/ui/UiObjects.h"
+#include "engine/ui/UiQuery.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -198,6 +200,38 @@ TEST(LocalConsentService, RegionsAndAnswers) {
     EXPECT_EQ(consent.Status(), c.status);
     EXPECT_TRUE(consent.CanRequestAds());
     EXPECT_EQ(consent.UserAgreed(), c.agreed);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalConsentService, WindowFormWaitsForTheUsersAnswer) {
+  for (bool agree : {true, false}) {
+    SCOPED_TRACE(agree ? "agree" : "decline");
+    testsupport::TestHost host;
+    engine::CreateEventSystem();
+    engine::LocalConsentSettings settings;
+    settings.formRequired = true;
+    settings.popup = true;
+    settings.synchronous = true;
+    engine::LocalConsentService consent(settings);
+    int answers = 0;
+    consent.RequestConsentInfoUpdate({}, [&](const std::optional<engine::ConsentError>&) {
+      consent.LoadAndShowConsentFormIfRequired([&](const std::optional<engine::ConsentError>&) { ++answers; });
+    });
+    host.RunFrames(3);
+    ASSERT_TRUE(consent.IsFormShowing());
+    EXPECT_FALSE(consent.CanRequestAds());
+    host.RunFrames(30);
+    EXPECT_EQ(answers, 0);
+    ASSERT_TRUE(engine::Click(agree ? "ConsentForm/Shade/Panel/AgreeBtn" : "ConsentForm/Shade/Panel/DeclineBtn"));
+    host.RunFrames(3);
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(consent.IsFormShowing());
+    EXPECT_TRUE(consent.CanRequestAds());
+    EXPECT_EQ(consent.UserAgreed(), agree);
   }
 }
 
