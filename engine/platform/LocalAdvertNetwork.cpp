@@ -38,6 +38,26 @@ std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& path) {
   return json;
 }
 
+bool SameKind(const nlohmann::json& a, const nlohmann::json& b) {
+  return (a.is_number() && b.is_number()) || a.type() == b.type();
+}
+
+// Lays `over` onto `base` key by key; a value of another kind than the one it replaces is skipped.
+void Overlay(nlohmann::json& base, const nlohmann::json& over, const std::string& where) {
+  for (auto it = over.begin(); it != over.end(); ++it) {
+    auto old = base.find(it.key());
+    if (old == base.end()) {
+      base[it.key()] = *it;
+    } else if (old->is_object() && it->is_object()) {
+      Overlay(*old, *it, where);
+    } else if (SameKind(*old, *it)) {
+      *old = *it;
+    } else {
+      Log::Warning("Advert settings: '" + it.key() + "' in " + where + " has the wrong type; skipped.");
+    }
+  }
+}
+
 const char* Title(AdFormat format) {
   switch (format) {
     case AdFormat::Rewarded:
@@ -115,7 +135,7 @@ nlohmann::json LocalAdvertSettings::LoadMergedJson(const std::filesystem::path& 
                                                    const std::filesystem::path& dataFolder) {
   nlohmann::json merged = ReadJsonFile(assetFile).value_or(nlohmann::json::object());
   if (!dataFolder.empty())
-    if (auto over = ReadJsonFile(OverridePath(dataFolder))) merged.merge_patch(*over);
+    if (auto over = ReadJsonFile(OverridePath(dataFolder))) Overlay(merged, *over, OverridePath(dataFolder).string());
   return merged;
 }
 

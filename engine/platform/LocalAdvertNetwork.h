@@ -36,7 +36,8 @@ struct LocalAdvertSettings {
   // Keys as the field names ("fillRate", ...); absent or mistyped keys keep the value given.
   static LocalAdvertSettings FromJson(const nlohmann::json& json, LocalAdvertSettings base);
   // The JSON of `assetFile` with the keys of kOverrideFileName in the parent folder of the data
-  // folder laid over it (either may be missing; unreadable files are logged and skipped).
+  // folder laid over it, key by key (either may be missing; unreadable files and values of the
+  // wrong kind are logged and skipped).
   static nlohmann::json LoadMergedJson(const std::filesystem::path& assetFile, const std::filesystem::path& dataFolder);
   static std::filesystem::path OverridePath(const std::filesystem::path& dataFolder);
 };

@@ -11,6 +11,7 @@
 #include "FlowWorld.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Reachability.h"
+#include "src/common/LogData.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/playerdata/ServerDataExtension.h"
@@ -138,6 +139,18 @@ TEST_F(Adverts, PlacementRuleTable) {
   }
   EXPECT_FALSE(AdExtenstion::ShowAd("Video", AdPlacement::INTERSTITIAL_ON_LEVEL_SUCCESS));
   EXPECT_TRUE(world->HasLog("Invalid ad type: Video"));
+}
+
+TEST_F(Adverts, InspectorOnlyInDeveloperBuilds) {
+  Make(false);
+  StartAt(3, false);
+  LogData::IsLogEnable = false;  // production environment, logging off: a shipped build
+  AppLoginAdsController::Instance()->OpenAdInspector();
+  EXPECT_EQ(network->DebuggerOpenings(), 0);
+  LogData::IsLogEnable = true;
+  AppLoginAdsController::Instance()->OpenAdInspector();
+  EXPECT_EQ(network->DebuggerOpenings(), 1);
+  EXPECT_TRUE(world->HasLog("Opening ad Inspector."));
 }
 
 TEST_F(Adverts, ConsentIsGivenOnlyByAgreementOrWhereNoneIsNeeded) {

@@ -2,6 +2,8 @@
 // the dispatcher, at frames fixed by the script, whichever thread produced it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "engine/platform/LocalConsentService.h"
 #include "engine/ui/UiObjects.h"
 #include "engine/ui/UiQuery.h"
+#include "support/TempDir.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -233,6 +236,38 @@ TEST(LocalConsentService, WindowFormWaitsForTheUsersAnswer) {
     EXPECT_TRUE(consent.CanRequestAds());
     EXPECT_EQ(consent.UserAgreed(), agree);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalAdvertSettings, FileBesideTheDataFolderOverridesTheAsset) {
+  testsupport::TempDir root("fennick-advert-settings");
+  const auto asset = root.path() / "adverts.json";
+  std::ofstream(asset) << R"({"network": {"fillRate": 0.5, "placardSeconds": 4, "networkName": "Shipped"},
+                             "consent": {"region": "notRequired"}})";
+  const auto data = root.path() / "data";
+  std::filesystem::create_directories(data);
+  EXPECT_EQ(engine::LocalAdvertSettings::OverridePath(data), root.path() / "fennick-adverts.json");
+
+  auto read = [&] {
+    auto json = engine::LocalAdvertSettings::LoadMergedJson(asset, data);
+    return std::pair{engine::LocalAdvertSettings::FromJson(json.value("network", nlohmann::json::object()), {}),
+                     engine::LocalConsentSettings::FromJson(json.value("consent", nlohmann::json::object()), {})};
+  };
+  auto [shipped, consent] = read();
+  EXPECT_DOUBLE_EQ(shipped.fillRate, 0.5);
+  EXPECT_DOUBLE_EQ(shipped.placardSeconds, 4);
+  EXPECT_FALSE(consent.formRequired);
+
+  std::ofstream(root.path() / "fennick-adverts.json")
+      << R"({"network": {"fillRate": 0.1, "placardSeconds": "long"}, "consent": {"region": "required"}})";
+  auto [changed, changedConsent] = read();
+  EXPECT_DOUBLE_EQ(changed.fillRate, 0.1);
+  EXPECT_DOUBLE_EQ(changed.placardSeconds, 4);  // mistyped: the asset's value stays
+  EXPECT_EQ(changed.networkName, "Shipped");
+  EXPECT_TRUE(changedConsent.formRequired);
 }
 
 }  // namespace
