@@ -2,6 +2,7 @@
 // the dispatcher, at frames fixed by the script, whichever thread produced it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -268,6 +269,34 @@ TEST(LocalAdvertSettings, FileBesideTheDataFolderOverridesTheAsset) {
   EXPECT_DOUBLE_EQ(changed.placardSeconds, 4);  // mistyped: the asset's value stays
   EXPECT_EQ(changed.networkName, "Shipped");
   EXPECT_TRUE(changedConsent.formRequired);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalAdvertNetwork, FillRateDrawsRepeatWithTheSeed) {
+  std::vector<std::string> runs[2];
+  for (auto& seen : runs) {
+    testsupport::TestHost host;
+    auto settings = Quick(true);
+    settings.fillRate = 0.3;
+    settings.loadLatencySeconds = 0;
+    engine::LocalAdvertNetwork network(settings);
+    Recorder r;
+    r.Listen(network, AdFormat::Interstitial);
+    for (int i = 0; i < 200; ++i) {
+      network.LoadAd(AdFormat::Interstitial, "unit" + std::to_string(i));
+      host.RunFrames(1);
+    }
+    host.RunFrames(1);
+    ASSERT_EQ(r.seen.size(), 200u);
+    const auto fills = std::count(r.seen.begin(), r.seen.end(), "loaded");
+    EXPECT_GT(fills, 40);
+    EXPECT_LT(fills, 80);
+    seen = r.seen;
+  }
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 }  // namespace
