@@ -81,8 +81,9 @@ void SchedulePump(const std::shared_ptr<ServiceThread::Shared>& shared);
 
 void Pump(const std::weak_ptr<ServiceThread::Shared>& weak, std::uint64_t id) {
   auto shared = weak.lock();
-  if (!shared || id != shared->pumpId) return;
-  shared->pumpScheduled = false;
+  if (!shared) return;
+  // An older pump (left over from a re-scheduling) delivers too; only the latest clears the mark.
+  if (id == shared->pumpId) shared->pumpScheduled = false;
   const double now = Time::realtimeSinceStartup();
   std::vector<ServiceThread::Answer> run;
   {
@@ -126,12 +127,14 @@ void Pump(const std::weak_ptr<ServiceThread::Shared>& weak, std::uint64_t id) {
 void SchedulePump(const std::shared_ptr<ServiceThread::Shared>& shared) {
   Engine* engine = Engine::TryCurrent();
   if (!engine) return;
-  // A pump queued on an engine that is gone (or a frame that has passed) will never run.
-  const bool stale = shared->pumpEngine != engine || shared->pumpFrame != Time::frameCount();
+  // A pump queued on an engine that is gone (or long ago) will never run. One queued in the last
+  // frame runs at this frame's drain.
+  const std::int64_t frame = Time::frameCount();
+  const bool stale = shared->pumpEngine != engine || frame < shared->pumpFrame || frame > shared->pumpFrame + 1;
   if (shared->pumpScheduled && !stale) return;
   shared->pumpScheduled = true;
   shared->pumpEngine = engine;
-  shared->pumpFrame = Time::frameCount();
+  shared->pumpFrame = frame;
   const std::uint64_t id = ++shared->pumpId;
   std::weak_ptr<ServiceThread::Shared> weak = shared;
   engine->dispatcher().Enqueue([weak, id] { Pump(weak, id); });
