@@ -453,6 +453,10 @@ TEST_F(Adverts, BannerOnTheMapObeysTheRuleAndGoesWithAPurchase) {
   BannerAds* banner = AppLoginAdsController::Banner();
   ASSERT_TRUE(banner && banner->IsInitialized);
   EXPECT_FALSE(network->IsBannerVisible("local-banner"));
+  // The next visit of the map shows the loaded banner.
+  world->Load("map");
+  world->host().RunFrames(2);
+  EXPECT_TRUE(network->IsBannerVisible("local-banner"));
   int updates = 0;
   BannerAds::OnBannerAdUpdate.Subscribe(banner, [&] { ++updates; });
   PopupHooks::ShowBanner();
