@@ -14,6 +14,12 @@ struct Registry {
   std::shared_ptr<AnalyticsSink> analytics;
   std::shared_ptr<GameServiceSignIn> signIn;
   std::shared_ptr<NotificationService> notifications;
+  std::shared_ptr<AdvertService> adverts;
+  std::shared_ptr<ConsentService> consent;
+  bool advertsInstalled = false;
+  bool consentInstalled = false;
+  LocalAdvertSettings advertSettings;
+  LocalConsentSettings consentSettings;
   bool cloudInitialized = false;
 };
 Registry& registry() {
@@ -41,6 +47,38 @@ GameServiceSignIn& PlatformServices::SignIn() {
 }
 NotificationService& PlatformServices::Notifications() {
   return Get<NotificationService, LocalNotificationService>(registry().notifications);
+}
+
+AdvertService& PlatformServices::Adverts() {
+  auto& r = registry();
+  if (!r.adverts) r.adverts = std::make_shared<LocalAdvertNetwork>(r.advertSettings);
+  return *r.adverts;
+}
+ConsentService& PlatformServices::Consent() {
+  auto& r = registry();
+  if (!r.consent) r.consent = std::make_shared<LocalConsentService>(r.consentSettings);
+  return *r.consent;
+}
+
+void PlatformServices::SetAdverts(std::shared_ptr<AdvertService> s) {
+  registry().advertsInstalled = s != nullptr;
+  registry().adverts = std::move(s);
+}
+void PlatformServices::SetConsent(std::shared_ptr<ConsentService> s) {
+  registry().consentInstalled = s != nullptr;
+  registry().consent = std::move(s);
+}
+
+void PlatformServices::ConfigureLocalAdverts(const LocalAdvertSettings& adverts, const LocalConsentSettings& consent) {
+  auto& r = registry();
+  if (!r.advertsInstalled) {
+    r.advertSettings = adverts;
+    if (auto* local = dynamic_cast<LocalAdvertNetwork*>(r.adverts.get())) local->ApplySettings(adverts);
+  }
+  if (!r.consentInstalled) {
+    r.consentSettings = consent;
+    if (auto* local = dynamic_cast<LocalConsentService*>(r.consent.get())) local->ApplySettings(consent);
+  }
 }
 
 void PlatformServices::SetRemoteConfig(std::shared_ptr<RemoteConfigService> s) {

@@ -9,6 +9,7 @@
 #include "src/playerdata/UserScoreHandle.h"
 #include "src/services/FirebaseConfig.h"
 #include "src/services/PlayGamesSignIn.h"
+#include "src/services/ads/AdvertHooks.h"
 #include "src/startup/SessionObjects.h"
 #include "src/ui/BackgroundConfig.h"
 #include "src/ui/MenuPopups.h"
@@ -40,4 +41,5 @@ void EnsureGameServices() {
   Tobrel::Scripts::CommonUI::RewardHandler::Create();
   LevelLibrary::Shared().Publish();
   InstallMenuPopupHooks();
+  InstallAdvertising();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Global busy flags that every button and popup checks before it acts, and every scene change,
 // made behind the loading popup. One object for the session; it survives scene loads.
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,8 @@ namespace Tobrel {
 class ProcessConfig : public engine::Component {
  public:
   // Busy flags, all false at start; each is owned by its setter.
-  static inline bool IsAdDisplaying = false;
+  // Set and cleared by the advert service's callbacks, which may come on another thread.
+  static inline std::atomic<bool> IsAdDisplaying = false;
   static inline bool IsUserRedirect = false;  // not read by InProcess
   static inline bool IsAnimationPlaying = false;
   static inline bool IsPopupProcessing = false;

@@ -92,7 +92,7 @@ void Popup::Close(std::function<void()> action) {
     Log("close ignored: the popup is already closing");
     return;
   }
-  if (ProcessConfig::InProcess(false) && !TopIsLoading()) {
+  if (ProcessConfig::InProcess(false) && !TopIsLoading() && !ClosesWhileBusy()) {
     engine::Log::Info(std::string("Print : ") + (ProcessConfig::IsAdDisplaying ? "True" : "False"));
     return;
   }

@@ -89,6 +89,8 @@ class Popup : public engine::Component {
   void OnDisable() override;
 
  protected:
+  // A popup that may close while the game is busy (the advert waiting popup).
+  virtual bool ClosesWhileBusy() const { return false; }
   // Runs a tween bound to this popup: it dies with the popup's object.
   engine::Tween Own(engine::Tween t);
 
