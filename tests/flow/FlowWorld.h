@@ -56,6 +56,7 @@ class FlowWorld {
   std::optional<ServerData> SavedRecord() const;
 
   bool HasLog(const std::string& text) const;
+  const std::vector<std::string>& LogLines() const { return logs_; }
   int CountEvents(const std::string& name) const;
   std::optional<std::string> EventParam(const std::string& name, const std::string& key) const;
 

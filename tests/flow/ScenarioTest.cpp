@@ -19,6 +19,8 @@
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/playerdata/ServerDataJson.h"
 #include "src/playerdata/UserDataHandle.h"
+#include "src/common/TimeHelper.h"
+#include "src/services/ads/AdvertFrontDoor.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/MenuPlay.h"
@@ -193,6 +195,42 @@ TEST(Scenario, WonLevelUploadCarriesTheNextLevelAndTheScore) {
   EXPECT_EQ(last->CurrentData.LevelProgressData[0].LevelIndex, 1);
   EXPECT_EQ(last->CurrentData.LevelProgressData[0].Score, score);
   EXPECT_EQ(last->CurrentData.TotalLives, ServerDataExtension::GetCurrentLives());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped advert service behind the life shop: after the launch a rewarded advert loads, the
+// shop's free life shows it (headless it closes by itself) and the life is given.
+TEST(AdvertScenario, ALifeFromARewardedAdvertOnTheRealAdvertService) {
+  flowtest::FlowOptions options;
+  options.online = true;  // adverts need a connection; no backend is set, so nothing else is sent
+  FlowWorld world(options);
+  LaunchToMap(world);
+  ASSERT_TRUE(world.Tap("Popups/MenuPlay/Panel/CloseBtn"));
+  ASSERT_TRUE(world.RunUntil([&] { return world.IsGone("MenuPlay"); }, 120));
+  world.RunSeconds(0.5f);
+  auto* owner = Tobrel::UserDataHandle::Instance();
+  owner->UserData.CurrentData.TotalLives = 3;
+  // A refill period that has just started: no life comes back by itself during the test.
+  owner->UserData.CurrentData.LivesExpirationTime = TimeHelper::CurrentTime();
+  // The local network answers after its latency in wall-clock time.
+  auto waitFor = [&](const std::function<bool()>& pred) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pred() && std::chrono::steady_clock::now() < until) {
+      world.host().RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return pred();
+  };
+  ASSERT_TRUE(waitFor([] { return AdvertFrontDoor::Current().IsRewardedAdFound(); }));
+  ASSERT_TRUE(world.Tap("Dashboard/TopBar/LifeBtn"));
+  ASSERT_TRUE(world.RunUntil([&] { return world.IsOpen("LifeShop"); }, 120));
+  world.FinishOpening();
+  ASSERT_TRUE(world.Tap("Popups/LifeShop/Panel/RewardAdBtn"));
+  ASSERT_TRUE(waitFor([] { return ServerDataExtension::GetCurrentLives() == 4; }));
+  EXPECT_EQ(world.EventParam("ON_COLLECT_FREE_LIFE", "LIFE_COUNT"), "4");
 }
 
 }  // namespace

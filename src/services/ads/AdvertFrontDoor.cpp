@@ -35,7 +35,7 @@ class ServiceFrontDoor : public AdvertFrontDoor {
   }
   // The windows' offers: exactly one of `earned` or `closed`, once.
   void ShowRewarded(std::string_view placement, std::function<void()> earned, std::function<void()> closed) override {
-    if (!IsRewardedAdFound() || ProcessConfig::IsAdDisplaying) {
+    if (!IsRewardedAdFound() || Tobrel::ProcessConfig::IsAdDisplaying) {
       if (closed) closed();
       return;
     }
