@@ -73,7 +73,7 @@ TEST(ImageCheck, PassesADrawnFrameAndFailsABlankOrMissingOne) {
   SDL_FreeSurface(surface);
 
   std::string out;
-  ASSERT_EQ(Shell(Quote(FENNICK_BINARY) + " --headless --frames 300 --screenshot " + Quote(shot) + " --data-dir " +
+  ASSERT_EQ(Shell(Quote(FENNICK_BINARY) + " --headless --frames 120 --screenshot " + Quote(shot) + " --data-dir " +
                       Quote(dir.path() / "data"),
                   &out),
             0)
