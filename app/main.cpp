@@ -15,6 +15,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileWriter.h"
 #include "engine/storage/SettingsStore.h"
+#include "src/backend/BackendSettings.h"
 #include "src/common/LogData.h"
 #include "src/startup/GameComposition.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   std::string dataDir;
   std::string scene = "launch";
   std::string screenshot;
+  std::string backend;
   app.add_flag("--headless", headless, "Run without a window (off-screen rendering, no sound)");
   app.add_option("--frames", frames, "Exit with status 0 after N frames")->check(CLI::NonNegativeNumber);
   app.add_option("--data-dir", dataDir, "Folder for saved data (default $XDG_DATA_HOME/fennick)");
@@ -34,9 +36,11 @@ int main(int argc, char** argv) {
   app.add_option("--seed", seed, "Seed of the random source (default: from the clock, 1 when headless)");
   app.add_option("--scene", scene, "Start in this registered scene");
   app.add_option("--screenshot", screenshot, "Write the last frame as PNG to this path");
+  app.add_option("--backend", backend, "Backend address (default $FENNICK_BACKEND_URL; none: offline)");
   CLI11_PARSE(app, argc, argv);
 
   LogData::IsLogEnable = log;
+  if (!backend.empty()) BackendSettings::SetCurrent(BackendSettings{backend, BackendSettings::FromEnvironment().caFile});
   auto folder = engine::DataFolder::Resolve(dataDir);
   if (folder.empty() || !engine::DataFolder::Set(folder)) {
     engine::Log::Error("Cannot use the data folder '" + folder.string() + "'");

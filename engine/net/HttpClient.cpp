@@ -32,7 +32,7 @@ bool IsLoopbackHost(std::string host) {
 }
 
 // Empty when the URL may be requested; otherwise why not. `loopback` tells whether the host is.
-std::string CheckUrl(const std::string& url, bool& loopback) {
+std::string CheckUrlParts(const std::string& url, bool& loopback) {
   loopback = false;
   CURLU* u = curl_url();
   if (!u) return "cannot parse the URL";
@@ -147,6 +147,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpF
 
 std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post, std::string body,
                                                const HttpFields& headers) {
+  ++core_->started;
   auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, url);
   auto& t = *request->t_;
   t.core = core_;
@@ -156,7 +157,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post
     return request;
   };
   bool loopback = false;
-  if (auto why = CheckUrl(url, loopback); !why.empty()) return refuse(why);
+  if (auto why = CheckUrlParts(url, loopback); !why.empty()) return refuse(why);
   if (auto why = CheckHeaders(headers); !why.empty()) return refuse(why);
   if (!core_->multi) return refuse("the HTTP client is not available");
   t.easy = curl_easy_init();
@@ -244,6 +245,15 @@ void HttpClient::Poll() {
 
 std::size_t HttpClient::ActiveCount() const { return core_->active.size(); }
 
+std::size_t HttpClient::RequestCount() const { return core_->started; }
+
+std::string HttpClient::CheckUrl(const std::string& url, bool* loopback) {
+  bool isLoopback = false;
+  std::string why = CheckUrlParts(url, isLoopback);
+  if (loopback) *loopback = isLoopback;
+  return why;
+}
+
 void HttpClient::SetTransportTimeout(std::chrono::milliseconds timeout) {
   core_->timeoutMs =
       timeout.count() > 0 ? static_cast<long>(timeout.count()) : static_cast<long>(kDefaultTimeout.count());
@@ -252,6 +262,8 @@ void HttpClient::SetTransportTimeout(std::chrono::milliseconds timeout) {
 std::chrono::milliseconds HttpClient::TransportTimeout() const { return std::chrono::milliseconds(core_->timeoutMs); }
 
 void HttpClient::SetCaFile(const std::string& path) { core_->caFile = path; }
+
+const std::string& HttpClient::CaFile() const { return core_->caFile; }
 
 HttpClient& HttpClient::Current() {
   HttpPollSystem::EnsureInstalled();

@@ -38,12 +38,19 @@ class HttpClient {
   // Advances every running request and runs the callbacks of finished ones. Never blocks.
   void Poll();
   std::size_t ActiveCount() const;
+  // Requests asked of this client so far, refused ones included.
+  std::size_t RequestCount() const;
 
   // Applies to requests started afterwards. Zero or less means the default.
   void SetTransportTimeout(std::chrono::milliseconds timeout);
   std::chrono::milliseconds TransportTimeout() const;
   // Trust anchors in PEM (for a self-hosted backend); empty uses the system's.
   void SetCaFile(const std::string& path);
+  const std::string& CaFile() const;
+
+  // Why `url` would be refused at once (empty when it may be requested); `loopback`, when given,
+  // tells whether its host is a loopback address.
+  static std::string CheckUrl(const std::string& url, bool* loopback = nullptr);
 
   // The client the engine polls: the one installed with SetCurrent, else a built-in one.
   static HttpClient& Current();

@@ -32,6 +32,7 @@ struct HttpCore {
   std::vector<std::weak_ptr<HttpRequest>> pending;  // finished, callback not yet run
   long timeoutMs = 30000;
   std::string caFile;
+  std::size_t started = 0;  // requests asked of the client, refused ones included
 
   HttpCore();
   ~HttpCore();

@@ -1,12 +1,12 @@
 #pragma once
 // The backend's endpoint table: ten pairs of a production and a local address, plus the storage
-// address of default avatars. Hosts are build settings (FENNICK_BACKEND_URL,
-// FENNICK_UPLOAD_URL, FENNICK_UPLOAD_URL_LOCAL, FENNICK_STORAGE_URL); tests point the local
-// fields at a loopback server.
+// address of default avatars. The addresses come from the run-time backend setting
+// (BackendSettings); without one every address is empty and nothing is sent. The storage
+// address is a build setting (FENNICK_STORAGE_URL): it only names default avatars.
 #include <cstdint>
 #include <string>
 
-// Which address of each pair is used.
+// Which address of each pair is used. Local serves loopback addresses only.
 enum class Environment : std::int32_t { Local = 0, Production = 1 };
 
 struct ServerAPI {
@@ -22,8 +22,9 @@ struct ServerAPI {
   std::string UPLOAD_API, UPLOAD_API_LOCAL;
   std::string STORAGE_URL;  // base of the default avatar address
 
-  // Both fields of each pair on the build's game server.
+  // No backend: every address empty.
   static ServerAPI Default();
-  // The default table with every local field on `localBase` ("http://127.0.0.1:8080").
-  static ServerAPI WithLocalBase(const std::string& localBase);
+  // The production fields on `production` and the local fields on `local` (bases such as
+  // "https://game.example" or "http://127.0.0.1:8080"); an empty base leaves its column empty.
+  static ServerAPI On(const std::string& production, const std::string& local);
 };

@@ -1,5 +1,9 @@
 #include "src/backend/ServerDataConfig.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
 #include "engine/crypto/Random.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DeviceInfo.h"
@@ -44,6 +48,43 @@ void ServerDataConfig::Awake() {
   }
   gInstance = this;
   engine::DontDestroyOnLoad(&gameObject());
+  UseBackend(BackendSettings::Current());
+}
+
+bool ServerDataConfig::SuitsEnvironment(::Environment environment, const std::string& url) {
+  bool loopback = false;
+  if (!engine::HttpClient::CheckUrl(url, &loopback).empty()) return false;
+  if (environment == ::Environment::Local) return loopback;
+  return url.size() > 8 && std::equal(url.begin(), url.begin() + 8, "https://", [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+bool ServerDataConfig::UseBackend(const BackendSettings& settings) {
+  Environment = ::Environment::Production;
+  API = ServerAPI::Default();
+  EnvironmentFlag::local = false;
+  if (settings.url.empty()) {
+    LogData::Log("No backend address set: playing offline.");
+    return false;
+  }
+  bool loopback = false;
+  if (std::string why = engine::HttpClient::CheckUrl(settings.url, &loopback); !why.empty()) {
+    engine::Log::Error("Backend address refused (" + why + "): playing offline.");
+    return false;
+  }
+  // Plain http passed the check only for a loopback host: that is the Local environment.
+  Environment = SuitsEnvironment(::Environment::Production, settings.url) ? ::Environment::Production
+                                                                            : ::Environment::Local;
+  EnvironmentFlag::local = Environment == ::Environment::Local;
+  API = ServerAPI::On(settings.url, settings.url);
+  if (!settings.caFile.empty() && !std::ifstream(settings.caFile)) {
+    engine::Log::Error("Backend CA file cannot be read: " + settings.caFile);
+  }
+  engine::HttpClient::Current().SetCaFile(settings.caFile);
+  LogData::Log(std::string("Backend in use (") + (EnvironmentFlag::local ? "Local" : "Production") +
+               "): " + settings.url);
+  return true;
 }
 
 void ServerDataConfig::Start() {
@@ -112,10 +153,10 @@ void ServerDataConfig::SignIn(const ServerDataExtension::UserProfile& update) {
 }
 
 bool ServerDataConfig::StartRequest(RequestKind kind, std::string url, Form form, Callback callback) {
-  // Production never sends account data over plain http; the HTTP client also refuses it
-  // for anything but loopback hosts.
-  if (Environment == ::Environment::Production && url.rfind("https://", 0) != 0) {
-    engine::Log::Error("Refusing a backend address that is not https in Production");
+  // The getters give an empty address without a backend, or when it does not suit the
+  // environment (Production: https only; Local: loopback only).
+  if (url.empty()) {
+    LogData::Log("No backend address: request not sent.");
     return false;
   }
   auto handle = StartCoroutine(RequestRoutine(kind, std::move(url), std::move(form), std::move(callback)));

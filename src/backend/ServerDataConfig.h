@@ -13,6 +13,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/net/HttpRequest.h"
+#include "src/backend/BackendSettings.h"
 #include "src/backend/ServerAPI.h"
 #include "src/playerdata/PlayerRecords.h"
 #include "src/playerdata/ProfileRecords.h"
@@ -28,6 +29,7 @@ class ServerDataConfig : public engine::Component {
 
   static ServerDataConfig* Instance();
 
+  // Set by UseBackend: no addresses until a backend is set.
   ::Environment Environment = ::Environment::Production;
   ServerAPI API = ServerAPI::Default();
   std::string DeviceID;     // sent as "deviceId"
@@ -37,6 +39,14 @@ class ServerDataConfig : public engine::Component {
   engine::Ref<Tobrel::UserDataHandle> UserData;  // the save owner; its Instance when empty
   ServerDataExtension::UserProfile UserProfile;
   bool IsRequestInProgress = false;  // shared by login and deletion
+
+  // Takes the backend address of `settings` (called at creation with BackendSettings::Current()):
+  // https gives Production, plain http to a loopback host the Local environment, each with every
+  // endpoint on that base; the CA file goes to the HTTP client. An empty address, or one the HTTP
+  // client would refuse, leaves no backend (the latter logged). Returns whether one is in use.
+  bool UseBackend(const BackendSettings& settings);
+  // Whether `url` may serve `environment`: https in Production, a loopback host in Local.
+  static bool SuitsEnvironment(::Environment environment, const std::string& url);
 
   // Builds the device identity and loads (or creates) the login profile. Run at the first frame.
   void BuildIdentity();

@@ -44,7 +44,7 @@ void ServerDataConfig::DeleteUserData(Callback callback) {
     return;
   }
   const std::string uniqueId = StoredUniqueId();
-  if (!NetworkData::IsInternetConnection() || uniqueId.empty()) {
+  if (!URL::HasBackend() || !NetworkData::IsInternetConnection() || uniqueId.empty()) {
     LogData::LogError("No Internet or Missing Unique ID");
     Report(callback, false, ERROR_CODE::ERR_NO_INTERNET);
     return;
@@ -75,7 +75,7 @@ void ServerDataConfig::HandleDeleteAnswer(const std::string& body, const Callbac
 
 void ServerDataConfig::VerifyPurchase(std::string receiptJson, Callback callback) {
   const std::string uniqueId = StoredUniqueId();
-  if (!NetworkData::IsInternetConnection() || uniqueId.empty()) {
+  if (!URL::HasBackend() || !NetworkData::IsInternetConnection() || uniqueId.empty()) {
     LogData::LogError("No Internet or Missing Unique ID");
     Report(callback, false, ERROR_CODE::ERR_NO_INTERNET);
     return;

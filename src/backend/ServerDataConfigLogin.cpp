@@ -60,7 +60,8 @@ std::optional<std::string> GameDataText(const nlohmann::json& answer) {
 }  // namespace
 
 void ServerDataConfig::RequestLoginUserData(Callback callback) {
-  if (NetworkData::IsInternetConnection()) {
+  // Without a backend address the login goes the offline way and nothing is sent.
+  if (URL::HasBackend() && NetworkData::IsInternetConnection()) {
     LogData::Log("Initiating Login Request to Backend");
     AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::LOGIN_INITIATED, {});
     if (IsRequestInProgress) {

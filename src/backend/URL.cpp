@@ -1,16 +1,21 @@
 #include "src/backend/URL.h"
 
+#include "engine/core/Log.h"
 #include "src/backend/ServerDataConfig.h"
 
 namespace {
 
-// Without a backend client the build's default table in Production.
-std::string Pick(std::string ServerAPI::*production, std::string ServerAPI::*local) {
-  if (auto* config = ServerDataConfig::Instance()) {
-    return config->Environment == Environment::Production ? config->API.*production : config->API.*local;
+std::string Pick(std::string ServerAPI::*production, std::string ServerAPI::*local, bool quiet = false) {
+  auto* config = ServerDataConfig::Instance();
+  if (!config) return {};
+  const ::Environment environment = config->Environment;
+  std::string url = environment == Environment::Production ? config->API.*production : config->API.*local;
+  if (url.empty()) return {};
+  if (!ServerDataConfig::SuitsEnvironment(environment, url)) {
+    if (!quiet) engine::Log::Error("Backend address refused: " + url + " does not suit the environment in use");
+    return {};
   }
-  static const ServerAPI fallback = ServerAPI::Default();
-  return fallback.*production;
+  return url;
 }
 
 }  // namespace
@@ -26,3 +31,5 @@ std::string URL::ANALYTICS_EVENTS_API() {
 std::string URL::PURCHASE_API() { return Pick(&ServerAPI::PURCHASE_API, &ServerAPI::PURCHASE_API_LOCAL); }
 std::string URL::GET_TOURNAMENT_API() { return Pick(&ServerAPI::TOURNAMENT_API, &ServerAPI::TOURNAMENT_API_LOCAL); }
 std::string URL::UPDATE_SCORE_API() { return Pick(&ServerAPI::UPDATE_SCORE_API, &ServerAPI::UPDATE_SCORE_API_LOCAL); }
+
+bool URL::HasBackend() { return !Pick(&ServerAPI::LOGIN_API, &ServerAPI::LOGIN_API_LOCAL, true).empty(); }

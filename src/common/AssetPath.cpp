@@ -3,54 +3,58 @@
 #include <cstdlib>
 #include <system_error>
 
+// Set by the build: the source tree's assets folder, and the assets folder of an installed
+// layout relative to the program's folder.
+#ifndef FENNICK_BUILT_ASSETS
+#define FENNICK_BUILT_ASSETS ""
+#endif
+#ifndef FENNICK_INSTALLED_ASSETS
+#define FENNICK_INSTALLED_ASSETS "../share/fennick"
+#endif
+
+namespace fs = std::filesystem;
+
 namespace {
 
-std::filesystem::path& Override() {
-  static std::filesystem::path root;
+fs::path& Override() {
+  static fs::path root;
   return root;
 }
 
-bool IsAssetFolder(const std::filesystem::path& p) {
+bool IsFolder(const fs::path& p) {
   std::error_code ec;
-  return !p.empty() && std::filesystem::is_directory(p, ec);
+  return !p.empty() && fs::is_directory(p, ec);
 }
 
-std::filesystem::path FromEnvironment(const char* name, const char* sub) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return {};
-  std::filesystem::path p = sub ? std::filesystem::path(v) / sub : std::filesystem::path(v);
-  return IsAssetFolder(p) ? p : std::filesystem::path{};
-}
-
-std::filesystem::path BesideProgram() {
+fs::path RunningProgram() {
   std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  // The program lives in build/app or build/tests; the assets in the source tree above them.
-  std::filesystem::path dir = exe.parent_path();
-  for (int up = 0; up < 6 && !dir.empty(); ++up) {
-    std::filesystem::path candidate = dir / "assets";
-    if (IsAssetFolder(candidate / "levels") || IsAssetFolder(candidate / "tables")) return candidate;
-    if (dir == dir.root_path()) break;
-    dir = dir.parent_path();
-  }
-  return {};
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path{} : exe;
 }
 
 }  // namespace
 
-std::filesystem::path AssetRoot() {
+fs::path FindAssetRoot(const fs::path& environment, const fs::path& program, const fs::path& built) {
+  if (IsFolder(environment)) return environment;
+  if (!program.empty()) {
+    fs::path installed = (program.parent_path() / FENNICK_INSTALLED_ASSETS).lexically_normal();
+    if (IsFolder(installed / "levels") || IsFolder(installed / "tables")) return installed;
+  }
+  if (IsFolder(built)) return built;
+  return {};
+}
+
+fs::path AssetRoot() {
   if (!Override().empty()) return Override();
-  if (auto p = FromEnvironment("FENNICK_ASSETS", nullptr); !p.empty()) return p;
-  if (auto p = FromEnvironment("FENNICK_SOURCE_DIR", "assets"); !p.empty()) return p;
-  static const std::filesystem::path found = BesideProgram();
-  return found;
+  const char* env = std::getenv("FENNICK_ASSETS");
+  static const fs::path program = RunningProgram();
+  return FindAssetRoot(env ? fs::path(env) : fs::path{}, program, FENNICK_BUILT_ASSETS);
 }
 
-std::filesystem::path AssetPath(std::string_view relative) {
-  std::filesystem::path root = AssetRoot();
+fs::path AssetPath(std::string_view relative) {
+  fs::path root = AssetRoot();
   if (root.empty()) root = "assets";
-  return root / std::filesystem::path(relative);
+  return root / fs::path(relative);
 }
 
-void SetAssetRoot(const std::filesystem::path& root) { Override() = root; }
+void SetAssetRoot(const fs::path& root) { Override() = root; }

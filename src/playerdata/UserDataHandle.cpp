@@ -76,7 +76,7 @@ void UserDataHandle::SaveData(std::function<void(bool)> callback) {
     return;
   }
   SaveLocalData();
-  if (!NetworkData::IsInternetConnection()) {
+  if (!URL::HasBackend() || !NetworkData::IsInternetConnection()) {
     LogData::Log("No Internet Connection, Saving Locally.");
     if (callback) callback(false);
     return;

@@ -90,8 +90,7 @@ class TournamentWin : public ::testing::Test {
     ASSERT_GT(port, 0);
     thread = std::thread([this] { server.listen_after_bind(); });
     auto* config = world.Make<ServerDataConfig>("ServerDataConfig");
-    config->Environment = Environment::Local;
-    config->API = ServerAPI::WithLocalBase("http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(config->UseBackend({"http://127.0.0.1:" + std::to_string(port), ""}));
     engine::SettingsStore::Current().SetString(StaticData::USER_ID, "user-123456789");
     world.SetLevelShape(1, 3);
     PlayingScore::Build(nullptr)->SetProgressBar(1600);  // three stars

@@ -69,7 +69,7 @@ class LoginFlow : public ::testing::Test {
 
 TEST(Urls, EnvironmentPicksTheFieldOfEachPair) {
   World world;
-  world.config().API = ServerAPI::WithLocalBase("http://127.0.0.1:9");
+  world.config().API = ServerAPI::On("https://game.example", "http://127.0.0.1:9");
   const ServerAPI& api = world.config().API;
   world.config().Environment = Environment::Local;
   EXPECT_EQ(ServerDataExtension::GetEnvironment(), Environment::Local);

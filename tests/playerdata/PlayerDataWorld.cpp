@@ -51,10 +51,7 @@ World::World(WorldOptions options) {
   owner_ = engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>();
   config_ = engine::GameObject::Create("ServerDataConfig")->AddComponent<ServerDataConfig>();
   config_->UserData = owner_;
-  if (!options.localBackend.empty()) {
-    config_->Environment = Environment::Local;
-    config_->API = ServerAPI::WithLocalBase(options.localBackend);
-  }
+  if (!options.localBackend.empty()) config_->UseBackend({options.localBackend, ""});
   if (options.buildIdentity) host_->RunFrames(1);
 }
 

@@ -21,6 +21,7 @@ class TournamentScoreUpdate {
   TournamentScoreUpdate& operator=(const TournamentScoreUpdate&) = delete;
 
   // Posts the stars; when the post ends `completion` runs first, then `answer` with the body.
+  // An empty `url` (no backend) sends nothing and completes at once as a failure.
   void Post(const std::string& url, const std::string& userId, int stars, Completion completion, Answer answer);
   bool IsRunning() const;
 
