@@ -228,7 +228,8 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
     auto* back = panel->AddComponent<engine::Image>();
     back->color = {0, 0, 0, 0.45f};
     back->raycastTarget = false;
-    ui->_PlayerBorder[static_cast<size_t>(i)] = back;
+    engine::Image* border = UiBuild::Icon(panel->transform(), "Border", "Square", {0, -86}, {420, 8});
+    ui->_PlayerBorder[static_cast<size_t>(i)] = border;
     engine::Image* clock = UiBuild::Icon(panel->transform(), "Clock", "Circle", {i == 0 ? -140.0f : 140.0f, 0}, {120, 120});
     clock->type = engine::Image::Type::Filled;
     clock->fillMethod = engine::Image::FillMethod::Radial360;
@@ -261,19 +262,19 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   ui->_MessageBubble = bubble;
 
   // Power stick: pull the handle down, release to strike.
-  GameObject* power = UiBuild::Node(root, "PowerControl", {400, -560}, {160, 640});
+  GameObject* power = UiBuild::Node(root, "PowerControl", {400, -640}, {160, 560});
   auto* track = power->AddComponent<engine::Image>();
   track->color = {0, 0, 0, 0.4f};
   track->raycastTarget = false;
-  GameObject* end = UiBuild::Node(power->transform(), "PosEnd", {0, -240}, {10, 10});
-  engine::Image* stick = UiBuild::Icon(power->transform(), "Stick", "Square", {0, 240}, {120, 120},
+  GameObject* end = UiBuild::Node(power->transform(), "PosEnd", {0, -200}, {10, 10});
+  engine::Image* stick = UiBuild::Icon(power->transform(), "Stick", "Square", {0, 200}, {120, 120},
                                        Color::FromBytes(232, 200, 140));
   stick->raycastTarget = true;
   auto* handle = stick->gameObject().AddComponent<Pool_PowerHandle>();
   handle->cue = &stick->transform();
   handle->posEnd = &end->transform();
   handle->controlRoot = power;
-  PanelLabel(power->transform(), "Hint", "PULL", 36, {0, 330}, {160, 50});
+  PanelLabel(power->transform(), "Hint", "PULL", 36, {0, 310}, {160, 50});
 
   // Spin: the opener and the pad.
   engine::Button* opener = UiBuild::TextButton(root, "SpinOpener", "SPIN", {-400, -420}, {180, 120}, {1, 1, 1, 1});
@@ -377,6 +378,7 @@ void PoolScene::Build() {
              {zoneW, zoneH}, 2);
   controller->_WhiteBallLimits->SetTag("WhiteBallLimit");
   controller->_WhiteBallLimits->SetActive(false);
+  spawn->_whiteballs = cue;
   cue->SetActive(true);
 
   GameObject* uiObject = GameObject::Create("UIHandler");

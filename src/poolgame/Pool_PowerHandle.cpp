@@ -26,8 +26,9 @@ float Pool_PowerHandle::ForceFor(float fraction, float cuePower) {
   return std::clamp(fraction * std::trunc(cuePower), 0.0f, cuePower);
 }
 
-void Pool_PowerHandle::Awake() {
-  g_instance = this;
+void Pool_PowerHandle::Awake() { g_instance = this; }
+
+void Pool_PowerHandle::Start() {
   if (cue) initialPos_ = cue->localPosition();
 }
 

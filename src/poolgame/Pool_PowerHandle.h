@@ -30,6 +30,7 @@ class Pool_PowerHandle : public engine::Component, public engine::IPointerDownHa
   static float ForceFor(float fraction, float cuePower);
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
   void OnPointerDown(engine::PointerEventData& e) override;
