@@ -101,9 +101,10 @@ void Pool_PositionHandle::FirstContactWith(const engine::GameObject& other) {
 void Pool_PositionHandle::OnCollisionEnter(const engine::Collision& c) {
   if (!c.gameObject) return;
   const std::string& tag = c.gameObject->tag();
-  if (b_type == BallType::WHITE) FirstContactWith(*c.gameObject);
+  const bool white = IsWhite();
+  if (white) FirstContactWith(*c.gameObject);
   if (tag == "bumper") {
-    if (b_type != BallType::WHITE) Pool_Rules::Cushion(Pool_GameManager::Instance(), gameObject().tag());
+    if (!white) Pool_Rules::Cushion(Pool_GameManager::Instance(), gameObject().tag());
     if (rb_) PlayAt("SFX_CushionCollision", 0.125f * Sum(rb_->velocity()));
     return;
   }
@@ -118,7 +119,7 @@ void Pool_PositionHandle::OnCollisionEnter(const engine::Collision& c) {
 
 void Pool_PositionHandle::OnCollisionStay(const engine::Collision& c) {
   // A cue ball struck while resting against a ball: the touch that pushes counts as its first contact.
-  if (b_type != BallType::WHITE || !c.gameObject) return;
+  if (!IsWhite() || !c.gameObject) return;
   auto* controller = Pool_CueController::Instance();
   if (!controller || !controller->_isdatasent) return;
   if (c.impulse.sqrMagnitude() <= 0) return;
@@ -130,7 +131,7 @@ void Pool_PositionHandle::OnTriggerEnter(engine::Collider& other) {
   if (potTag.find("Pot") == std::string::npos || poted || !ballActive) return;
   if (auto* audio = Pool_AudioManager::Instance()) audio->Stop("SFX_pocket");
   Pool_GameManager& gm = Pool_GameManager::Instance();
-  if (b_type == BallType::WHITE) {
+  if (IsWhite()) {
     if (Pool_Rules::WhiteBallPoted(gm)) DisableWhiteBall();
     return;
   }

@@ -29,6 +29,7 @@ class Pool_PositionHandle : public engine::Component {
   engine::Ref<engine::GameObject> shadow;
 
   static BallType TypeOf(int n);
+  bool IsWhite() const { return gameObject().CompareTag("WhiteBall"); }
 
   engine::Rigidbody* body() const { return rb_.get(); }
   engine::BallRenderer* mesh() const { return mesh_.get(); }
