@@ -117,8 +117,8 @@ void BallBody(GameObject* go, int textureNumber) {
   if (auto* rs = engine::RenderSystem::TryGet()) mesh->SetTexture("_MainTex", rs->sprites().Ball(textureNumber));
   auto* handle = go->AddComponent<Pool_PositionHandle>();
   handle->b_Id = textureNumber;
-  GameObject* shadow = Sprite("Shadow", nullptr, "Circle", {0, 0, 0, 0.35f}, go->transform().position(),
-                              {2 * 0.19f, 2 * 0.19f}, 4);
+  GameObject* shadow =
+      Sprite("Shadow", nullptr, "Circle", {0, 0, 0, 0.35f}, go->transform().position(), {2 * 0.19f, 2 * 0.19f}, 4);
   handle->shadow = shadow;
 }
 
@@ -167,9 +167,8 @@ void BuildTable() {
     auto* pots = pot->AddComponent<Pool_Pots>();
     Sprite("Hole", &pot->transform(), "Circle", Color::FromBytes(8, 8, 10), {pockets[i].x, pockets[i].y, 0.3f},
            {0.62f, 0.62f}, 3);
-    GameObject* glow =
-        Sprite("Highlight", &pot->transform(), "Glow", {1, 0.9f, 0.35f, 0.9f}, {pockets[i].x, pockets[i].y, 0.29f},
-               {1.1f, 1.1f}, 3);
+    GameObject* glow = Sprite("Highlight", &pot->transform(), "Glow", {1, 0.9f, 0.35f, 0.9f},
+                              {pockets[i].x, pockets[i].y, 0.29f}, {1.1f, 1.1f}, 3);
     glow->SetActive(false);
     pots->highlight = glow;
   }
@@ -184,8 +183,7 @@ void BuildTable() {
       CushionMaterial());
   Box("ReturnWall", "return", SD::kPottedLayer, {SD::kReturnX + 0.45f, centreY, SD::kReturnZ}, {0.5f, 5.0f, 2},
       CushionMaterial());
-  Box("ReturnStop", "return", SD::kPottedLayer, {SD::kReturnX, -2.85f, SD::kReturnZ}, {1, 0.3f, 2},
-      CushionMaterial());
+  Box("ReturnStop", "return", SD::kPottedLayer, {SD::kReturnX, -2.85f, SD::kReturnZ}, {1, 0.3f, 2}, CushionMaterial());
 }
 
 GameObject* CueStick(const char* name, bool visible) {
@@ -230,7 +228,8 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
     back->raycastTarget = false;
     engine::Image* border = UiBuild::Icon(panel->transform(), "Border", "Square", {0, -86}, {420, 8});
     ui->_PlayerBorder[static_cast<size_t>(i)] = border;
-    engine::Image* clock = UiBuild::Icon(panel->transform(), "Clock", "Circle", {i == 0 ? -140.0f : 140.0f, 0}, {120, 120});
+    engine::Image* clock =
+        UiBuild::Icon(panel->transform(), "Clock", "Circle", {i == 0 ? -140.0f : 140.0f, 0}, {120, 120});
     clock->type = engine::Image::Type::Filled;
     clock->fillMethod = engine::Image::FillMethod::Radial360;
     ui->_PlayersTimeHandle[static_cast<size_t>(i)] = clock;
@@ -241,7 +240,8 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   ui->_PrizeText = PanelLabel(root, "PrizeText", "", 40, {0, 880}, {400, 60});
   GameObject* typeIcon = UiBuild::Node(root, "TypesHandle", {0, 760}, {90, 90});
   auto* typeImage = typeIcon->AddComponent<engine::Image>();
-  typeImage->sprite = engine::RenderSystem::Get().sprites().Has("Ball3") ? engine::RenderSystem::Get().sprites().Get("Ball3") : nullptr;
+  typeImage->sprite =
+      engine::RenderSystem::Get().sprites().Has("Ball3") ? engine::RenderSystem::Get().sprites().Get("Ball3") : nullptr;
   typeImage->raycastTarget = false;
   typeIcon->SetActive(false);
   ui->_typeshandle = typeIcon;
@@ -267,8 +267,8 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   track->color = {0, 0, 0, 0.4f};
   track->raycastTarget = false;
   GameObject* end = UiBuild::Node(power->transform(), "PosEnd", {0, -200}, {10, 10});
-  engine::Image* stick = UiBuild::Icon(power->transform(), "Stick", "Square", {0, 200}, {120, 120},
-                                       Color::FromBytes(232, 200, 140));
+  engine::Image* stick =
+      UiBuild::Icon(power->transform(), "Stick", "Square", {0, 200}, {120, 120}, Color::FromBytes(232, 200, 140));
   stick->raycastTarget = true;
   auto* handle = stick->gameObject().AddComponent<Pool_PowerHandle>();
   handle->cue = &stick->transform();
@@ -298,7 +298,8 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
     auto* dim = p->AddComponent<engine::Image>();
     dim->color = {0, 0, 0, 0.7f};
     engine::Text* text = PanelLabel(p->transform(), "StateText", title, 90, {0, 250}, {1000, 160});
-    engine::Button* restart = UiBuild::TextButton(p->transform(), "Restart", "RESTART", {0, 0}, {420, 130}, {1, 1, 1, 1});
+    engine::Button* restart =
+        UiBuild::TextButton(p->transform(), "Restart", "RESTART", {0, 0}, {420, 130}, {1, 1, 1, 1});
     restart->onClick.AddListener(game, [game] { game->RestartGame(); });
     engine::Button* map = UiBuild::TextButton(p->transform(), "Map", "MAP", {0, -180}, {420, 130}, {1, 1, 1, 1});
     map->onClick.AddListener(game, [game] { game->GoToMap(); });
@@ -306,7 +307,8 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
     return std::pair{p, text};
   };
   auto [leave, leaveText] = panel("LeavePanel", "PAUSED");
-  engine::Button* resume = UiBuild::TextButton(leave->transform(), "Resume", "RESUME", {0, -360}, {420, 130}, {1, 1, 1, 1});
+  engine::Button* resume =
+      UiBuild::TextButton(leave->transform(), "Resume", "RESUME", {0, -360}, {420, 130}, {1, 1, 1, 1});
   resume->onClick.AddListener(ui, [ui] { ui->CloseLeavePanel(); });
   ui->_LeavePanel = leave;
   auto [result, resultText] = panel("ResultPanel", "");
@@ -357,7 +359,8 @@ void PoolScene::Build() {
   GameObject* probe = CueStick("AICue", false);
   controller->_CueHandle = &visible->transform();
   controller->_PositionDetection = visible->transform().Find("PositionDetection");
-  controller->_CuePicture = visible->transform().Find("CuePicture")->gameObject().GetComponent<engine::SpriteRenderer>();
+  controller->_CuePicture =
+      visible->transform().Find("CuePicture")->gameObject().GetComponent<engine::SpriteRenderer>();
   controller->_AICueHandle = &probe->transform();
   controller->_AIPositionDetection = probe->transform().Find("PositionDetection");
   controller->_layermask = SD::AimMask();
@@ -367,7 +370,8 @@ void PoolScene::Build() {
   controller->_line01 = Line("Line01", &lines->transform());
   controller->_line02 = Line("Line02", &lines->transform());
   controller->_line03 = Line("Line03", &lines->transform());
-  controller->_circle = Sprite("GhostBall", &lines->transform(), "Ring", {1, 1, 1, 0.8f}, {0, 0, -3}, {0.38f, 0.38f}, 6);
+  controller->_circle =
+      Sprite("GhostBall", &lines->transform(), "Ring", {1, 1, 1, 0.8f}, {0, 0, -3}, {0.38f, 0.38f}, 6);
   controller->_iswrongdirection =
       Sprite("WrongTarget", &lines->transform(), "Cross", {1, 0.3f, 0.3f, 1}, {0, 0, -3}, {0.38f, 0.38f}, 6);
   controller->_InHandMarker = Sprite("BallHand", nullptr, "Circle", {1, 1, 1, 0.6f}, {}, {0.16f, 0.16f}, 8);

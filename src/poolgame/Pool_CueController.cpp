@@ -98,7 +98,8 @@ void Pool_CueController::Update() {
       _Yisabovescreenpoint = point.y > ball.y;
       _xisabovescreenpoint = point.x < ball.x;
       const float dx = point.x - ball.x, dy = point.y - ball.y;
-      if (gm.hasCueInHand && !_isballmoving && !_isdatasent && dx * dx + dy * dy < 4 * _radiusofsphere * _radiusofsphere)
+      if (gm.hasCueInHand && !_isballmoving && !_isdatasent &&
+          dx * dx + dy * dy < 4 * _radiusofsphere * _radiusofsphere)
         BeginPlacement();
       if (!_isspinsaw) {
         _stepcounter = 0;

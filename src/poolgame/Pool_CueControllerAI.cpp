@@ -183,8 +183,8 @@ void Pool_CueController::GetPotStep() {
     Speed = targets > 3 ? 0.4f : 0.325f;
   } else if (targets > 0) {
     const bool personGroupCleared = gm.offlinePlayer1OwnSolid ? gm.solidPoted > 6 : gm.stripedPoted > 6;
-    const bool personBall = BallNumber == 8 ? personGroupCleared
-                                            : (gm.offlinePlayer1OwnSolid ? BallNumber <= 7 : BallNumber >= 9);
+    const bool personBall =
+        BallNumber == 8 ? personGroupCleared : (gm.offlinePlayer1OwnSolid ? BallNumber <= 7 : BallNumber >= 9);
     if (personBall)
       Speed = targets > 3 ? 0.06f : 0.04f;
     else

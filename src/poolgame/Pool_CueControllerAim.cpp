@@ -36,9 +36,7 @@ bool MatchCompleted() {
 }
 }  // namespace
 
-float Pool_CueController::CueAngle() const {
-  return _CueHandle ? _CueHandle->eulerAngles().z : 0.0f;
-}
+float Pool_CueController::CueAngle() const { return _CueHandle ? _CueHandle->eulerAngles().z : 0.0f; }
 
 void Pool_CueController::SetCueAngle(float degrees) {
   if (_CueHandle) _CueHandle->SetEulerAngles({0, 0, degrees});
@@ -89,12 +87,14 @@ void Pool_CueController::DrawTargetLines() {
   engine::RaycastHit hit;
   if (!engine::Physics::SphereCast(ball, _radiusofsphere, d, hit, engine::Physics::kInfinity, _layermask)) return;
   _endposition = AtLineDepth(ball + d * hit.distance);
-  if (_circle) _circle->transform().SetPosition(_endposition);
-  if (_iswrongdirection) _iswrongdirection->transform().SetPosition(_endposition);
+  // The line group stands at the origin: local positions are world positions (and cost no walk up the parents).
+  if (_circle) _circle->transform().SetLocalPosition(_endposition);
+  if (_iswrongdirection) _iswrongdirection->transform().SetLocalPosition(_endposition);
   if (_line01) _line01->SetPosition(1, _endposition);
   const engine::GameObject& other = hit.collider->gameObject();
   Currenthit = other.tag();
-  std::optional<int> n = Currenthit.find("Ball") != std::string::npos ? Pool_Rules::BallNumber(Currenthit) : std::nullopt;
+  std::optional<int> n =
+      Currenthit.find("Ball") != std::string::npos ? Pool_Rules::BallNumber(Currenthit) : std::nullopt;
   if (!n) {
     BallNumber = 0;
     Show(_iswrongdirection, false);
@@ -138,7 +138,8 @@ void Pool_CueController::DrawTargetLines() {
   if (!gm.IsPersonTurn() && !_istargetfounded && !_isoppshottaken && !_isshouldnot && r.sqrMagnitude() > 0) {
     engine::RaycastHit potHit;
     Vector3 from{p.x, p.y, ball.z};
-    if (engine::Physics::SphereCast(from, _radiusofsphere, r.normalized(), potHit, engine::Physics::kInfinity, _layer) &&
+    if (engine::Physics::SphereCast(from, _radiusofsphere, r.normalized(), potHit, engine::Physics::kInfinity,
+                                    _layer) &&
         potHit.collider->gameObject().tag().find("Pot") != std::string::npos && IsComputerTarget(*n)) {
       engine::Log::Info("Poted Founded While Doing Random movement");
       ShootBall(1, 0);

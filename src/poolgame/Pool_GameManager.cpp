@@ -7,9 +7,7 @@ Pool_GameManager& Pool_GameManager::Instance() {
 
 void Pool_GameManager::resetAllData() { *this = Pool_GameManager{}; }
 
-bool Pool_GameManager::ShooterGroupCleared() const {
-  return ownSolids ? solidPoted > 6 : stripedPoted > 6;
-}
+bool Pool_GameManager::ShooterGroupCleared() const { return ownSolids ? solidPoted > 6 : stripedPoted > 6; }
 
 bool Pool_GameManager::IsShooterBall(int n) const {
   if (n == 8) return ShooterGroupCleared();

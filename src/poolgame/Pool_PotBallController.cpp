@@ -30,8 +30,10 @@ void Pool_PotBallController::ShowRacks(bool playerHasSolid) {
     auto& rack = onPlayer ? player_ : computer_;
     engine::Vector2 slot = onPlayer ? playerSlot0 : computerSlot0;
     slot.x += slotStep * static_cast<float>(rack.size());
-    engine::Image* icon = UiBuild::Icon(*parent, "Ball" + std::to_string(n), "Ball" + std::to_string(n), slot, {46, 46});
-    engine::GameObject* go = icon ? &icon->gameObject() : UiBuild::Node(*parent, "Ball" + std::to_string(n), slot, {46, 46});
+    engine::Image* icon =
+        UiBuild::Icon(*parent, "Ball" + std::to_string(n), "Ball" + std::to_string(n), slot, {46, 46});
+    engine::GameObject* go =
+        icon ? &icon->gameObject() : UiBuild::Node(*parent, "Ball" + std::to_string(n), slot, {46, 46});
     balls[static_cast<size_t>(n - 1)] = go;
     rack.emplace_back(go);
   }

@@ -19,7 +19,7 @@ class Pool_PotBallController : public engine::Component {
   bool potedBallsVisible = false;
   bool IsPlayerBlackBall = false, IsComputerBlackBall = false;
   std::array<engine::Ref<engine::GameObject>, 15> balls{};  // icons by ball number - 1
-  std::vector<int> removedBalls;                             // potted before the racks existed
+  std::vector<int> removedBalls;                            // potted before the racks existed
 
   void OnDestroy() override;
   void ShowRacks(bool playerHasSolid);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "src/common/LogData.h"
 #include "src/poolgame/Pool_AudioManager.h"
 #include "src/poolgame/Pool_CueController.h"

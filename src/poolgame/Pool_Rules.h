@@ -38,9 +38,9 @@ struct Pool_Rules {
 
   struct TurnChange {
     Judgement judgement;
-    std::string foulMessage;   // empty: none to show
-    bool passed = false;       // the other side shoots next
-    bool personInHand = false; // the person takes the cue ball in hand
+    std::string foulMessage;    // empty: none to show
+    bool passed = false;        // the other side shoots next
+    bool personInHand = false;  // the person takes the cue ball in hand
   };
   // Judges the shot, then passes or keeps the turn and clears the per-shot state.
   static TurnChange EndTurn(Pool_GameManager& gm, const std::vector<std::string>& messages);

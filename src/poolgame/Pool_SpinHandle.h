@@ -11,11 +11,11 @@ class Pool_SpinHandle : public engine::Component, public engine::IPointerDownHan
   static constexpr float kKnobRadius = 2.6f;
   float pixelsPerUnit = 50;  // canvas units per pad unit
 
-  engine::Ref<engine::GameObject> pad;      // the open pad
-  engine::Ref<engine::Transform> circle1;   // the knob
-  engine::Ref<engine::Transform> circle2;   // the mark on the cue-ball picture
-  engine::Vector2 knob{};                   // pad units from the centre
-  engine::Vector2 offsetSpin{};             // the mark's offset
+  engine::Ref<engine::GameObject> pad;     // the open pad
+  engine::Ref<engine::Transform> circle1;  // the knob
+  engine::Ref<engine::Transform> circle2;  // the mark on the cue-ball picture
+  engine::Vector2 knob{};                  // pad units from the centre
+  engine::Vector2 offsetSpin{};            // the mark's offset
   bool mouseDown = false;
 
   // The knob for a requested offset: held on the circle of 2.6.

@@ -47,7 +47,8 @@ TEST(PoolRack, EveryRackIsLegalAndRacksDiffer) {
       EXPECT_FALSE(Is(s, 4, 2) || Is(s, 4, 3) || Is(s, 4, 4) || Is(s, 2, 1) || Is(s, 4, 0));
     }
     std::vector<int> key;
-    for (int n = 1; n <= 15; ++n) key.push_back(rack[static_cast<size_t>(n)].row * 5 + rack[static_cast<size_t>(n)].column);
+    for (int n = 1; n <= 15; ++n)
+      key.push_back(rack[static_cast<size_t>(n)].row * 5 + rack[static_cast<size_t>(n)].column);
     layouts.insert(key);
   }
   EXPECT_GT(layouts.size(), 250u);
@@ -107,8 +108,8 @@ TEST(PoolPower, PullRoundsHalfToEvenAndGivesTheStroke) {
   struct Case {
     float raw, rounded;
   };
-  for (const Case c : {Case{0.125f, 0.12f}, Case{0.135f, 0.14f}, Case{0.5f, 0.5f}, Case{0.004f, 0.0f},
-                       Case{0.996f, 1.0f}}) {
+  for (const Case c :
+       {Case{0.125f, 0.12f}, Case{0.135f, 0.14f}, Case{0.5f, 0.5f}, Case{0.004f, 0.0f}, Case{0.996f, 1.0f}}) {
     EXPECT_NEAR(Pool_PowerHandle::RoundedPull(c.raw), c.rounded, 1e-6f) << c.raw;
   }
   EXPECT_FLOAT_EQ(Pool_PowerHandle::ForceFor(1, 100), 100);

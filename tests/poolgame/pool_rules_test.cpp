@@ -1,10 +1,11 @@
 // The eight-ball rules fed with the events of a shot: the break, open table and groups, the
 // first-contact matrix with its texts, pots of the eight, scratches and ball in hand, time-outs
 // and the message suppression, and the reset of the whole record.
+#include "src/poolgame/Pool_Rules.h"
+
 #include <gtest/gtest.h>
 
 #include "src/poolgame/Pool_GameManager.h"
-#include "src/poolgame/Pool_Rules.h"
 
 namespace {
 

@@ -201,8 +201,7 @@ TEST(PoolScene, OnlyTableTouchesTurnTheCue) {
   w.host().RunFrames(2);
   EXPECT_NEAR(w.cue().CueAngle(), start, 1e-3f);
   // The same drag on the table turns it.
-  const engine::Vector3 table =
-      engine::Camera::main()->WorldToScreenPoint({0.5f, 1.0f, SD::kBallZ});
+  const engine::Vector3 table = engine::Camera::main()->WorldToScreenPoint({0.5f, 1.0f, SD::kBallZ});
   w.host().DragScreen({table.x, table.y}, {table.x - 200, table.y + 40}, 10);
   w.host().RunFrames(2);
   EXPECT_GT(std::fabs(w.cue().CueAngle() - start), 1.0f);
