@@ -15,6 +15,7 @@
 #include "src/poolgame/Pool_CueController.h"
 #include "src/poolgame/Pool_GameHandler.h"
 #include "src/poolgame/Pool_GameManager.h"
+#include "src/poolgame/Pool_GlowHandler.h"
 #include "src/poolgame/Pool_PositionHandle.h"
 #include "src/poolgame/Pool_PowerHandle.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
@@ -221,6 +222,80 @@ TEST(PoolScene, RestartStartsAFreshMatch) {
   ASSERT_NE(Pool_UIHandler::Instance(), nullptr);
   EXPECT_EQ(Pool_UIHandler::Instance()->ShownMessage(), "You are breaking, Good Luck");
   EXPECT_EQ(Pool_UIHandler::Instance()->_Messagelist.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, TheCueBallInHandIsPlacedInsideTheHeadZoneAwayFromBalls) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  engine::Camera* camera = engine::Camera::main();
+  auto screen = [&](float x, float y) {
+    const engine::Vector3 s = camera->WorldToScreenPoint({x, y, SD::kBallZ});
+    return engine::Vector2{s.x, s.y};
+  };
+  const engine::Vector3 start = w.cue().transform().position();
+  // Dragged far up the table: held at the head zone's edge.
+  w.host().DragScreen(screen(start.x, start.y), screen(1.0f, 0.5f), 12);
+  w.host().RunFrames(2);
+  engine::Vector3 p = w.cue().transform().position();
+  EXPECT_NEAR(p.x, SD::kLimitHeadMaxX, 1e-3f);
+  EXPECT_NEAR(p.y, 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(p.z, start.z);
+  EXPECT_FALSE(w.cue()._iswhiteballmoving);
+  // Onto a ball: the cue ball stays where it was.
+  w.Place(5, -4.5f, -1.5f);
+  w.host().RunFrames(1);
+  w.host().DragScreen(screen(p.x, p.y), screen(-4.5f, -1.5f), 12);
+  w.host().RunFrames(2);
+  const engine::Vector3 q = w.cue().transform().position();
+  EXPECT_GE(std::hypot(q.x + 4.5f, q.y + 1.5f), SD::kClearance - 1e-3f);
+}
+
+TEST(PoolScene, TheLeavePanelStopsTheClockAndTheBalls) {
+  PoolWorld w;
+  w.cue().SetCueAngle(90);
+  w.cue().RequestStrike(1, 60);
+  w.host().RunFrames(2);
+  w.host().Key(engine::Key::Escape, true);
+  w.host().RunFrames(1);
+  w.host().Key(engine::Key::Escape, false);
+  w.host().RunFrames(2);  // the release opens the panel; the next frame's steps already stand still
+  ASSERT_TRUE(w.ui().PanelOpen());
+  const engine::Vector3 at = w.cue().transform().position();
+  const float fill = w.ui().ClockFill(1);
+  w.RunSeconds(2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(w.cue().transform().position().y, at.y);
+  EXPECT_FLOAT_EQ(w.ui().ClockFill(1), fill);
+  w.ui().CloseLeavePanel();
+  w.host().RunFrames(2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2);
+  EXPECT_NE(w.cue().transform().position().y, at.y);
+}
+
+TEST(PoolScene, ThePersonsBallsGlowWhenTheAimRestsOnNoBall) {
+  PoolWorld w;
+  Pool_GameManager& gm = w.gm();
+  gm.ballsStriked = gm.playersHaveTypes = true;
+  gm.ownSolids = gm.offlinePlayer1OwnSolid = true;
+  auto* glow = engine::FindObjectOfType<Pool_GlowHandler>();
+  ASSERT_NE(glow, nullptr);
+  glow->SetPlayerBalls(true);
+  w.cue().SetCueAngle(90);  // toward the bottom cushion: no ball on the line
+  w.RunSeconds(2);
+  EXPECT_FALSE(glow->isglowing);
+  w.RunSeconds(2);  // past 5 s of game time
+  EXPECT_TRUE(glow->isglowing);
+  ASSERT_TRUE(glow->glows[3]);
+  EXPECT_TRUE(glow->glows[3]->activeSelf());
+  EXPECT_FALSE(glow->glows[12]);
+  // A strike puts it out.
+  w.cue().RequestStrike(1, 30);
+  w.host().RunFrames(3);
+  EXPECT_FALSE(glow->isglowing);
 }
 
 }  // namespace
