@@ -10,6 +10,7 @@
 #include "src/poolgame/Pool_CueController.h"
 #include "src/poolgame/Pool_GameManager.h"
 #include "src/poolgame/Pool_SpinHandle.h"
+#include "src/ui/UiBuild.h"
 
 namespace {
 engine::Ref<Pool_PowerHandle> g_instance;
@@ -28,8 +29,14 @@ float Pool_PowerHandle::ForceFor(float fraction, float cuePower) {
 
 void Pool_PowerHandle::Awake() { g_instance = this; }
 
-void Pool_PowerHandle::Start() {
-  if (cue) initialPos_ = cue->localPosition();
+void Pool_PowerHandle::Start() { CaptureTrack(); }
+
+void Pool_PowerHandle::CaptureTrack() {
+  // The stick's rest point as authored, read before anything moves it.
+  if (haveTrack_ || !cue) return;
+  haveTrack_ = true;
+  initialPos_ = UiBuild::Rect(&cue->gameObject()).anchoredPosition3D();
+  if (posEnd) endPos_ = UiBuild::Rect(&posEnd->gameObject()).anchoredPosition3D();
 }
 
 void Pool_PowerHandle::OnDestroy() {
@@ -57,10 +64,12 @@ void Pool_PowerHandle::SetPull(float fraction) {
   _CurrentForce = ForceFor(fraction, _Cuepower);
   _CurrentStickForce = std::clamp(fraction * 45.0f, 0.0f, 45.0f);
   valuesz = _CurrentStickForce / 45.0f * 3.8f - 2.0f;
+  CaptureTrack();
   if (cue) {
-    engine::Vector3 p = initialPos_;
-    p.y -= (valuesz + 2.0f) / 3.8f * (initialPos_.y - (posEnd ? posEnd->localPosition().y : initialPos_.y - 300));
-    cue->SetLocalPosition(p);
+    // The stick follows the pull down its track, from its rest point to the full-pull point.
+    const float t = (valuesz + 2.0f) / 3.8f;
+    UiBuild::Rect(&cue->gameObject())
+        .SetAnchoredPosition({initialPos_.x, initialPos_.y + (endPos_.y - initialPos_.y) * t});
   }
 }
 
@@ -110,7 +119,8 @@ void Pool_PowerHandle::OpenControl() {
   _CurrentForce = _CurrentForcePrecison = _CurrentStickForce = 0;
   valuesz = -2;
   if (controlRoot) controlRoot->SetActive(true);
-  if (cue) cue->SetLocalPosition(initialPos_);
+  CaptureTrack();
+  if (cue) UiBuild::Rect(&cue->gameObject()).SetAnchoredPosition({initialPos_.x, initialPos_.y});
 }
 
 void Pool_PowerHandle::HideControl() {

@@ -44,7 +44,9 @@ class Pool_PowerHandle : public engine::Component, public engine::IPointerDownHa
  private:
   void Release();
   void SetPull(float fraction);
+  void CaptureTrack();
+  bool haveTrack_ = false;
   engine::Vector2 pressScreen_{};
   float pullPixels_ = 300;
-  engine::Vector3 initialPos_{};
+  engine::Vector3 initialPos_{}, endPos_{0, -300, 0};
 };
