@@ -1,5 +1,6 @@
 #include "src/poolgame/PoolScene.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -24,6 +25,7 @@
 #include "src/poolgame/Pool_Pots.h"
 #include "src/poolgame/Pool_PowerHandle.h"
 #include "src/poolgame/Pool_ProjectManager.h"
+#include "src/poolgame/Pool_SliderSequence.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
 #include "src/poolgame/Pool_SpinHandle.h"
 #include "src/poolgame/Pool_StaticData.h"
@@ -275,6 +277,19 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   handle->posEnd = &end->transform();
   handle->controlRoot = power;
   PanelLabel(power->transform(), "Hint", "PULL", 36, {0, 310}, {160, 50});
+
+  // The fine-aim strip.
+  GameObject* strip = UiBuild::Node(root, "FineAim", {-40, -860}, {640, 110});
+  auto* stripBack = strip->AddComponent<engine::Image>();
+  stripBack->color = {1, 1, 1, 0.15f};
+  auto* slider = strip->AddComponent<Pool_SliderSequence>();
+  engine::Image* notches = UiBuild::Icon(strip->transform(), "Content", "Square", {0, 0}, {600, 12}, {1, 1, 1, 0.5f});
+  slider->content = &notches->transform();
+  auto* sliderSound = strip->AddComponent<engine::AudioSource>();
+  sliderSound->clip = "SFX_BallTap";
+  sliderSound->loop = true;
+  sliderSound->volume = 0;
+  slider->audioSource = sliderSound;
 
   // Spin: the opener and the pad.
   engine::Button* opener = UiBuild::TextButton(root, "SpinOpener", "SPIN", {-400, -420}, {180, 120}, {1, 1, 1, 1});

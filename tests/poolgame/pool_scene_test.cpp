@@ -299,3 +299,28 @@ TEST(PoolScene, ThePersonsBallsGlowWhenTheAimRestsOnNoBall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PoolScene, TheFineAimStripTurnsTheCueByItsOffsetOverMinusFifty) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  const float start = w.cue().CueAngle();
+  engine::GameObject* strip = engine::Engine::Current().Find("PoolCanvas/FineAim");
+  ASSERT_NE(strip, nullptr);
+  const engine::Vector2 at = engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(strip));
+  // 50 screen pixels of a 540-pixel screen: 100 canvas units, two degrees.
+  w.host().PointerDown(at);
+  w.host().RunFrames(1);
+  for (int i = 1; i <= 5; ++i) {
+    w.host().PointerMove({at.x + 10.0f * static_cast<float>(i), at.y});
+    w.host().RunFrames(1);
+  }
+  auto angleDelta = [&] { return std::remainder(w.cue().CueAngle() - start, 360.0f); };
+  EXPECT_NEAR(angleDelta(), -2.0f, 0.05f);
+  w.host().PointerUp({at.x + 50, at.y});
+  w.host().RunFrames(2);
+  EXPECT_NEAR(angleDelta(), -2.0f, 0.05f);
+}
+
+}  // namespace
