@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "src/common/LogData.h"
@@ -94,12 +95,21 @@ void Pool_PowerHandle::Release() {
     isShortTacking = true;
     strikePending = true;
     const int side = gm.offlinePlayerTurn;
-    Invoke("Stroke", s, [this, s, power, side] {
+    // A stroke whose turn has ended meanwhile (a time-out) comes to nothing.
+    auto stale = [this, side] {
+      if (Pool_GameManager::Instance().offlinePlayerTurn == side) return false;
+      isShortTacking = strikePending = false;
+      return true;
+    };
+    Invoke("Stroke", s, [this, s, power, side, stale] {
+      if (stale()) return;
       resetCue();
-      InvokeRealtime("SpringBack", s, [this, power, side] {
+      InvokeRealtime("SpringBack", s, [this, power, side, stale] {
+        if (stale()) return;
         isShortTacking = false;
         if (auto* c = Pool_CueController::Instance()) c->isstartedshoot = true;
-        Invoke("ShootBall", 0.01f, [this, power, side] {
+        Invoke("ShootBall", 0.01f, [this, power, side, stale] {
+          if (stale()) return;
           strikePending = false;
           HideControl();
           HideCue();
@@ -130,11 +140,11 @@ void Pool_PowerHandle::HideControl() {
 }
 
 void Pool_PowerHandle::ShowCue() {
-  if (auto* c = Pool_CueController::Instance(); c && c->_CueHandle) c->_CueHandle->gameObject().SetActive(true);
+  if (auto* c = Pool_CueController::Instance(); c && c->_CuePicture) c->_CuePicture->color = engine::Color::white();
 }
 
 void Pool_PowerHandle::HideCue() {
-  if (auto* c = Pool_CueController::Instance(); c && c->_CueHandle) c->_CueHandle->gameObject().SetActive(false);
+  if (auto* c = Pool_CueController::Instance(); c && c->_CuePicture) c->_CuePicture->color = DisableColor;
 }
 
 void Pool_PowerHandle::resetCue() {

@@ -12,6 +12,7 @@ class Pool_PowerHandle : public engine::Component, public engine::IPointerDownHa
   engine::Ref<engine::Transform> posEnd;        // the stick's full-pull point
   engine::Ref<engine::GameObject> controlRoot;  // shown on the person's turn
   float _Cuepower = 100;
+  engine::Color DisableColor{0.55f, 0.55f, 0.55f, 0.6f};  // the cue picture while it may not strike
   float _CurrentForce = 0;
   float _CurrentForcePrecison = 0;
   float _CurrentStickForce = 0;

@@ -324,3 +324,29 @@ TEST(PoolScene, TheFineAimStripTurnsTheCueByItsOffsetOverMinusFifty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PoolScene, AReleaseJustBeforeTheTimeOutNeverStrikes) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  w.gm().playerTime = 1;  // game seconds left on a fresh clock
+  w.ui().resetTimers(1, false);
+  ASSERT_TRUE(w.PullAndRelease(400));  // the stroke is on its way when the clock runs out
+  ASSERT_TRUE(w.RunUntil([&] { return !w.gm().IsPersonTurn(); }, 120));
+  w.gm().playerTime = 300;
+  w.RunSeconds(1.5f);
+  EXPECT_EQ(w.cue().strikesThisTurn, 0);
+  EXPECT_FALSE(Pool_PowerHandle::Instance()->strikePending);
+  EXPECT_FALSE(Pool_PowerHandle::Instance()->isShortTacking);
+}
+
+TEST(PoolScene, SpinIsClearedAtEveryTurnChange) {
+  PoolWorld w;
+  w.cue().spinPad = {0.8f, -0.5f};
+  w.cue().setTurnOffline(true);
+  EXPECT_FLOAT_EQ(w.cue().spinPad.x, 0);
+  EXPECT_FLOAT_EQ(w.cue().spinPad.y, 0);
+}
+
+}  // namespace
