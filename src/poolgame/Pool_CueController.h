@@ -103,7 +103,7 @@ class Pool_CueController : public engine::Component {
   float CueAngle() const;
   void SetCueAngle(float degrees);
   void PlaceCueOnBall();
-  // The offset of the strike point for spin pad offset `pad` (the side part across the shot).
+  // The offset of the strike point for spin pad offset `pad` (side spin runs across the shot).
   static engine::Vector3 SpinOffset(engine::Vector2 pad, engine::Vector3 shotDirection);
   engine::Vector2 spinPad{};
 
