@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "src/levelgame/flow/LevelScene.h"
+#include "src/poolgame/PoolScene.h"
 #include "src/startup/DevStartScreen.h"
 #include "src/startup/GameServices.h"
 #include "src/startup/LaunchScene.h"
@@ -21,5 +22,10 @@ void RegisterGameScenes() {
   scenes.Register(LevelScene::kSceneName, [] {
     EnsureGameServices();
     LevelScene::Build();
+  });
+  // Eight-ball against the computer.
+  scenes.Register(PoolScene::kSceneName, [] {
+    EnsureGameServices();
+    PoolScene::Build();
   });
 }

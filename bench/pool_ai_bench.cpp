@@ -1,0 +1,203 @@
+// The pool mode's computer opponent and table, on the shipped "PvsP" scene without a display.
+//   ai_decision_ms, ai_allocs_per_decision: the computer's per-frame work while it searches (its
+//     analysis, sweep or search step and the visible cue's aim lines), mean over many frames;
+//     allocations counted through the global operator new and Bullet's allocator. Target: under
+//     0.2 ms and none.
+//   ai_group_pot_share: over 200 seeded racks, each broken by the person from the head at full
+//     power, the groups then given (the computer has the stripes) and the computer left to play
+//     one turn: the share of its shots that pot a stripe.
+//   break_cpu_ms, break_realtime_ratio: the person's break simulated to rest (whole engine frames
+//     with the null renderer, thread CPU time) and real seconds of play per CPU second.
+//   POOL_BENCH_QUICK=1: the decision figures only; POOL_BENCH_BREAK_ONLY=1: the break only.
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Presentation.h"
+#include "engine/ui/EventSystem.h"
+#include "src/poolgame/PoolScene.h"
+#include "src/poolgame/Pool_CueController.h"
+#include "src/poolgame/Pool_GameManager.h"
+#include "src/poolgame/Pool_PositionHandle.h"
+#include "src/poolgame/Pool_SpawnBallHandler.h"
+#include "src/poolgame/Pool_UIHandler.h"
+
+namespace {
+long gAllocs = 0;
+void* Counted(std::size_t n) {
+  ++gAllocs;
+  return std::malloc(n ? n : 1);
+}
+void* BulletAlloc(std::size_t n) { return Counted(n); }
+void BulletFree(void* p) { std::free(p); }
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  if (void* p = Counted(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Match {
+  explicit Match(uint64_t seed) : eng({.seed = seed, .headless = true, .fixedDeltaTime = 0.01f}) {
+    engine::StartPresentation(eng, engine::PresentationMode::Null);
+    eng.scenes().Register(PoolScene::kSceneName, [] {
+      engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+      PoolScene::Build();
+    });
+    eng.scenes().LoadScene(PoolScene::kSceneName);
+    eng.RunFrames(2, kFrame);
+  }
+  ~Match() { engine::StopPresentation(eng); }
+  Pool_CueController& cue() { return *Pool_CueController::Instance(); }
+  Pool_GameManager& gm() { return Pool_GameManager::Instance(); }
+  // Frames until the shot has ended (or the limit); returns the frames run.
+  int RunShot(int limit) {
+    int n = 0;
+    while (n < limit && !cue()._isdatasent) {
+      eng.Frame(kFrame);
+      ++n;
+    }
+    while (n < limit && cue()._isdatasent) {
+      eng.Frame(kFrame);
+      ++n;
+    }
+    return n;
+  }
+  void ComputerToShoot() {
+    Pool_GameManager& g = gm();
+    g.ballsStriked = g.playersHaveTypes = true;
+    g.offlinePlayer1OwnSolid = true;
+    g.offlinePlayerTurn = 2;
+    g.ownSolids = false;
+    g.wasFault = false;
+    g.faultMessage.clear();
+    g.iWon = g.iLost = false;
+    cue().ResetRemainingBalls();
+    if (auto* ui = Pool_UIHandler::Instance()) ui->resetTimers(2, false);
+    cue().StartRotateCue();
+  }
+  engine::Engine eng;
+};
+
+void DecisionTime() {
+  Match m(1);
+  m.cue().RequestStrike(1, 100);  // break the rack open first
+  m.RunShot(6000);
+  m.ComputerToShoot();
+  m.eng.RunFrames(3, kFrame);
+  const int kDecisions = 20000;
+  double total = 0;
+  long allocs = 0;
+  int measured = 0, handOvers = 0;
+  for (int i = 0; i < kDecisions; ++i) {
+    Pool_CueController& c = m.cue();
+    if (c.search == Pool_CueController::Search::Idle) {
+      // Keep it searching: a fresh turn start and one frame, outside the measurement.
+      c.StartRotateCue();
+      c.search = Pool_CueController::Search::Fine;
+      m.eng.Frame(kFrame);
+    }
+    const long a0 = gAllocs;
+    const double t0 = CpuSeconds();
+    c.DrawTargetLines();
+    c.SearchStep();
+    const double spent = CpuSeconds() - t0;
+    if (c.search == Pool_CueController::Search::Idle) {
+      ++handOvers;  // the chosen shot: its tween and delayed strike, once a turn
+      continue;
+    }
+    total += spent;
+    allocs += gAllocs - a0;
+    ++measured;
+  }
+  std::printf("ai_decisions: %d\n", measured);
+  std::printf("ai_hand_overs: %d\n", handOvers);
+  std::printf("ai_decision_ms: %.4f\n", measured ? total * 1e3 / measured : 0.0);
+  std::printf("ai_allocs_per_decision: %.4f\n", measured ? static_cast<double>(allocs) / measured : 0.0);
+}
+
+void PotShare() {
+  const int kRacks = 200;
+  int shots = 0, pots = 0;
+  for (int seed = 1; seed <= kRacks; ++seed) {
+    Match m(static_cast<uint64_t>(seed));
+    m.cue().RequestStrike(1, 100);
+    m.RunShot(6000);
+    if (m.gm().iWon || m.gm().iLost) continue;  // the eight on the break
+    int before = m.gm().stripedPoted;
+    m.ComputerToShoot();
+    if (m.RunShot(6000) >= 6000) continue;
+    ++shots;
+    if (m.gm().stripedPoted > before) ++pots;
+  }
+  std::printf("ai_racks: %d\n", kRacks);
+  std::printf("ai_shots: %d\n", shots);
+  std::printf("ai_group_pot_share: %.3f\n", shots ? static_cast<double>(pots) / shots : 0.0);
+}
+
+void BreakTime() {
+  std::vector<double> cpu, ratio;
+  for (int seed = 1; seed <= 9; ++seed) {
+    Match m(static_cast<uint64_t>(seed));
+    Pool_CueController& c = m.cue();
+    c.RequestStrike(1, 100);
+    const double game0 = engine::Time::time();
+    const double t0 = CpuSeconds();
+    m.eng.Frame(kFrame);
+    int frames = 1;
+    auto moving = [&] {
+      auto* rack = Pool_SpawnBallHandler::Instance();
+      return rack && rack->AnyBallMoving();
+    };
+    while (frames < 6000 && moving()) {
+      m.eng.Frame(kFrame);
+      ++frames;
+    }
+    const double spent = CpuSeconds() - t0;
+    const double game = engine::Time::time() - game0;
+    cpu.push_back(spent * 1e3);
+    ratio.push_back(game / 2.0 / spent);
+  }
+  std::sort(cpu.begin(), cpu.end());
+  std::sort(ratio.begin(), ratio.end());
+  std::printf("break_cpu_ms: %.3f\n", cpu[cpu.size() / 2]);
+  std::printf("break_realtime_ratio: %.0f\n", ratio[ratio.size() / 2]);
+}
+
+}  // namespace
+
+int main() {
+  btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  if (!std::getenv("POOL_BENCH_BREAK_ONLY")) DecisionTime();
+  if (std::getenv("POOL_BENCH_QUICK")) return 0;
+  BreakTime();
+  if (std::getenv("POOL_BENCH_BREAK_ONLY")) return 0;
+  PotShare();
+  return 0;
+}

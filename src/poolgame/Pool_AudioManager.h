@@ -1,0 +1,48 @@
+#pragma once
+// The pool scene's named sounds, each with its own source. Play honours the game's sound switch.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Core.h"
+
+namespace engine {
+class AudioSource;
+}
+
+struct Sound {
+  std::string name;
+  std::string clip;
+  float volume = 1;
+  float pitch = 1;
+  bool loop = false;
+  bool playOnAwake = false;
+  engine::Ref<engine::AudioSource> source;
+};
+
+class Pool_AudioManager : public engine::Component {
+ public:
+  static Pool_AudioManager* Instance();
+  std::vector<Sound> sounds;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Play(std::string_view name);
+  void Stop(std::string_view name);
+  void Pause(std::string_view name);
+  void UnPause(std::string_view name);
+  void SetVolume(std::string_view name, float volume);
+  // Starts the sound unless it is already playing.
+  void IsPlaying(std::string_view name);
+  bool Playing(std::string_view name) const;
+  // Names played so far (tests and logs read it).
+  const std::vector<std::string>& played() const { return played_; }
+
+  // The shipped list: every sound the mode plays, each on a built-in clip.
+  static std::vector<Sound> DefaultSounds();
+
+ private:
+  Sound* Find(std::string_view name);
+  const Sound* Find(std::string_view name) const;
+  std::vector<std::string> played_;
+};

@@ -1,0 +1,84 @@
+#include "src/poolgame/Pool_PotBallController.h"
+
+#include <algorithm>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "src/ui/UiBuild.h"
+
+namespace {
+engine::Ref<Pool_PotBallController> g_instance;
+}
+
+Pool_PotBallController* Pool_PotBallController::Instance() {
+  if (!g_instance) g_instance = engine::FindObjectOfType<Pool_PotBallController>(true);
+  return g_instance.get();
+}
+
+void Pool_PotBallController::OnDestroy() {
+  if (g_instance.get() == this) g_instance.reset();
+}
+
+void Pool_PotBallController::ShowRacks(bool playerHasSolid) {
+  if (potedBallsVisible || !parent) return;
+  IsPlayerHaveSolid = playerHasSolid;
+  potedBallsVisible = true;
+  for (int n = 1; n <= 15; ++n) {
+    if (n == 8) continue;
+    const bool solid = n < 8;
+    const bool onPlayer = solid == playerHasSolid;
+    auto& rack = onPlayer ? player_ : computer_;
+    engine::Vector2 slot = onPlayer ? playerSlot0 : computerSlot0;
+    slot.x += slotStep * static_cast<float>(rack.size());
+    engine::Image* icon =
+        UiBuild::Icon(*parent, "Ball" + std::to_string(n), "Ball" + std::to_string(n), slot, {46, 46});
+    engine::GameObject* go =
+        icon ? &icon->gameObject() : UiBuild::Node(*parent, "Ball" + std::to_string(n), slot, {46, 46});
+    balls[static_cast<size_t>(n - 1)] = go;
+    rack.emplace_back(go);
+  }
+  for (int n : removedBalls)
+    if (auto& icon = balls[static_cast<size_t>(n - 1)]) icon->SetActive(false);
+  CloseUp();
+}
+
+void Pool_PotBallController::BallPoted(int n) {
+  if (n < 1 || n > 15) return;
+  if (!potedBallsVisible) {
+    removedBalls.push_back(n);
+    return;
+  }
+  if (auto& icon = balls[static_cast<size_t>(n - 1)]) icon->SetActive(false);
+  CloseUp();
+}
+
+void Pool_PotBallController::AddEightBall(bool solidsCleared) {
+  if (!parent) return;
+  const bool onPlayer = solidsCleared == IsPlayerHaveSolid;
+  if (onPlayer ? IsPlayerBlackBall : IsComputerBlackBall) return;
+  (onPlayer ? IsPlayerBlackBall : IsComputerBlackBall) = true;
+  engine::Vector2 slot = onPlayer ? playerSlot0 : computerSlot0;
+  engine::Image* icon = UiBuild::Icon(*parent, "Ball8", "Ball8", slot, {46, 46});
+  if (!icon) return;
+  auto& rack = onPlayer ? player_ : computer_;
+  rack.insert(rack.begin(), &icon->gameObject());
+  balls[7] = &icon->gameObject();
+  CloseUp();
+}
+
+int Pool_PotBallController::ShownOnRack(bool player) const {
+  const auto& rack = player ? player_ : computer_;
+  return static_cast<int>(std::count_if(rack.begin(), rack.end(), [](const auto& r) { return r && r->activeSelf(); }));
+}
+
+void Pool_PotBallController::CloseUp() {
+  for (int side = 0; side < 2; ++side) {
+    auto& rack = side == 0 ? player_ : computer_;
+    engine::Vector2 slot = side == 0 ? playerSlot0 : computerSlot0;
+    for (auto& icon : rack) {
+      if (!icon || !icon->activeSelf()) continue;
+      UiBuild::Rect(icon.get()).SetAnchoredPosition(slot);
+      slot.x += slotStep;
+    }
+  }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The match interface: the two player panels with their turn clocks, the queue of message
+// bubbles, the time scale with its pause, the back key and the result panel.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class Pool_UIHandler : public engine::Component {
+ public:
+  static Pool_UIHandler* Instance();
+  static constexpr float kBubbleSeconds = 4;
+  static constexpr float kBubbleAnimSeconds = 0.3f;  // "ShowBubble" and "HideBubble"
+
+  int _TurnCounter = 1;  // the side as the interface shows it, refreshed every second
+  engine::Ref<engine::GameObject> _LeavePanel, _InformationPanel, _LevelCompletePanel, _WonMessage;
+  engine::Ref<engine::Text> _StateText;
+  engine::Ref<engine::GameObject> _MessageBubble;
+  engine::Ref<engine::Text> _MessageBubbleText;
+  std::vector<std::string> _Messagelist;  // every message of the match, in order
+  int _index = 0;
+  bool _ismessgeplaying = false;
+  std::array<engine::Ref<engine::Image>, 2> _PlayersTimeHandle{};
+  std::array<engine::Ref<engine::Text>, 2> _PlayerName{};
+  std::array<engine::Ref<engine::Image>, 2> _PlayerBorder{};
+  engine::Ref<engine::Text> _PrizeText;
+  engine::Ref<engine::GameObject> _typeshandle;
+  engine::Ref<engine::Image> _typesImage;
+  float _PlayerTime = 0;
+  int _ImageCounter = 1;
+  bool _istimestarted = false;
+  bool IsUserTurnInProcess = true;
+  bool StopBoolTime = false;
+  engine::Color ActiveColor{1, 1, 1, 1}, GreenColor{0.3f, 0.9f, 0.4f, 1}, DisableColor{0.45f, 0.45f, 0.5f, 1};
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void AddMessage(const std::string& text);
+  void resetTimers(int currentTimer, bool showMessageBool);
+  void ActiveProfile(bool isPlayerTurn);
+  void CreateResult();
+  void SetWinningText();
+  void PauseGame();
+  void ResumeGame();
+  void ShowWinnerAfterGettingWinner();
+  void ShowGroupIcon();
+  void stopSound();
+  // The end of a bubble's closing animation.
+  void Hide();
+  void OpenLeavePanel();
+  void CloseLeavePanel();
+  bool PanelOpen() const;
+  // Fill of a side's clock (1 the person, 2 the computer), 1 when full.
+  float ClockFill(int side) const;
+  // The bubble showing now (empty when none).
+  std::string ShownMessage() const;
+
+ private:
+  void ServeMessages();
+  void Display();
+  void updateClock();
+  void SetNoPending(bool on);
+  std::array<float, 2> fill_{1, 1};
+  bool timedOut_ = false;
+};
+
+// On the bubble: its closing animation ends here.
+class Pool_MessageHandler : public engine::Component {
+ public:
+  void HideBubble();
+};

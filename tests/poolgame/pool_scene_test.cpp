@@ -1,0 +1,352 @@
+// The pool scene: match start, the strike, the turn clock and both time-outs, bubbles and the
+// turn change that waits for them, the ball return, the cue ball's layer, the sound switch,
+// interface presses and the restart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "PoolWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "src/poolgame/Pool_AudioManager.h"
+#include "src/poolgame/Pool_CueController.h"
+#include "src/poolgame/Pool_GameHandler.h"
+#include "src/poolgame/Pool_GameManager.h"
+#include "src/poolgame/Pool_GlowHandler.h"
+#include "src/poolgame/Pool_PositionHandle.h"
+#include "src/poolgame/Pool_PowerHandle.h"
+#include "src/poolgame/Pool_SpawnBallHandler.h"
+#include "src/poolgame/Pool_StaticData.h"
+#include "src/poolgame/Pool_UIHandler.h"
+#include "src/ui/UiBuild.h"
+
+namespace {
+
+using pooltest::PoolWorld;
+using SD = Pool_StaticData;
+
+engine::Rigidbody& CueBody(PoolWorld& w) { return *w.cue().GetComponent<engine::Rigidbody>(); }
+
+TEST(PoolScene, AMatchStartsWithTheRackAndThePersonBreaking) {
+  PoolWorld w;
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2);
+  EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.01f);
+  EXPECT_EQ(w.ui().ShownMessage(), "You are breaking, Good Luck");
+  EXPECT_TRUE(w.gm().IsPersonTurn());
+  EXPECT_TRUE(w.gm().hasCueInHand);
+  EXPECT_TRUE(Pool_PowerHandle::Instance()->IsOpen);
+  for (int n = 0; n <= 15; ++n) {
+    ASSERT_TRUE(w.gm().balls[static_cast<size_t>(n)]) << n;
+    EXPECT_EQ(w.gm().balls[static_cast<size_t>(n)]->tag(), n == 0 ? "WhiteBall" : "Ball" + std::to_string(n));
+  }
+  // The eight in the middle of the third row.
+  const engine::Vector3 eight = w.gm().balls[8]->transform().position();
+  EXPECT_NEAR(eight.x, SD::kRackApexX + 1.8f * 0.19f * 2, 1e-3f);
+  EXPECT_NEAR(eight.y, SD::kSpotY, 1e-3f);
+  // The person's clock runs at 1/300 per game second.
+  w.RunSeconds(5);
+  EXPECT_NEAR(w.ui().ClockFill(1), 1 - 10.0f / 300, 0.005f);
+  EXPECT_FLOAT_EQ(w.ui().ClockFill(2), 1);
+}
+
+TEST(PoolScene, FullPowerOnAUnitAimGivesAnImpulseOfThreePointOne) {
+  PoolWorld w;
+  w.cue().RequestStrike(1, 0);  // zero power: nothing
+  w.host().RunFrames(2);
+  EXPECT_FALSE(w.cue()._isdatasent);
+  w.cue().SetCueAngle(90);  // aim toward -y, away from the rack
+  w.cue().RequestStrike(1, 100);
+  w.host().RunFrames(1);
+  ASSERT_TRUE(w.cue()._isdatasent);
+  const engine::Vector3 v = CueBody(w).velocity();
+  // 3.1 on 0.17, less a few steps of rolling friction and drag.
+  EXPECT_NEAR(v.magnitude(), 3.1f / Pool_PositionHandle::kMass, 1.0f);
+  EXPECT_LT(v.y, 0);
+  EXPECT_NEAR(v.x, 0, 0.05f);
+  EXPECT_TRUE(w.gm().stopTimer);
+  EXPECT_FALSE(w.gm().hasCueInHand);
+}
+
+TEST(PoolScene, ThePowerStickStrikesOnceOnRelease) {
+  {
+    PoolWorld w;
+    ASSERT_TRUE(w.PullAndRelease(500));
+    ASSERT_TRUE(w.RunUntil([&] { return w.cue()._isdatasent; }, 120));
+    EXPECT_EQ(w.cue().strikesThisTurn, 1);
+  }
+  // Releasing without pulling leaves the turn as it was.
+  PoolWorld w(2);
+  ASSERT_TRUE(w.PullAndRelease(0));
+  w.host().RunFrames(60);
+  EXPECT_FALSE(w.cue()._isdatasent);
+  EXPECT_TRUE(w.gm().IsPersonTurn());
+}
+
+TEST(PoolScene, BothTimeOuts) {
+  PoolWorld w;
+  w.gm().playerTime = 4;  // game seconds
+  ASSERT_TRUE(w.RunUntil([&] { return !w.gm().IsPersonTurn(); }, 400));
+  const auto& list = w.ui()._Messagelist;
+  EXPECT_NE(std::find(list.begin(), list.end(), "You ran out of time"), list.end());
+  EXPECT_NE(std::find(list.begin(), list.end(), "You made an illegal break"), list.end());
+  EXPECT_EQ(w.cue().strikesThisTurn, 0);
+  // The computer's clock runs out before it strikes: the person gets the cue ball in hand.
+  w.gm().hasCueInHand = false;
+  w.gm().playerTime = 1;
+  ASSERT_TRUE(w.RunUntil([&] { return w.gm().IsPersonTurn(); }, 400));
+  EXPECT_NE(std::find(list.begin(), list.end(), "COMPUTER ran out of time"), list.end());
+  EXPECT_TRUE(w.gm().hasCueInHand);
+  EXPECT_FALSE(w.cue()._isdatasent);
+  EXPECT_FALSE(w.cue().IsInvoking("shot_AI"));
+}
+
+TEST(PoolScene, BubblesShowInOrderAndTheTurnWaitsForTheLast) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  Pool_GameManager& gm = w.gm();
+  gm.ballsStriked = gm.playersHaveTypes = true;
+  // The person owns the other group than the apex ball: the straight shot at it is a foul.
+  int apex = 1;
+  for (int n = 1; n <= 15; ++n)
+    if (std::fabs(w.gm().balls[static_cast<size_t>(n)]->transform().position().x - SD::kRackApexX) < 1e-3f) apex = n;
+  gm.ownSolids = gm.offlinePlayer1OwnSolid = apex >= 8;
+  w.cue().RequestStrike(1, 40);
+  std::vector<std::string> shown;
+  double lastHidden = -1, turnChanged = -1;
+  auto& ui = w.ui();
+  ASSERT_TRUE(w.RunUntil(
+      [&] {
+        const std::string m = ui.ShownMessage();
+        if (!m.empty() && (shown.empty() || shown.back() != m)) shown.push_back(m);
+        if (m.empty() && !shown.empty() && turnChanged < 0) lastHidden = engine::Time::time();
+        if (turnChanged < 0 && !gm.IsPersonTurn()) turnChanged = engine::Time::time();
+        return !shown.empty() && shown.back() == "COMPUTER turn" && m.empty();
+      },
+      3000));
+  const auto& list = ui._Messagelist;
+  auto turn = std::find(list.begin(), list.end(), "COMPUTER turn");
+  ASSERT_NE(turn, list.end());
+  // Every message of the shot appeared, one at a time, in the order queued.
+  std::vector<std::string> expected(list.begin() + 1, turn + 1);
+  EXPECT_EQ(shown, expected);
+  ASSERT_GE(expected.size(), 2u) << "a foul before the turn message";
+  // The turn changed only after the foul's bubble had closed.
+  EXPECT_GE(turnChanged, lastHidden);
+  EXPECT_GT(lastHidden, 0);
+}
+
+TEST(PoolScene, PottedBallsReachTheReturnTwoSecondsApart) {
+  PoolWorld w;
+  for (int n : {2, 3, 4}) w.TakeOff(n);
+  std::vector<double> arrived(3, -1);
+  ASSERT_TRUE(w.RunUntil(
+      [&] {
+        for (int i = 0; i < 3; ++i)
+          if (arrived[static_cast<size_t>(i)] < 0 && w.ball(i + 2).gameObject().transform().position().x > 5.5f &&
+              w.ball(i + 2).gameObject().transform().position().z < 6)
+            arrived[static_cast<size_t>(i)] = engine::Time::time();
+        return std::all_of(arrived.begin(), arrived.end(), [](double t) { return t > 0; });
+      },
+      900));
+  std::sort(arrived.begin(), arrived.end());
+  EXPECT_GE(arrived[1] - arrived[0], 1.9);  // one frame of polling
+  EXPECT_GE(arrived[2] - arrived[1], 1.9);
+  // They come to rest in the return, apart.
+  w.RunSeconds(6);
+  for (int a = 2; a <= 4; ++a)
+    for (int b = a + 1; b <= 4; ++b) {
+      const engine::Vector3 d = w.ball(a).transform().position() - w.ball(b).transform().position();
+      EXPECT_GE(d.magnitude(), 0.37f) << a << " " << b;
+    }
+}
+
+TEST(PoolScene, TheCueBallEndsEveryShotOnItsOwnLayer) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  // Aimed at the rack but far too soft to reach it: the predicted contact never happens.
+  ASSERT_TRUE(w.cue()._isballcollision);
+  w.cue().RequestStrike(1, 2);
+  w.host().RunFrames(2);
+  EXPECT_EQ(w.cue().gameObject().layer(), SD::kAssistLayer);
+  ASSERT_TRUE(w.RunToNextTurn());
+  EXPECT_EQ(w.cue().gameObject().layer(), SD::kCueBallLayer);
+}
+
+TEST(PoolScene, PoolSoundsFollowTheSoundSwitch) {
+  for (int setting : {0, 1}) {
+    PoolWorld w;
+    engine::SettingsStore::Current().SetInt("sound_enable", setting);
+    auto* audio = Pool_AudioManager::Instance();
+    const size_t before = audio->played().size();
+    w.cue().RequestStrike(1, 50);
+    w.host().RunFrames(60);
+    const size_t after = audio->played().size();
+    if (setting == 0)
+      EXPECT_GT(after, before);
+    else
+      EXPECT_EQ(after, before);
+  }
+}
+
+TEST(PoolScene, OnlyTableTouchesTurnTheCue) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  const float start = w.cue().CueAngle();
+  // A drag that starts on the power stick (sideways, so it pulls nothing).
+  auto* power = Pool_PowerHandle::Instance();
+  const engine::Vector2 at = engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(&power->gameObject()));
+  w.host().DragScreen(at, {at.x - 200, at.y + 40}, 10);
+  w.host().RunFrames(2);
+  EXPECT_NEAR(w.cue().CueAngle(), start, 1e-3f);
+  // The same drag on the table turns it.
+  const engine::Vector3 table = engine::Camera::main()->WorldToScreenPoint({0.5f, 1.0f, SD::kBallZ});
+  w.host().DragScreen({table.x, table.y}, {table.x - 200, table.y + 40}, 10);
+  w.host().RunFrames(2);
+  EXPECT_GT(std::fabs(w.cue().CueAngle() - start), 1.0f);
+}
+
+TEST(PoolScene, RestartStartsAFreshMatch) {
+  PoolWorld w;
+  Pool_GameManager& gm = w.gm();
+  gm.isWhiteBallPoted = gm.whitePoted = true;
+  gm.offlinePlayerTurn = 2;
+  gm.playersHaveTypes = true;
+  gm.iWon = true;
+  Pool_GameHandler::Instance()->RestartGame();
+  w.host().RunFrames(20);
+  EXPECT_FALSE(gm.isWhiteBallPoted || gm.whitePoted || gm.playersHaveTypes || gm.iWon);
+  EXPECT_TRUE(gm.IsPersonTurn());
+  ASSERT_NE(Pool_UIHandler::Instance(), nullptr);
+  EXPECT_EQ(Pool_UIHandler::Instance()->ShownMessage(), "You are breaking, Good Luck");
+  EXPECT_EQ(Pool_UIHandler::Instance()->_Messagelist.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, TheCueBallInHandIsPlacedInsideTheHeadZoneAwayFromBalls) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  engine::Camera* camera = engine::Camera::main();
+  auto screen = [&](float x, float y) {
+    const engine::Vector3 s = camera->WorldToScreenPoint({x, y, SD::kBallZ});
+    return engine::Vector2{s.x, s.y};
+  };
+  const engine::Vector3 start = w.cue().transform().position();
+  // Dragged far up the table: held at the head zone's edge.
+  w.host().DragScreen(screen(start.x, start.y), screen(1.0f, 0.5f), 12);
+  w.host().RunFrames(2);
+  engine::Vector3 p = w.cue().transform().position();
+  EXPECT_NEAR(p.x, SD::kLimitHeadMaxX, 1e-3f);
+  EXPECT_NEAR(p.y, 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(p.z, start.z);
+  EXPECT_FALSE(w.cue()._iswhiteballmoving);
+  // Onto a ball: the cue ball stays where it was.
+  w.Place(5, -4.5f, -1.5f);
+  w.host().RunFrames(1);
+  w.host().DragScreen(screen(p.x, p.y), screen(-4.5f, -1.5f), 12);
+  w.host().RunFrames(2);
+  const engine::Vector3 q = w.cue().transform().position();
+  EXPECT_GE(std::hypot(q.x + 4.5f, q.y + 1.5f), SD::kClearance - 1e-3f);
+}
+
+TEST(PoolScene, TheLeavePanelStopsTheClockAndTheBalls) {
+  PoolWorld w;
+  w.cue().SetCueAngle(90);
+  w.cue().RequestStrike(1, 60);
+  w.host().RunFrames(2);
+  w.host().Key(engine::Key::Escape, true);
+  w.host().RunFrames(1);
+  w.host().Key(engine::Key::Escape, false);
+  w.host().RunFrames(2);  // the release opens the panel; the next frame's steps already stand still
+  ASSERT_TRUE(w.ui().PanelOpen());
+  const engine::Vector3 at = w.cue().transform().position();
+  const float fill = w.ui().ClockFill(1);
+  w.RunSeconds(2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(w.cue().transform().position().y, at.y);
+  EXPECT_FLOAT_EQ(w.ui().ClockFill(1), fill);
+  w.ui().CloseLeavePanel();
+  w.host().RunFrames(2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2);
+  EXPECT_NE(w.cue().transform().position().y, at.y);
+}
+
+TEST(PoolScene, ThePersonsBallsGlowWhenTheAimRestsOnNoBall) {
+  PoolWorld w;
+  Pool_GameManager& gm = w.gm();
+  gm.ballsStriked = gm.playersHaveTypes = true;
+  gm.ownSolids = gm.offlinePlayer1OwnSolid = true;
+  auto* glow = engine::FindObjectOfType<Pool_GlowHandler>();
+  ASSERT_NE(glow, nullptr);
+  glow->SetPlayerBalls(true);
+  w.cue().SetCueAngle(90);  // toward the bottom cushion: no ball on the line
+  w.RunSeconds(2);
+  EXPECT_FALSE(glow->isglowing);
+  w.RunSeconds(2);  // past 5 s of game time
+  EXPECT_TRUE(glow->isglowing);
+  ASSERT_TRUE(glow->glows[3]);
+  EXPECT_TRUE(glow->glows[3]->activeSelf());
+  EXPECT_FALSE(glow->glows[12]);
+  // A strike puts it out.
+  w.cue().RequestStrike(1, 30);
+  w.host().RunFrames(3);
+  EXPECT_FALSE(glow->isglowing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, TheFineAimStripTurnsTheCueByItsOffsetOverMinusFifty) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  const float start = w.cue().CueAngle();
+  engine::GameObject* strip = engine::Engine::Current().Find("PoolCanvas/FineAim");
+  ASSERT_NE(strip, nullptr);
+  const engine::Vector2 at = engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(strip));
+  // 50 screen pixels of a 540-pixel screen: 100 canvas units, two degrees.
+  w.host().PointerDown(at);
+  w.host().RunFrames(1);
+  for (int i = 1; i <= 5; ++i) {
+    w.host().PointerMove({at.x + 10.0f * static_cast<float>(i), at.y});
+    w.host().RunFrames(1);
+  }
+  auto angleDelta = [&] { return std::remainder(w.cue().CueAngle() - start, 360.0f); };
+  EXPECT_NEAR(angleDelta(), -2.0f, 0.05f);
+  w.host().PointerUp({at.x + 50, at.y});
+  w.host().RunFrames(2);
+  EXPECT_NEAR(angleDelta(), -2.0f, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, AReleaseJustBeforeTheTimeOutNeverStrikes) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  w.gm().playerTime = 1;  // game seconds left on a fresh clock
+  w.ui().resetTimers(1, false);
+  ASSERT_TRUE(w.PullAndRelease(400));  // the stroke is on its way when the clock runs out
+  ASSERT_TRUE(w.RunUntil([&] { return !w.gm().IsPersonTurn(); }, 120));
+  w.gm().playerTime = 300;
+  w.RunSeconds(1.5f);
+  EXPECT_EQ(w.cue().strikesThisTurn, 0);
+  EXPECT_FALSE(Pool_PowerHandle::Instance()->strikePending);
+  EXPECT_FALSE(Pool_PowerHandle::Instance()->isShortTacking);
+}
+
+TEST(PoolScene, SpinIsClearedAtEveryTurnChange) {
+  PoolWorld w;
+  w.cue().spinPad = {0.8f, -0.5f};
+  w.cue().setTurnOffline(true);
+  EXPECT_FLOAT_EQ(w.cue().spinPad.x, 0);
+  EXPECT_FLOAT_EQ(w.cue().spinPad.y, 0);
+}
+
+}  // namespace
