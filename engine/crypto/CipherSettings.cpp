@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Random.h"
 
@@ -40,7 +41,7 @@ std::optional<nlohmann::json> ReadConfig(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  auto json = ParseJson(text.str());
   if (json.is_discarded() || !json.is_object()) {
     Log::Warning("Cipher config " + path.string() + " is not a JSON object; ignored");
     return std::nullopt;

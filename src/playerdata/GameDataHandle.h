@@ -29,5 +29,6 @@ class GameDataHandle : public SingletonBehaviour<GameDataHandle> {
   void GameData();
   void AccessLocalData();
   void ProcessServerData();
+  static bool HasReadableSave();
   void DeleteDataFolder();
 };
