@@ -1,0 +1,33 @@
+#include "src/ui/StorageNotice.h"
+
+#include "engine/core/Core.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiObjects.h"
+#include "src/common/LogData.h"
+
+namespace Tobrel::Scripts::CommonUI {
+
+void StorageNotice::Show() {
+  if (engine::Engine::Current().Find(kObjectName)) return;
+  // Above the popups, below nothing: the player sees it on every screen.
+  engine::Canvas* canvas = engine::CreateCanvas(kObjectName, 1000);
+  engine::DontDestroyOnLoad(&canvas->gameObject());
+  engine::GameObject* line = engine::CreateUiObject("Text", &canvas->transform());
+  engine::RectTransform* rect = engine::AsRect(line->transform());
+  rect->SetAnchorMin({0, 1});
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({-40, 120});
+  rect->SetAnchoredPosition({0, -80});
+  auto* text = line->AddComponent<engine::Text>();
+  text->SetText(kText);
+  text->fontSize = 34;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->color = engine::Color(1.0f, 0.85f, 0.3f, 1.0f);
+  text->raycastTarget = false;
+  LogData::LogWarning(std::string("Shown: ") + kText);
+}
+
+}  // namespace Tobrel::Scripts::CommonUI
