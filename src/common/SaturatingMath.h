@@ -8,8 +8,8 @@
 namespace SaturatingMath {
 
 inline int Clamp(std::int64_t value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 inline int Add(int a, int b) { return Clamp(static_cast<std::int64_t>(a) + b); }

@@ -23,22 +23,34 @@ enum class Kind { Login, Save, Purchase, Delete, TournamentScore };
 
 const char* Name(Kind k) {
   switch (k) {
-    case Kind::Login: return "login";
-    case Kind::Save: return "save";
-    case Kind::Purchase: return "purchase";
-    case Kind::Delete: return "delete";
-    default: return "tournament_score";
+    case Kind::Login:
+      return "login";
+    case Kind::Save:
+      return "save";
+    case Kind::Purchase:
+      return "purchase";
+    case Kind::Delete:
+      return "delete";
+    default:
+      return "tournament_score";
   }
 }
 const char* Name(Mode m) {
   switch (m) {
-    case Mode::Fail: return "http_500";
-    case Mode::Garbage: return "garbage";
-    case Mode::WrongKey: return "wrong_key";
-    case Mode::Hang: return "hang";
-    case Mode::Truncated: return "truncated";
-    case Mode::SlowDrip: return "slow_drip";
-    default: return "normal";
+    case Mode::Fail:
+      return "http_500";
+    case Mode::Garbage:
+      return "garbage";
+    case Mode::WrongKey:
+      return "wrong_key";
+    case Mode::Hang:
+      return "hang";
+    case Mode::Truncated:
+      return "truncated";
+    case Mode::SlowDrip:
+      return "slow_drip";
+    default:
+      return "normal";
   }
 }
 
@@ -110,10 +122,7 @@ TEST_P(BackendChaos, GameGoesOnReportsTheFailureAndLosesNothing) {
   }
   // 400 frames: past the 4 s watchdog of the account requests.
   world->RunUntil(
-      [&] {
-        return out.reported && !world->config().IsRequestInProgress && !world->owner().IsUpdateDataRequest;
-      },
-      400);
+      [&] { return out.reported && !world->config().IsRequestInProgress && !world->owner().IsUpdateDataRequest; }, 400);
   const auto names = world->EventNames();
   out.failureRecorded =
       std::any_of(names.begin() + static_cast<std::ptrdiff_t>(std::min(events, names.size())), names.end(),
@@ -123,7 +132,10 @@ TEST_P(BackendChaos, GameGoesOnReportsTheFailureAndLosesNothing) {
                   }) ||
       world->HasLog("is not a JSON object") || world->HasLog("Error in TestResponse");
   std::printf("chaos: %-16s %-9s reported=%s failure_recorded=%s\n", Name(c.kind), Name(c.mode),
-              !out.reported ? "none" : *out.reported ? "success" : "failure", out.failureRecorded ? "yes" : "no");
+              !out.reported   ? "none"
+              : *out.reported ? "success"
+                              : "failure",
+              out.failureRecorded ? "yes" : "no");
 
   // The game goes on: nothing is left marked in progress (a score update has no watchdog and
   // may still be waiting on a hanging or dripping answer, which blocks nothing).

@@ -1,14 +1,13 @@
 // Faults of the settings store and the record files at start: whatever happens to them, a
 // readable save is never lost, and damaged files are kept for recovery.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -168,24 +167,26 @@ std::string RandomBytes(std::size_t n) {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsStoreFault,
-    ::testing::Values(StoreFault{"random_bytes", [](const fs::path& s) { Overwrite(s, RandomBytes(8192)); }, true},
-                      StoreFault{"truncated",
-                                 [](const fs::path& s) {
-                                   for (const char* side : {"-wal", "-shm"}) fs::remove(s.string() + side);
-                                   fs::resize_file(s, 100);
-                                 },
-                                 true},
-                      StoreFault{"empty", [](const fs::path& s) { Overwrite(s, ""); }, false},
-                      StoreFault{"folder_in_its_place",
-                                 [](const fs::path& s) {
-                                   fs::remove(s);
-                                   for (const char* side : {"-wal", "-shm"}) fs::remove(s.string() + side);
-                                   fs::create_directory(s);
-                                 },
-                                 false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreFault,
+                         ::testing::Values(StoreFault{"random_bytes",
+                                                      [](const fs::path& s) { Overwrite(s, RandomBytes(8192)); }, true},
+                                           StoreFault{"truncated",
+                                                      [](const fs::path& s) {
+                                                        for (const char* side : {"-wal", "-shm"})
+                                                          fs::remove(s.string() + side);
+                                                        fs::resize_file(s, 100);
+                                                      },
+                                                      true},
+                                           StoreFault{"empty", [](const fs::path& s) { Overwrite(s, ""); }, false},
+                                           StoreFault{"folder_in_its_place",
+                                                      [](const fs::path& s) {
+                                                        fs::remove(s);
+                                                        for (const char* side : {"-wal", "-shm"})
+                                                          fs::remove(s.string() + side);
+                                                        fs::create_directory(s);
+                                                      },
+                                                      false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveSafety, LockedStoreIsRetriedThenPlayedInMemoryWithoutAReset) {
   PlayerAtLevelSeven();

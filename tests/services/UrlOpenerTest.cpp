@@ -26,7 +26,9 @@ TEST(UrlOpener, AcceptsOnlyWellFormedLinks) {
       {"https://example.com/a b", false},
       {"https://example.com/\x01", false},
       {"https://example.com/\x7f", false},
-      {"https://example.com/\xE2\x80\xAE" "gpj.exe", false},  // right-to-left override
+      {"https://example.com/\xE2\x80\xAE"
+       "gpj.exe",
+       false},  // right-to-left override
       {"https://example.com/ok\0; rm -rf ~"s, false},
       {"https://example.com/%zz", false},
       {"https://example.com/%4", false},

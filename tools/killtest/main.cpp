@@ -72,8 +72,8 @@ int CountDamagedCopies(const fs::path& dir) {
 }
 
 pid_t Launch(const std::string& game, const fs::path& dataDir, std::uint64_t seed) {
-  std::vector<std::string> args = {game, "--headless", "--frames", "100000", "--data-dir", dataDir.string(),
-                                   "--seed", std::to_string(seed)};
+  std::vector<std::string> args = {game,         "--headless",     "--frames", "100000",
+                                   "--data-dir", dataDir.string(), "--seed",   std::to_string(seed)};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
