@@ -52,6 +52,11 @@ const ConstantSettings& GameDataHandle::ConstantData() {
 void GameDataHandle::ReadDefaults(std::function<void(bool)> onComplete) {
   Event(EVENT_CODE::FIREBASE_READ_DEFAULTS_STARTED);
   engine::Files::RemoveStaleTemporaryFiles(engine::DataFolder::Path());
+  readingDefaults_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{readingDefaults_};
   bool reported = false;
   auto report = [&](bool ok) {
     reported = true;
@@ -137,6 +142,7 @@ void GameDataHandle::GameData() {
     AccessLocalData();
     return;
   }
+  MoveAsideUnreadableSave();
   settings.DeleteAll();
   Event(EVENT_CODE::GAME_DATA_RESET_STARTED);
   DeleteDataFolder();
@@ -191,6 +197,14 @@ bool GameDataHandle::HasReadableSave() {
   return text && !text->empty() && RecordJson::ReadServerData(*text).has_value();
 }
 
+void GameDataHandle::MoveAsideUnreadableSave() {
+  // Kept for recovery (another key, a damaged disk): the reset that follows would delete it.
+  const auto file = engine::DataFolder::Path() / StaticData::ServerData / StaticData::ServerData;
+  if (!engine::Files::Exists(file)) return;
+  if (auto copy = engine::Files::MoveAside(file, engine::DataFolder::Path()))
+    LogData::LogWarning("Unreadable ServerData moved to " + copy->string());
+}
+
 void GameDataHandle::ProcessServerData() {
   std::string error;
   auto text = FileHandler::ReadFile(StaticData::ServerData, &error);
@@ -199,10 +213,7 @@ void GameDataHandle::ProcessServerData() {
   if (!text || (!text->empty() && !record)) {
     LogData::LogError("Exception reading or processing ServerData: " + error);
     Event(EVENT_CODE::SERVER_DATA_PROCESSING_FAILED, error);
-    // Kept for recovery (another key, a damaged disk): the reset below would delete it.
-    const auto file = engine::DataFolder::Path() / StaticData::ServerData / StaticData::ServerData;
-    if (auto copy = engine::Files::MoveAside(file, engine::DataFolder::Path()))
-      LogData::LogWarning("Unreadable ServerData moved to " + copy->string());
+    MoveAsideUnreadableSave();
     ResetLocalData();
     return;
   }
@@ -216,8 +227,9 @@ void GameDataHandle::ProcessServerData() {
 void GameDataHandle::ResetLocalData() {
   LogData::Log("Local data not found, resetting.");
   engine::SettingsStore::Current().DeleteAll();
-  // With the settings store out of reach the folder's state is unknown: nothing on disk goes.
-  if (!engine::SettingsStore::Current().FellBackToMemory()) DeleteDataFolder();
+  // With the settings store out of reach at start the folder's state is unknown: nothing on
+  // disk goes.
+  if (!(readingDefaults_ && engine::SettingsStore::Current().FellBackToMemory())) DeleteDataFolder();
   if (auto* owner = Tobrel::UserDataHandle::Instance()) owner->SetDefault();
   LogData::Log("Local data cache cleared.");
   LogData::Log("LocalData reset completed.");

@@ -30,5 +30,7 @@ class GameDataHandle : public SingletonBehaviour<GameDataHandle> {
   void AccessLocalData();
   void ProcessServerData();
   static bool HasReadableSave();
+  static void MoveAsideUnreadableSave();
+  bool readingDefaults_ = false;
   void DeleteDataFolder();
 };

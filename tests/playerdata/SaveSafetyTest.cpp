@@ -280,6 +280,27 @@ TEST_F(SaveSafety, DamagedStoreCopySurvivesAFirstRunReset) {
   EXPECT_EQ(DamagedCopies(Dir(), "settings.db").size(), 1u);
 }
 
+TEST_F(SaveSafety, UnreadableSaveWithTheStoreLostIsMovedAsideBeforeTheFirstRunReset) {
+  PlayerAtLevelSeven();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(Store().string() + suffix);
+  std::ofstream(Dir() / "ServerData" / "ServerData", std::ios::trunc) << "%%% damaged %%%";
+  Start();
+  EXPECT_EQ(world->owner().UserData.CurrentData.CurrentLevelIndex, 1);
+  EXPECT_EQ(DamagedCopies(Dir(), "ServerData").size(), 1u);
+}
+
+TEST_F(SaveSafety, AResetAskedForLaterStillDeletesWithAMemoryStore) {
+  PlayerAtLevelSeven();
+  fs::remove(Store());
+  for (const char* side : {"-wal", "-shm"}) fs::remove(Store().string() + side);
+  fs::create_directory(Store());
+  Start();
+  ASSERT_TRUE(engine::SettingsStore::Current().FellBackToMemory());
+  ExpectLevelSevenKept("memory store");
+  loader->ResetLocalData();  // as after an account deletion
+  EXPECT_FALSE(fs::exists(Dir() / "ServerData"));
+}
+
 TEST_F(SaveSafety, StaleTemporaryFilesGoAtStart) {
   PlayerAtLevelSeven();
   // Left by a killed writer (no such process), and one of a live writer (this test's parent).
