@@ -225,8 +225,8 @@ TEST(LaunchWithoutSettings, KeepsTheSaveAndSaysSoOnScreen) {
   ASSERT_TRUE(Tobrel::Demo::FileHandler::SaveToJSON(RecordJson::Write(record), StaticData::ServerData));
   GameLaunchHandle::AutoEnter = false;
   world.Load("launch");
-  ASSERT_TRUE(world.RunUntil([] { return engine::Engine::Current().Find("StorageNotice/Text") != nullptr; }, 600));
-  auto* line = engine::Engine::Current().Find("StorageNotice/Text")->GetComponent<engine::Text>();
+  ASSERT_TRUE(world.RunUntil([] { return engine::Engine::Current().Find("StorageNotice/Band/Text") != nullptr; }, 600));
+  auto* line = engine::Engine::Current().Find("StorageNotice/Band/Text")->GetComponent<engine::Text>();
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->text, Tobrel::Scripts::CommonUI::StorageNotice::kText);
   ASSERT_TRUE(world.RunUntil([] { return Tobrel::UserDataHandle::Instance() != nullptr; }, 60));
