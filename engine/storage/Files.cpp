@@ -328,8 +328,10 @@ std::optional<fs::path> Files::MoveAside(const fs::path& path, const fs::path& f
   std::error_code ec;
   const std::string prefix = path.filename().string() + std::string(kDamagedTag);
   fs::create_directories(folder, ec);
-  fs::path target = folder / (prefix + UtcStamp());
-  for (int n = 1; fs::exists(target, ec) && n < 100; ++n) target = folder / (prefix + UtcStamp() + "-" + std::to_string(n));
+  const std::string stamp = UtcStamp();
+  fs::path target = folder / (prefix + stamp);
+  // Copies made within one millisecond: "<stamp>-1", "<stamp>-2"... sort after "<stamp>".
+  for (int n = 1; fs::exists(target, ec) && n < 100; ++n) target = folder / (prefix + stamp + "-" + std::to_string(n));
   if (::rename(path.c_str(), target.c_str()) != 0) {
     Log::Error("Cannot move " + path.string() + " aside: " + ErrnoText(errno));
     return std::nullopt;
