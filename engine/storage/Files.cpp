@@ -328,21 +328,29 @@ std::optional<fs::path> Files::MoveAside(const fs::path& path, const fs::path& f
   std::error_code ec;
   const std::string prefix = path.filename().string() + std::string(kDamagedTag);
   fs::create_directories(folder, ec);
-  const std::string stamp = UtcStamp();
-  fs::path target = folder / (prefix + stamp);
-  // Copies made within one millisecond: "<stamp>-1", "<stamp>-2"... sort after "<stamp>".
-  for (int n = 1; fs::exists(target, ec) && n < 100; ++n) target = folder / (prefix + stamp + "-" + std::to_string(n));
+  // "<name>.damaged-<number>-<UTC stamp>": the number orders the copies (the clock may step back).
+  std::vector<std::pair<long, fs::path>> copies;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    long number = 0;
+    for (std::size_t i = prefix.size(); i < name.size() && name[i] >= '0' && name[i] <= '9' && number < 100000000; ++i)
+      number = number * 10 + (name[i] - '0');
+    copies.emplace_back(number, it->path());
+  }
+  long next = 1;
+  for (const auto& c : copies) next = std::max(next, c.first + 1);
+  char number[24];
+  std::snprintf(number, sizeof number, "%06ld", next);
+  const fs::path target = folder / (prefix + number + "-" + UtcStamp());
   if (::rename(path.c_str(), target.c_str()) != 0) {
     Log::Error("Cannot move " + path.string() + " aside: " + ErrnoText(errno));
     return std::nullopt;
   }
-  std::vector<fs::path> copies;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().rfind(prefix, 0) == 0) copies.push_back(it->path());
-  }
-  // The stamps sort by time.
+  copies.emplace_back(next, target);
   std::sort(copies.begin(), copies.end());
-  for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) < copies.size(); ++i) fs::remove(copies[i], ec);
+  const auto kept = static_cast<std::size_t>(std::max(keep, 1));
+  for (std::size_t i = 0; i + kept < copies.size(); ++i) fs::remove(copies[i].second, ec);
   return target;
 }
 

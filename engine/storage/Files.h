@@ -41,9 +41,9 @@ class Files {
   // Creates the folder and its missing parents; true when it exists afterwards.
   static bool CreateFolder(const std::filesystem::path& path, FileError* error = nullptr);
 
-  // Moves the file `path` into `folder` as "<name>.damaged-<UTC time stamp>" so that it can be
-  // recovered later, and deletes the oldest such copies of the same name beyond `keep`. The
-  // copy's path, or nothing (logged) when the move failed.
+  // Moves the file `path` into `folder` as "<name>.damaged-<number>-<UTC time stamp>" (the
+  // number counts up) so that it can be recovered later, and deletes the oldest such copies of
+  // the same name beyond `keep`. The copy's path, or nothing (logged) when the move failed.
   static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
                                                         const std::filesystem::path& folder, int keep = 3);
 
