@@ -3,9 +3,12 @@
 // save decrypts and loads with at least the progress confirmed before the kill, the settings
 // store opens, the saved configuration decrypts.
 //
-// Each round "plays" first: it raises the saved level by one through the game's own file writer
-// (that level is then confirmed on disk), launches the game on the same data folder and kills
-// it after a random delay.
+// Game rounds "play" first: they raise the saved level by one through the game's own file writer
+// (that level is then confirmed on disk), launch the game on the same data folder and kill it
+// after a random delay. Saver rounds then fork a process that runs the game's save owner and
+// saves progress over and over (a level and coins more each time, and a stored setting), telling
+// the parent each level whose save has returned; it is killed after a random delay, and the
+// last level it confirmed must be on disk.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,13 +24,18 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Core.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Reachability.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/LogData.h"
 #include "src/common/StaticData.h"
 #include "src/playerdata/FileHandler.h"
+#include "src/playerdata/RemoteValues.h"
 #include "src/playerdata/ServerDataJson.h"
+#include "src/playerdata/UserDataHandle.h"
+#include "src/services/FirebaseConfig.h"
 
 extern char** environ;
 
@@ -71,6 +79,45 @@ int CountDamagedCopies(const fs::path& dir) {
   return n;
 }
 
+constexpr const char* kSaverKey = "killtest_level";
+
+// The saving process: never returns.
+[[noreturn]] void RunSaver(const fs::path& dir, int confirmFd) {
+  engine::Reachability::SetOverride(false);
+  engine::Engine eng;
+  engine::SettingsStore::Open(dir);
+  // The configuration holder learns that the game started; saves are gated on it.
+  engine::GameObject::Create("FirebaseConfig")->AddComponent<FirebaseConfig>();
+  auto* owner = engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>();
+  auto text = FileHandler::ReadFile(StaticData::ServerData);
+  auto record = text && !text->empty() ? RecordJson::ReadServerData(*text) : std::nullopt;
+  if (record) {
+    owner->UserData = std::move(*record);
+  } else {
+    owner->UserData.AddDefault();
+  }
+  owner->OnDataReceive();  // the game has started: saves are written from now on
+  if (!RemoteValues::IsGameStarted()) ::_exit(4);
+  for (;;) {
+    auto& data = owner->UserData.CurrentData;
+    ++data.CurrentLevelIndex;
+    data.TotalCoins += 10;
+    owner->SaveLocalData();
+    engine::SettingsStore::Current().SetInt(kSaverKey, data.CurrentLevelIndex);
+    const int level = data.CurrentLevelIndex;
+    if (::write(confirmFd, &level, sizeof level) != sizeof level) ::_exit(3);
+    eng.Frame(1.0f / 60.0f);
+  }
+}
+
+// The last level the saver confirmed before it died; 0 when none.
+int LastConfirmed(int readFd) {
+  int level = 0;
+  int value = 0;
+  while (::read(readFd, &value, sizeof value) == sizeof value) level = value;
+  return level;
+}
+
 pid_t Launch(const std::string& game, const fs::path& dataDir, std::uint64_t seed) {
   std::vector<std::string> args = {game,         "--headless",     "--frames", "100000",
                                    "--data-dir", dataDir.string(), "--seed",   std::to_string(seed)};
@@ -99,8 +146,14 @@ int main(int argc, char** argv) {
   app.add_option("--kills", kills, "Number of kills")->check(CLI::PositiveNumber);
   app.add_option("--max-delay-ms", maxDelayMs, "Longest wait before a kill")->check(CLI::PositiveNumber);
   app.add_option("--seed", seed, "Seed of the kill delays");
+  int saverKills = -1;
+  int saverMaxDelayMs = 300;
+  app.add_option("--saver-kills", saverKills, "Kills of the saving process (default: as many as --kills)");
+  app.add_option("--saver-max-delay-ms", saverMaxDelayMs, "Longest wait before a saver kill")
+      ->check(CLI::PositiveNumber);
   app.add_option("--data-dir", dataDir, "Data folder to use (default: a fresh one, removed at the end)");
   CLI11_PARSE(app, argc, argv);
+  if (saverKills < 0) saverKills = kills;
 
   engine::Log::SetStderrLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
   LogData::IsLogEnable = false;
@@ -156,13 +209,57 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "killtest: %d kills (%d after the game had rewritten the save), %d failures: unreadable save %d, progress lost "
-      "%d, settings store damaged %d, configuration unreadable %d; confirmed level %d\n",
+      "killtest: %d kills of the game (%d after the game had rewritten the save), %d failures: unreadable save %d, "
+      "progress lost %d, settings store damaged %d, configuration unreadable %d; confirmed level %d\n",
       t.kills, t.afterAGameSave, t.Failures(), t.unreadableSave, t.progressLost, t.storeDamaged, t.configUnreadable,
       confirmed);
+  std::fflush(stdout);
+
+  // Saver rounds: kills in the middle of saving.
+  Tally s;
+  long saves = 0;
+  std::uniform_int_distribution<int> saverDelay(0, saverMaxDelayMs);
+  for (int round = 1; round <= saverKills && t.Failures() == 0; ++round) {
+    int fds[2];
+    if (::pipe(fds) != 0) return 2;
+    const int before = SavedLevel().value_or(0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      RunSaver(dir, fds[1]);
+    }
+    ::close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(saverDelay(rng)));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    const int last = LastConfirmed(fds[0]);
+    ::close(fds[0]);
+    ++s.kills;
+    if (last > 0) saves += last - before;
+    bool unreadable = false;
+    auto level = SavedLevel(&unreadable);
+    if (unreadable) ++s.unreadableSave;
+    if (!level || *level < std::max(last, before)) ++s.progressLost;
+    {
+      engine::SettingsStore store(dir);
+      if (!store.IsPersistent() || CountDamagedCopies(dir) > 0) ++s.storeDamaged;
+      if (last > 0 && store.GetInt(kSaverKey) < last - 1) ++s.progressLost;  // the setting of the save before
+    }
+    if (s.Failures() > 0) {
+      std::printf("killtest: saver round %d failed (unreadable save %d, progress lost %d, store damaged %d)\n", round,
+                  s.unreadableSave, s.progressLost, s.storeDamaged);
+      break;
+    }
+  }
+  if (saverKills > 0) {
+    std::printf(
+        "killtest: %d kills while saving (%ld saves confirmed), %d failures: unreadable save %d, progress lost %d, "
+        "settings store damaged %d; level on disk %d\n",
+        s.kills, saves, s.Failures(), s.unreadableSave, s.progressLost, s.storeDamaged, SavedLevel().value_or(0));
+  }
   if (ownFolder) {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  return t.Failures() == 0 ? 0 : 1;
+  return t.Failures() + s.Failures() == 0 ? 0 : 1;
 }
