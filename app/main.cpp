@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::SettingsStore::Open(engine::DataFolder::Path());
-  engine::CipherSettings::SetCurrent(engine::CipherSettings::Load(engine::DataFolder::Path()));
+  engine::CipherSettings::SetCurrent(engine::CipherSettings::Load());
 
   if (seed == 0)
     seed = headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

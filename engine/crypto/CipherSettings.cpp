@@ -12,8 +12,10 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Random.h"
+#include "engine/storage/DataFolder.h"
 
 namespace engine {
 namespace {
@@ -29,9 +31,21 @@ int HexValue(char c) {
   return -1;
 }
 
+// Whether only the user (or root) can change what `st` describes.
+bool OnlyUserCanWrite(const struct stat& st) {
+  return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::optional<nlohmann::json> ReadConfig(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  struct stat file {};
+  struct stat folder {};
+  if (::stat(path.c_str(), &file) != 0 || ::stat(path.parent_path().c_str(), &folder) != 0 ||
+      !OnlyUserCanWrite(file) || !OnlyUserCanWrite(folder)) {
+    Log::Warning("Cipher config " + path.string() + " can be changed by other users; ignored");
+    return std::nullopt;
+  }
   auto size = std::filesystem::file_size(path, ec);
   if (ec || size > kMaxConfigBytes) {
     Log::Warning("Cipher config " + path.string() + " is unreadable or too large; ignored");
@@ -40,7 +54,7 @@ std::optional<nlohmann::json> ReadConfig(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  auto json = ParseJson(text.str());
   if (json.is_discarded() || !json.is_object()) {
     Log::Warning("Cipher config " + path.string() + " is not a JSON object; ignored");
     return std::nullopt;
@@ -127,15 +141,18 @@ CipherSettings CipherSettings::Shipped() {
   return s;
 }
 
-std::filesystem::path CipherSettings::ConfigPath(const std::filesystem::path& dataFolder) {
-  auto folder = dataFolder.lexically_normal();
-  if (!folder.has_filename()) folder = folder.parent_path();
-  return folder.parent_path() / kConfigFileName;
+std::filesystem::path CipherSettings::ConfigPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    return (std::filesystem::path(xdg) / kConfigFolderName / kConfigFileName).lexically_normal();
+  auto home = DataFolder::Home();
+  if (home.empty()) return {};
+  return (home / ".config" / kConfigFolderName / kConfigFileName).lexically_normal();
 }
 
-CipherSettings CipherSettings::Load(const std::filesystem::path& dataFolder) {
-  auto configPath = ConfigPath(dataFolder);
-  auto config = ReadConfig(configPath);
+CipherSettings CipherSettings::Load() {
+  auto configPath = ConfigPath();
+  auto config = configPath.empty() ? std::nullopt : ReadConfig(configPath);
   auto name = configPath.string();
   CipherSettings s;
   s.fileKey = ResolveKey(kKeyEnv, config, "key", name);

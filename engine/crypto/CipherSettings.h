@@ -4,8 +4,10 @@
 // Each value is taken from the first source that has a valid one:
 //   1. the environment: FENNICK_CIPHER_KEY (file slot), FENNICK_CIPHER_TOURNAMENT_KEY,
 //      FENNICK_CIPHER_IV;
-//   2. the JSON file "fennick-cipher.json" in the parent folder of the data folder:
-//      {"key": "...", "tournamentKey": "...", "iv": "..."};
+//   2. the JSON file "fennick-cipher.json" in the user's configuration folder
+//      ($XDG_CONFIG_HOME/fennick/, else ~/.config/fennick/):
+//      {"key": "...", "tournamentKey": "...", "iv": "..."}; a file or folder that another user
+//      could change is ignored (warned);
 //   3. the values the game ships with.
 // A key is a text of exactly 32 bytes (used byte for byte as the AES-256 key). The IV is
 // written as 32 hex digits (16 bytes). Invalid values are skipped with a warning that never
@@ -19,6 +21,7 @@ namespace engine {
 
 struct CipherSettings {
   static constexpr const char* kConfigFileName = "fennick-cipher.json";
+  static constexpr const char* kConfigFolderName = "fennick";
   static constexpr const char* kKeyEnv = "FENNICK_CIPHER_KEY";
   static constexpr const char* kTournamentKeyEnv = "FENNICK_CIPHER_TOURNAMENT_KEY";
   static constexpr const char* kIvEnv = "FENNICK_CIPHER_IV";
@@ -29,9 +32,10 @@ struct CipherSettings {
 
   // The values the game ships with; both slots hold the same key text.
   static CipherSettings Shipped();
-  // Resolves every value as described above. `dataFolder` locates the config file.
-  static CipherSettings Load(const std::filesystem::path& dataFolder);
-  static std::filesystem::path ConfigPath(const std::filesystem::path& dataFolder);
+  // Resolves every value as described above.
+  static CipherSettings Load();
+  // The config file's path; empty when there is no home folder.
+  static std::filesystem::path ConfigPath();
 
   // Writes the config file atomically with mode 0600. False (logged) on failure.
   bool WriteConfig(const std::filesystem::path& path) const;

@@ -55,9 +55,37 @@ bool LooksLikeGuid(const std::string& s) {
   return true;
 }
 
-std::filesystem::path DefaultIdentityFile() {
-  auto folder = DataFolder::Path();
-  return folder.parent_path() / DeviceInfo::kIdentityFileName;
+std::filesystem::path DefaultIdentityFile() { return DataFolder::Path() / DeviceInfo::kIdentityFileName; }
+
+// Older builds kept the identity beside the data folder.
+std::filesystem::path LegacyIdentityFile() { return DataFolder::Path().parent_path() / DeviceInfo::kIdentityFileName; }
+
+std::optional<std::string> ReadIdentity(const std::filesystem::path& path, bool* damaged = nullptr) {
+  auto text = Files::ReadAll(path);
+  if (!text) return std::nullopt;
+  std::string id(*text);
+  while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+  if (LooksLikeGuid(id)) return id;
+  if (damaged) *damaged = true;
+  return std::nullopt;
+}
+
+// Moves an identity kept beside the data folder into it, once: the first data folder to start
+// adopts it, later ones make their own. Nothing when there is none to adopt.
+std::optional<std::string> AdoptLegacyIdentity(const std::filesystem::path& path) {
+  const auto legacy = LegacyIdentityFile();
+  if (legacy == path) return std::nullopt;
+  auto id = ReadIdentity(legacy);
+  if (!id) return std::nullopt;
+  FileError error;
+  if (!Files::WriteAtomic(path, *id + "\n", &error)) {
+    Log::Warning("Device identity could not be moved into the data folder: " + error.message);
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::remove(legacy, ec);
+  Log::Info("Device identity moved into the data folder: " + path.string());
+  return id;
 }
 }  // namespace
 
@@ -65,15 +93,19 @@ std::string DeviceInfo::UniqueDeviceIdentifier() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   if (!s.cachedId.empty()) return s.cachedId;
-  auto path = s.identityFile.empty() ? DefaultIdentityFile() : s.identityFile;
-  if (auto text = Files::ReadAll(path)) {
-    std::string id(*text);
-    while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
-    if (LooksLikeGuid(id)) {
-      s.cachedId = id;
-      return id;
+  const bool fixedFile = !s.identityFile.empty();
+  auto path = fixedFile ? s.identityFile : DefaultIdentityFile();
+  bool damaged = false;
+  if (auto id = ReadIdentity(path, &damaged)) {
+    s.cachedId = *id;
+    return *id;
+  }
+  if (damaged) Log::Warning("Device identity file is damaged; making a new identity.");
+  if (!fixedFile && !Files::Exists(path)) {
+    if (auto id = AdoptLegacyIdentity(path)) {
+      s.cachedId = *id;
+      return *id;
     }
-    Log::Warning("Device identity file is damaged; making a new identity.");
   }
   std::string id = NewDeviceGuid();
   FileError error;

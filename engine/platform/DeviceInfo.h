@@ -12,9 +12,10 @@ class DeviceInfo {
   static constexpr const char* kPlatformName = "Linux";
   static constexpr const char* kDefaultAppVersion = "1.0";
 
-  // A random GUID made once per machine user and kept in kIdentityFileName beside the data
-  // folder (its parent), so wiping the data folder or the settings keeps it. When the file
-  // cannot be written the id lives for this run only (logged). Never empty.
+  // A random GUID made once per data folder and kept in kIdentityFileName inside it (the data
+  // folder reset keeps it). An identity that older builds kept beside the folder is moved in by
+  // the first folder that finds none of its own. When the file cannot be written the id lives
+  // for this run only (logged). Never empty.
   static std::string UniqueDeviceIdentifier();
   // Where the identity is kept; empty restores the default. Forgets the cached id.
   static void SetIdentityFile(const std::filesystem::path& path);

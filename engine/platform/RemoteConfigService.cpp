@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FrameDelay.h"
 #include "engine/storage/Files.h"
@@ -56,7 +57,7 @@ struct LocalRemoteConfigService::State {
     if (serverFile.empty() || !Files::Exists(serverFile)) return out;
     auto text = Files::ReadAll(serverFile);
     if (!text) return out;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
+    auto json = ParseJson(*text);
     if (json.is_discarded() || !json.is_object()) {
       Log::Warning("Remote configuration file is not a JSON object: " + serverFile.string());
       return out;

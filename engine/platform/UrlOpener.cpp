@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -76,16 +77,60 @@ bool SpawnXdgOpen(const std::string& url) {
 }
 }  // namespace
 
+namespace {
+bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Characters a URL may hold unencoded (RFC 3986), less '$' and '\'' which the desktop opener's
+// shell script could act on.
+bool IsUrlChar(char c) {
+  if (std::isalnum(static_cast<unsigned char>(c))) return true;
+  return std::string_view("-._~:/?#[]@!&()*+,;=%").find(c) != std::string_view::npos;
+}
+
+// "host", "host:port" or "[v6]:port", before the first '/', '?' or '#'.
+bool IsAuthority(std::string_view a) {
+  if (a.empty()) return false;
+  std::string_view host = a;
+  std::string_view port;
+  if (a.front() == '[') {
+    auto close = a.find(']');
+    if (close == std::string_view::npos || close == 1) return false;
+    for (char c : a.substr(1, close - 1))
+      if (!IsHex(c) && c != ':' && c != '.') return false;
+    auto rest = a.substr(close + 1);
+    if (!rest.empty() && rest.front() != ':') return false;
+    port = rest.empty() ? rest : rest.substr(1);
+    host = {};
+  } else if (auto colon = a.find(':'); colon != std::string_view::npos) {
+    host = a.substr(0, colon);
+    port = a.substr(colon + 1);
+    if (host.empty()) return false;
+  }
+  for (char c : host)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+  if (a.size() != host.size() && port.empty() && a.front() != '[') return false;
+  if (port.size() > 5) return false;
+  for (char c : port)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+}  // namespace
+
 bool UrlOpener::IsAllowed(std::string_view url) {
-  auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
-  std::string l = lower(url.substr(0, 8));
-  if (url.find_first_of(" \t\r\n") != std::string_view::npos) return false;
-  if (l.starts_with("file://")) return IsLocalFileAllowed(url);
-  return l.starts_with("http://") || l.starts_with("https://") || l.starts_with("mailto:");
+  if (url.size() > kMaxLength) return false;
+  for (std::size_t i = 0; i < url.size(); ++i) {
+    if (!IsUrlChar(url[i])) return false;  // controls, NUL, spaces, non-ASCII, quotes, backticks, '$'
+    if (url[i] == '%' && (i + 2 >= url.size() || !IsHex(url[i + 1]) || !IsHex(url[i + 2]))) return false;
+  }
+  std::string scheme;
+  for (char c : url.substr(0, url.find(':'))) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme == "mailto") return url.size() > 7;
+  if (scheme == "file") return IsLocalFileAllowed(url);
+  if (scheme != "http" && scheme != "https") return false;
+  auto rest = url.substr(scheme.size() + 1);
+  if (rest.substr(0, 2) != "//") return false;
+  rest.remove_prefix(2);
+  return IsAuthority(rest.substr(0, rest.find_first_of("/?#")));
 }
 
 bool UrlOpener::Open(std::string_view url) {

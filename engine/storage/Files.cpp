@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -77,12 +81,47 @@ bool IsStrictlyInside(const fs::path& target, const fs::path& base) {
   return t != target.end();
 }
 
+constexpr std::string_view kDamagedTag = ".damaged-";
+constexpr std::string_view kTemporaryTag = ".tmp-";
+// Kept by DeviceInfo in the data folder.
+constexpr std::string_view kIdentityFileName = "fennick-device-id";
+
 bool IsKeptInDataFolder(std::string_view name) {
+  if (name == kIdentityFileName || name.find(kDamagedTag) != std::string_view::npos) return true;
   std::string_view store = SettingsStore::kFileName;
   if (name.substr(0, store.size()) != store) return false;
   auto rest = name.substr(store.size());
   return rest.empty() || rest == "-wal" || rest == "-shm" || rest == "-journal";
 }
+
+std::string UtcStamp() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  const std::time_t t = system_clock::to_time_t(now);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return buf;
+}
+
+// The writer's process id in a temporary file name ".<name>.tmp-<pid>-<n>-<stamp>"; 0 when the
+// name is not one.
+long TemporaryFileWriter(std::string_view name) {
+  if (name.empty() || name[0] != '.') return 0;
+  auto at = name.rfind(kTemporaryTag);
+  if (at == std::string_view::npos) return 0;
+  long pid = 0;
+  for (std::size_t i = at + kTemporaryTag.size(); i < name.size() && name[i] != '-'; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 100000000) return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+bool ProcessIsGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 struct RemoveState {
   int firstError = 0;
@@ -291,6 +330,62 @@ bool Files::CreateFolder(const fs::path& path, FileError* error) {
   if (fs::is_directory(path)) return true;
   SetError(error, ec ? ec.value() : ENOTDIR, path);
   return false;
+}
+
+std::optional<fs::path> Files::MoveAside(const fs::path& path, const fs::path& folder, int keep) {
+  std::error_code ec;
+  const std::string prefix = path.filename().string() + std::string(kDamagedTag);
+  fs::create_directories(folder, ec);
+  // "<name>.damaged-<number>-<UTC stamp>": the number orders the copies (the clock may step back).
+  std::vector<std::pair<long, fs::path>> copies;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    long number = 0;
+    for (std::size_t i = prefix.size(); i < name.size() && name[i] >= '0' && name[i] <= '9' && number < 100000000; ++i)
+      number = number * 10 + (name[i] - '0');
+    copies.emplace_back(number, it->path());
+  }
+  long next = 1;
+  for (const auto& c : copies) next = std::max(next, c.first + 1);
+  char number[24];
+  std::snprintf(number, sizeof number, "%06ld", next);
+  const fs::path target = folder / (prefix + number + "-" + UtcStamp());
+  if (::rename(path.c_str(), target.c_str()) != 0) {
+    Log::Error("Cannot move " + path.string() + " aside: " + ErrnoText(errno));
+    return std::nullopt;
+  }
+  copies.emplace_back(next, target);
+  std::sort(copies.begin(), copies.end());
+  const auto kept = static_cast<std::size_t>(std::max(keep, 1));
+  for (std::size_t i = 0; i + kept < copies.size(); ++i) fs::remove(copies[i].second, ec);
+  return target;
+}
+
+int Files::RemoveStaleTemporaryFiles(const fs::path& folder) {
+  int removed = 0;
+  const auto now = fs::file_time_type::clock::now();
+  auto sweep = [&](const fs::path& dir, int depth, auto& self) -> void {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      const auto status = it->symlink_status(ec);
+      if (ec) continue;
+      if (fs::is_directory(status)) {
+        if (depth == 0) self(it->path(), 1, self);
+        continue;
+      }
+      if (!fs::is_regular_file(status)) continue;
+      const long pid = TemporaryFileWriter(it->path().filename().string());
+      if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+      const auto written = fs::last_write_time(it->path(), ec);
+      const bool old = !ec && now - written > std::chrono::hours(1);
+      if (!old && !ProcessIsGone(pid)) continue;
+      if (fs::remove(it->path(), ec)) ++removed;
+    }
+  };
+  sweep(folder, 0, sweep);
+  if (removed > 0) Log::Info("Removed " + std::to_string(removed) + " leftover temporary files in " + folder.string());
+  return removed;
 }
 
 RemoveResult Files::RemoveAllInsideDataFolder(const fs::path& path, std::string* error) {

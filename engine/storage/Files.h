@@ -41,12 +41,24 @@ class Files {
   // Creates the folder and its missing parents; true when it exists afterwards.
   static bool CreateFolder(const std::filesystem::path& path, FileError* error = nullptr);
 
+  // Moves the file `path` into `folder` as "<name>.damaged-<number>-<UTC time stamp>" (the
+  // number counts up) so that it can be recovered later, and deletes the oldest such copies of
+  // the same name beyond `keep`. The copy's path, or nothing (logged) when the move failed.
+  static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path,
+                                                        const std::filesystem::path& folder, int keep = 3);
+
+  // Deletes the temporary files that WriteAtomic leaves when its process dies before the rename,
+  // in `folder` and the folders directly below it: those whose writer process is gone, or that
+  // are older than an hour. The number deleted.
+  static int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
   // Deletes `path` (a file, link or folder with everything below it) when it lies inside the
   // current data folder. Refused: an empty path, "/", the home folder, and anything whose
   // canonical location is not inside the canonical data folder. Links are removed, never followed.
   // Folders missing owner permissions get them first, so read-only trees can go.
-  // Given the data folder itself, it empties the folder and keeps the folder and the settings
-  // store's files ("settings.db" and its journal files).
+  // Given the data folder itself, it empties the folder and keeps the folder, the settings
+  // store's files ("settings.db" and its journal files), the device identity and the copies that
+  // MoveAside put there.
   // On a partial failure it carries on with the rest and reports the first error.
   // Pending background writes (FileWriter) finish first.
   static RemoveResult RemoveAllInsideDataFolder(const std::filesystem::path& path, std::string* error = nullptr);

@@ -1,13 +1,19 @@
 #include "engine/storage/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 namespace {
@@ -42,6 +48,19 @@ struct StatementUse {
   }
 };
 
+constexpr int kOpenAttempts = 3;
+constexpr auto kRetryPause = std::chrono::milliseconds(200);
+
+// SQLite creates its files with the umask's permissions; the store holds ids and tokens, so the
+// file is made private first (the journal files take the database file's mode).
+void CreatePrivate(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+  ::close(fd);
+}
+
 bool IsDamaged(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -53,6 +72,7 @@ struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   fs::path file;
   bool persistent = false;
+  bool fellBack = false;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
   sqlite3_stmt* del = nullptr;
@@ -126,30 +146,41 @@ struct SettingsStore::Impl {
 SettingsStore::SettingsStore(const fs::path& folder) : impl_(std::make_unique<Impl>()) {
   if (!folder.empty()) {
     impl_->file = folder / kFileName;
-    int rc = impl_->TryOpen(impl_->file.string());
-    if (rc != SQLITE_OK && IsDamaged(rc)) {
-      Log::Error("Settings store " + impl_->file.string() + " is damaged (" + sqlite3_errstr(rc) +
-                 "); moved aside and started afresh");
-      impl_->Close();
-      std::error_code ec;
-      auto damaged = impl_->file;
-      damaged += ".damaged";
-      fs::rename(impl_->file, damaged, ec);
-      for (const char* suffix : {"-wal", "-shm"}) {
-        auto side = impl_->file;
-        side += suffix;
-        fs::remove(side, ec);
-      }
+    int rc = SQLITE_OK;
+    for (int attempt = 1; attempt <= kOpenAttempts; ++attempt) {
+      CreatePrivate(impl_->file);
       rc = impl_->TryOpen(impl_->file.string());
-    }
-    if (rc == SQLITE_OK) {
-      impl_->persistent = true;
-      return;
+      if (rc != SQLITE_OK && IsDamaged(rc)) {
+        impl_->Close();
+        auto copy = Files::MoveAside(impl_->file, folder);
+        Log::Error("Settings store " + impl_->file.string() + " is damaged (" + sqlite3_errstr(rc) + "); " +
+                   (copy ? "moved aside to " + copy->string() + " and started afresh" : "it cannot be moved aside"));
+        if (copy) {
+          std::error_code ec;
+          for (const char* suffix : {"-wal", "-shm"}) {
+            auto side = impl_->file;
+            side += suffix;
+            fs::remove(side, ec);
+          }
+          CreatePrivate(impl_->file);
+          rc = impl_->TryOpen(impl_->file.string());
+        }
+      }
+      if (rc == SQLITE_OK) {
+        impl_->persistent = true;
+        return;
+      }
+      impl_->Close();
+      if (attempt < kOpenAttempts) {
+        Log::Warning("Settings store " + impl_->file.string() + " cannot be opened (" + sqlite3_errstr(rc) +
+                     "); trying again");
+        std::this_thread::sleep_for(kRetryPause);
+      }
     }
     Log::Error("Settings store " + impl_->file.string() + " cannot be opened (" + sqlite3_errstr(rc) +
                "); settings are kept in memory only");
-    impl_->Close();
     impl_->file.clear();
+    impl_->fellBack = true;
   }
   if (impl_->TryOpen(":memory:") != SQLITE_OK) {
     Log::Error("Settings store: cannot open an in-memory database: " + impl_->LastError());
@@ -160,6 +191,7 @@ SettingsStore::SettingsStore(const fs::path& folder) : impl_(std::make_unique<Im
 SettingsStore::~SettingsStore() = default;
 
 bool SettingsStore::IsPersistent() const { return impl_->persistent; }
+bool SettingsStore::FellBackToMemory() const { return impl_->fellBack; }
 const fs::path& SettingsStore::FilePath() const { return impl_->file; }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) {

@@ -21,15 +21,20 @@ class SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.db";
 
-  // Opens (or creates) `folder`/settings.db. An empty folder gives an in-memory store. A file
-  // that is not a readable database is moved aside to "settings.db.damaged" and a fresh one is
-  // made; when even that fails the store works in memory (IsPersistent() false).
+  // Opens (or creates, mode 0600) `folder`/settings.db. An empty folder gives an in-memory
+  // store. A file that is not a readable database is moved aside (Files::MoveAside, the last
+  // three copies kept) and a fresh one is made. Any other failure (locked, I/O error, read-only
+  // folder) is tried three times in all, 0.2 s apart; after that the store works in memory
+  // (IsPersistent() false, FellBackToMemory() true) and leaves the file as it is.
   explicit SettingsStore(const std::filesystem::path& folder);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   bool IsPersistent() const;
+  // True when a folder was given but its store could not be opened: what was stored before is
+  // out of reach for this run, so nothing may be taken as missing from it.
+  bool FellBackToMemory() const;
   const std::filesystem::path& FilePath() const;  // empty for an in-memory store
 
   int GetInt(std::string_view key, int defaultValue = 0);

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/JsonText.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/backend/ServerDataConfig.h"
 #include "src/backend/URL.h"
@@ -27,7 +28,7 @@ std::optional<nlohmann::json> ReadAnswer(const std::string& body, std::string& p
   auto decrypted = EncryptionData::Decrypt(body, &error);
   if (!decrypted) return std::nullopt;
   plain = *decrypted;
-  auto json = nlohmann::json::parse(plain, nullptr, false);
+  auto json = engine::ParseJson(plain);
   if (json.is_discarded() || !json.is_object()) {
     error = "the answer is not a JSON object";
     return std::nullopt;

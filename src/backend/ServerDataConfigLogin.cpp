@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/JsonText.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/backend/ServerDataConfig.h"
@@ -100,7 +101,7 @@ void ServerDataConfig::RequestLoginUserData(Callback callback) {
 bool ServerDataConfig::HandleLoginAnswer(const std::string& body) {
   std::string error;
   auto plain = EncryptionData::Decrypt(body, &error);
-  nlohmann::json answer = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
+  nlohmann::json answer = plain ? engine::ParseJson(*plain) : nlohmann::json();
   if (!plain || answer.is_discarded() || !answer.is_object()) {
     if (plain) error = "the answer is not a JSON object";
     LogData::LogError("Error in TestResponse: " + error);

@@ -3,6 +3,7 @@
 // the wrong type keeps the field's current value, and nothing here throws a JSON error.
 // Each record's from_json calls these with the rules of its file format.
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,7 +16,7 @@ using Json = nlohmann::ordered_json;
 struct JsonField {
   // Which JSON numbers an integer or enum field takes.
   enum class Numbers {
-    Any,       // any number; a fraction is cut toward zero, and one too large for the field is refused
+    Any,       // any number; a fraction is cut toward zero; a value outside the field's range is refused
     Integers,  // integers only ("7", not "7.0" or "7e0")
   };
   // What a list key that is absent, null or not an array does to the list.
@@ -83,8 +84,23 @@ struct JsonField {
  private:
   template <class I>
   static bool ReadInteger(const Json& v, I& out, Numbers numbers) {
+    if (v.is_number_unsigned()) {
+      // A whole number out of the field's range is refused like a fraction out of range.
+      const auto value = v.template get<std::uint64_t>();
+      if (value > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return false;
+      out = static_cast<I>(value);
+      return true;
+    }
     if (v.is_number_integer()) {
-      out = v.template get<I>();
+      const auto value = v.template get<std::int64_t>();
+      if constexpr (std::is_signed_v<I>) {
+        if (value < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
+            value > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
+          return false;
+      } else {
+        if (value < 0 || static_cast<std::uint64_t>(value) > std::numeric_limits<I>::max()) return false;
+      }
+      out = static_cast<I>(value);
       return true;
     }
     if (numbers == Numbers::Integers || !v.is_number_float()) return false;

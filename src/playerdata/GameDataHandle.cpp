@@ -51,6 +51,12 @@ const ConstantSettings& GameDataHandle::ConstantData() {
 
 void GameDataHandle::ReadDefaults(std::function<void(bool)> onComplete) {
   Event(EVENT_CODE::FIREBASE_READ_DEFAULTS_STARTED);
+  engine::Files::RemoveStaleTemporaryFiles(engine::DataFolder::Path());
+  readingDefaults_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{readingDefaults_};
   bool reported = false;
   auto report = [&](bool ok) {
     reported = true;
@@ -123,6 +129,20 @@ void GameDataHandle::GameData() {
     AccessLocalData();
     return;
   }
+  // The first-run flag lives in the settings store; a store that could not be opened, or one
+  // that was lost, must not make an existing save look like a first run.
+  if (settings.FellBackToMemory()) {
+    LogData::LogError("Settings store unavailable: playing on memory settings, the local data is kept.");
+    AccessLocalData();
+    return;
+  }
+  if (HasReadableSave()) {
+    LogData::LogWarning("First-run flag missing but a readable save exists: not a first run.");
+    settings.SetInt(StaticData::GameDataStore, 1);
+    AccessLocalData();
+    return;
+  }
+  MoveAsideUnreadableSave();
   settings.DeleteAll();
   Event(EVENT_CODE::GAME_DATA_RESET_STARTED);
   DeleteDataFolder();
@@ -136,8 +156,8 @@ void GameDataHandle::DeleteDataFolder() {
   engine::SettingsStore::Current().SetInt(StaticData::GameDataStore, 1);
   const auto folder = engine::DataFolder::Path();
   if (engine::Files::Exists(folder)) {
-    // Empties the app's own data folder only; the settings store and the device identity
-    // (kept beside the folder) are not touched.
+    // Empties the app's own data folder; the settings store, the device identity and the
+    // moved-aside copies of damaged files stay.
     std::string error;
     const auto result = engine::Files::RemoveAllInsideDataFolder(folder, &error);
     if (result == engine::RemoveResult::AccessError) {
@@ -171,6 +191,20 @@ void GameDataHandle::AccessLocalData() {
   LogData::Log("Finished AccessLocalData method.");
 }
 
+bool GameDataHandle::HasReadableSave() {
+  if (!FileHandler::FileExits(StaticData::ServerData)) return false;
+  auto text = FileHandler::ReadFile(StaticData::ServerData);
+  return text && !text->empty() && RecordJson::ReadServerData(*text).has_value();
+}
+
+void GameDataHandle::MoveAsideUnreadableSave() {
+  // Kept for recovery (another key, a damaged disk): the reset that follows would delete it.
+  const auto file = engine::DataFolder::Path() / StaticData::ServerData / StaticData::ServerData;
+  if (!engine::Files::Exists(file)) return;
+  if (auto copy = engine::Files::MoveAside(file, engine::DataFolder::Path()))
+    LogData::LogWarning("Unreadable ServerData moved to " + copy->string());
+}
+
 void GameDataHandle::ProcessServerData() {
   std::string error;
   auto text = FileHandler::ReadFile(StaticData::ServerData, &error);
@@ -179,6 +213,7 @@ void GameDataHandle::ProcessServerData() {
   if (!text || (!text->empty() && !record)) {
     LogData::LogError("Exception reading or processing ServerData: " + error);
     Event(EVENT_CODE::SERVER_DATA_PROCESSING_FAILED, error);
+    MoveAsideUnreadableSave();
     ResetLocalData();
     return;
   }
@@ -192,7 +227,9 @@ void GameDataHandle::ProcessServerData() {
 void GameDataHandle::ResetLocalData() {
   LogData::Log("Local data not found, resetting.");
   engine::SettingsStore::Current().DeleteAll();
-  DeleteDataFolder();
+  // With the settings store out of reach at start the folder's state is unknown: nothing on
+  // disk goes.
+  if (!(readingDefaults_ && engine::SettingsStore::Current().FellBackToMemory())) DeleteDataFolder();
   if (auto* owner = Tobrel::UserDataHandle::Instance()) owner->SetDefault();
   LogData::Log("Local data cache cleared.");
   LogData::Log("LocalData reset completed.");

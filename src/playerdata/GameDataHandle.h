@@ -29,5 +29,8 @@ class GameDataHandle : public SingletonBehaviour<GameDataHandle> {
   void GameData();
   void AccessLocalData();
   void ProcessServerData();
+  static bool HasReadableSave();
+  static void MoveAsideUnreadableSave();
+  bool readingDefaults_ = false;
   void DeleteDataFolder();
 };

@@ -10,6 +10,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "src/backend/ServerDataConfig.h"
 #include "src/common/LogData.h"
+#include "src/common/SaturatingMath.h"
 #include "src/common/StaticData.h"
 #include "src/common/TimeHelper.h"
 #include "src/playerdata/PlayerRecords.h"
@@ -89,9 +90,13 @@ const LevelHandle::LevelData* SDE::GetCurrentData(int index) {
 
 float SDE::OneStarScore(int balls) { return static_cast<float>(balls) * 1000.0f / 2.5f; }
 int SDE::TwoStarScore(int balls, int moves) {
-  return balls * 1000 + static_cast<int>(std::floor((moves - balls) * 0.5)) * 250;
+  const auto spare = static_cast<std::int64_t>(moves) - balls;
+  const auto half = spare >= 0 ? spare / 2 : -((-spare + 1) / 2);  // floor of spare / 2
+  return SaturatingMath::Clamp(static_cast<std::int64_t>(balls) * 1000 + half * 250);
 }
-int SDE::ThreeStarScore(int balls, int moves) { return balls * 1000 + (moves - balls) * 250; }
+int SDE::ThreeStarScore(int balls, int moves) {
+  return SaturatingMath::Clamp(static_cast<std::int64_t>(balls) * 1000 + (static_cast<std::int64_t>(moves) - balls) * 250);
+}
 
 namespace {
 SDE::LevelShape CurrentShape() {
@@ -159,7 +164,7 @@ void SDE::AddLives(int amount) {
   auto* data = Current();
   if (!data) return;
   const int max = RemoteValues::InitialLives();
-  data->TotalLives = std::min(data->TotalLives + amount, max);
+  data->TotalLives = std::min(SaturatingMath::Add(data->TotalLives, amount), max);
   LogData::Log("Added " + std::to_string(amount) + " lives. New total: " + std::to_string(data->TotalLives) + "/" +
                std::to_string(max));
 }
@@ -196,7 +201,7 @@ int SDE::GetPowerUpCount(PowerUpType kind) {
 bool SDE::SetPowerUpCount(PowerUpType kind, int delta) {
   auto* entry = Entry(kind);
   if (!entry) return false;
-  entry->Count += delta;
+  entry->Count = SaturatingMath::Add(entry->Count, delta);
   LogData::Log(std::string("Set Count for ") + ToString(kind) + " to: " + std::to_string(delta));
   return true;
 }
@@ -361,7 +366,7 @@ void SDE::AddToQueueRewards(const PowerUpData* reward) {
   auto& queue = owner->UserData.PendingRewards.RewardData;
   for (auto& entry : queue) {
     if (entry.PowerUpTypes == reward->PowerUpTypes) {
-      entry.Count += reward->Count;
+      entry.Count = SaturatingMath::Add(entry.Count, reward->Count);
       LogData::Log(std::string("Updated existing pending reward: ") + ToString(entry.PowerUpTypes) +
                    ", New Count: " + std::to_string(entry.Count));
       return;
@@ -401,10 +406,10 @@ void SDE::RestoreQueueRewards() {
       if (auto* coins = UserScoreHandle::Instance()) {
         coins->AddCoins(reward.Count);
       } else {
-        SetCoins(GetTotalCoins() + reward.Count);
+        SetCoins(SaturatingMath::Add(GetTotalCoins(), reward.Count));
       }
     } else {
-      entry->Count += reward.Count;
+      entry->Count = SaturatingMath::Add(entry->Count, reward.Count);
     }
   }
   SaveData();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "src/common/JsonField.h"
 #include "src/playerdata/JsonTextWriter.h"
 
@@ -311,6 +312,10 @@ std::optional<SDE::UserProfile> ReadUserProfile(std::string_view text, std::stri
 
 std::optional<Json> Parse(std::string_view text, std::string* error) {
   try {
+    if (!engine::JsonDepthWithin(text)) {
+      if (error) *error = "nested too deeply";
+      return std::nullopt;
+    }
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
     if (error) *error = e.what();

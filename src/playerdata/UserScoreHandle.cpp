@@ -1,10 +1,11 @@
 #include "src/playerdata/UserScoreHandle.h"
 
 #include "src/common/LogData.h"
+#include "src/common/SaturatingMath.h"
 #include "src/playerdata/ServerDataExtension.h"
 
 void UserScoreHandle::AddCoins(int amount) {
-  const int total = ServerDataExtension::SetCoins(ServerDataExtension::GetTotalCoins() + amount);
+  const int total = ServerDataExtension::SetCoins(SaturatingMath::Add(ServerDataExtension::GetTotalCoins(), amount));
   LogData::Log("Added " + std::to_string(amount) + " coins. New total: " + std::to_string(total));
   OnScoreUpdate.Invoke(total);
 }

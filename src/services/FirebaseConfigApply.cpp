@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/PlatformServices.h"
+#include "engine/core/JsonText.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/BinaryData.h"
 #include "src/common/LogData.h"
@@ -68,7 +69,7 @@ void ReadJson(const std::string& key, const std::string& text, T& field) {
     LogData::LogWarning(key + " returned an empty or null JSON string.");
     return;
   }
-  auto j = Json::parse(text, nullptr, false);
+  auto j = engine::ParseJson<Json>(text);
   if (j.is_discarded() || !j.is_object()) {
     LogData::Log("Failed to parse JSON for " + key + ": " +
                  (j.is_discarded() ? "not valid JSON" : "not a JSON object"));

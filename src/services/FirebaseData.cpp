@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/RemoteConfigDefaults.h"
@@ -51,7 +52,7 @@ std::string FirebaseData::ToJson(const StaticRemoteData& data) {
 
 std::optional<FirebaseData::StaticRemoteData> FirebaseData::FromJson(std::string_view text, std::string* error,
                                                                      const StaticRemoteData* base) {
-  auto j = Json::parse(text.begin(), text.end(), nullptr, false);
+  auto j = engine::ParseJson<Json>(text);
   if (j.is_discarded() || !j.is_object()) {
     if (error) *error = j.is_discarded() ? "not valid JSON" : "not a JSON object";
     return std::nullopt;

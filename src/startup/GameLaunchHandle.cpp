@@ -32,6 +32,7 @@
 #include "src/ui/MenuManager.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PrivacyPolicy.h"
+#include "src/ui/StorageNotice.h"
 
 using Tobrel::ProcessConfig;
 using Tobrel::Scripts::CommonUI::MenuManager;
@@ -198,6 +199,7 @@ engine::Routine GameLaunchHandle::ReadLocalDataAndServices() {
   } else {
     LogData::LogError("Failed to read default data.");
   }
+  if (engine::SettingsStore::Current().FellBackToMemory()) Tobrel::Scripts::CommonUI::StorageNotice::Show();
   auto reported = std::make_shared<bool>(false);
   if (FirebaseConfig* config = FirebaseConfig::Instance()) {
     config->Initialize([reported](bool) { *reported = true; });

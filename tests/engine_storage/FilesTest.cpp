@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <vector>
 
 #include "StorageTestSupport.h"
 #include "engine/storage/Files.h"
@@ -31,6 +34,46 @@ TEST(Files, WriteAtomicCreatesAndReplaces) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, MoveAsideKeepsTheLastThreeCopies) {
+  testsupport::TempDir dir;
+  auto file = dir.path() / "sub" / "ServerData";
+  fs::create_directories(file.parent_path());
+  std::vector<fs::path> copies;
+  for (int i = 0; i < 5; ++i) {
+    WriteRaw(file, "copy " + std::to_string(i));
+    auto copy = Files::MoveAside(file, dir.path());
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(fs::exists(file));
+    copies.push_back(*copy);
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    if (e.is_regular_file()) left.push_back(*Files::ReadAll(e.path()));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"copy 2", "copy 3", "copy 4"}));
+  EXPECT_EQ(copies[4].filename().string().rfind("ServerData.damaged-", 0), 0u);
+  EXPECT_FALSE(Files::MoveAside(dir.path() / "missing", dir.path()));
+}
+
+TEST(Files, StaleTemporaryFilesAreRemoved) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir.path() / "ServerData" / "deeper");
+  const std::string self = std::to_string(getpid());
+  const auto dead = dir.path() / "ServerData" / ".ServerData.tmp-999999999-3-42";
+  const auto mine = dir.path() / "ServerData" / (".ServerData.tmp-" + self + "-0-1");
+  const auto oldLive = dir.path() / (".x.tmp-" + std::to_string(getppid()) + "-0-1");
+  const auto tooDeep = dir.path() / "ServerData" / "deeper" / ".ServerData.tmp-999999999-0-1";
+  const auto notTemporary = dir.path() / "ServerData" / "ServerData";
+  for (const auto& p : {dead, mine, oldLive, tooDeep, notTemporary}) WriteRaw(p, "x");
+  fs::last_write_time(oldLive, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  EXPECT_EQ(Files::RemoveStaleTemporaryFiles(dir.path()), 2);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_FALSE(fs::exists(oldLive));
+  EXPECT_TRUE(fs::exists(mine));
+  EXPECT_TRUE(fs::exists(tooDeep));
+  EXPECT_TRUE(fs::exists(notTemporary));
 }
 
 TEST(Files, WriteAtomicReportsAMissingFolder) {

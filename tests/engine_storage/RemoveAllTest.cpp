@@ -118,6 +118,8 @@ TEST_F(RemoveAllTest, RemovesReadOnlyTreesWithoutTouchingLinkTargets) {
 }
 
 TEST_F(RemoveAllTest, EmptyingTheDataFolderKeepsTheFolderAndTheSettingsStore) {
+  ASSERT_TRUE(Files::WriteAtomic(data / "fennick-device-id", "id"));
+  ASSERT_TRUE(Files::WriteAtomic(data / "ServerData.damaged-000001-20300101T000000.000Z", "old"));
   engine::SettingsStore store(data);
   ASSERT_TRUE(store.IsPersistent());
   ASSERT_TRUE(store.SetInt("user_data_store_once", 1));
@@ -126,6 +128,8 @@ TEST_F(RemoveAllTest, EmptyingTheDataFolderKeepsTheFolderAndTheSettingsStore) {
   EXPECT_FALSE(fs::exists(data / "ServerData"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(data / "link")));
   EXPECT_TRUE(fs::exists(data / engine::SettingsStore::kFileName));
+  EXPECT_TRUE(fs::exists(data / "fennick-device-id"));
+  EXPECT_TRUE(fs::exists(data / "ServerData.damaged-000001-20300101T000000.000Z"));
   ExpectOutsideIntact();
   // The open store keeps working, and what it wrote before and after survives a reopen.
   ASSERT_TRUE(store.SetInt("after", 2));

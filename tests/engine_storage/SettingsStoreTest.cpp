@@ -108,7 +108,13 @@ TEST(SettingsStore, DamagedFileIsMovedAsideAndReplaced) {
   std::ofstream(dir.path() / "settings.db") << std::string(4096, 'Z');
   SettingsStore store(dir.path());
   EXPECT_TRUE(store.IsPersistent());
-  EXPECT_TRUE(fs::exists(dir.path() / "settings.db.damaged"));
+  EXPECT_FALSE(store.FellBackToMemory());
+  int copies = 0;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    copies += e.path().filename().string().rfind("settings.db.damaged-", 0) == 0;
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(fs::status(dir.path() / "settings.db").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(store.HasKey("anything"));
   EXPECT_TRUE(store.SetInt("fresh", 1));
   SettingsStore reopened(dir.path());
@@ -120,6 +126,7 @@ TEST(SettingsStore, UnwritableFolderFallsBackToMemory) {
   std::ofstream(dir.path() / "not-a-folder") << "x";
   SettingsStore store(dir.path() / "not-a-folder");
   EXPECT_FALSE(store.IsPersistent());
+  EXPECT_TRUE(store.FellBackToMemory());
   EXPECT_TRUE(store.SetInt("k", 4));
   EXPECT_EQ(store.GetInt("k"), 4);
 }

@@ -2,6 +2,7 @@
 // back until the map is 90 % loaded, and an offline launch that still reaches the map.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "FlowWorld.h"
@@ -15,6 +16,11 @@
 #include "src/common/StaticData.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/playerdata/UnbiasedTime.h"
+#include "src/playerdata/FileHandler.h"
+#include "src/playerdata/ServerDataJson.h"
+#include "src/playerdata/UserDataHandle.h"
+#include "src/ui/StorageNotice.h"
+#include "support/TempDir.h"
 #include "src/services/FirebaseData.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/ProcessConfig.h"
@@ -258,8 +264,7 @@ TEST(LaunchBadLoginAnswer, ReportsFailureAndReachesTheMap) {
     world.Load("launch");
     ServerDataConfig* backend = ServerDataConfig::Instance();
     ASSERT_NE(backend, nullptr);
-    backend->Environment = Environment::Local;
-    backend->API = ServerAPI::WithLocalBase(server.BaseUrl());
+    ASSERT_TRUE(backend->UseBackend({server.BaseUrl(), ""}));
     ASSERT_TRUE(world.RunUntil(
         [] {
           auto* l = GameLaunchHandle::Instance();
@@ -288,3 +293,31 @@ TEST(LaunchAgain, ReturningPlayerGetsAWelcomeText) {
   const auto& texts = launch->Strings;
   EXPECT_NE(std::find(texts.begin(), texts.end(), launch->ProcessText->text), texts.end());
 }
+
+namespace {
+
+// A settings store that cannot be opened (a folder in its place): the launch plays on memory
+// settings, keeps the save and says so on screen.
+TEST(LaunchWithoutSettings, KeepsTheSaveAndSaysSoOnScreen) {
+  testsupport::TempDir dir("fennick-nostore");
+  std::filesystem::create_directory(dir.path() / engine::SettingsStore::kFileName);
+  flowtest::FlowOptions options;
+  options.dataDir = dir.str();
+  FlowWorld world(options);
+  ASSERT_TRUE(engine::SettingsStore::Current().FellBackToMemory());
+  ServerDataExtension::ServerData record;
+  record.AddDefault();
+  record.CurrentData.CurrentLevelIndex = 7;
+  ASSERT_TRUE(Tobrel::Demo::FileHandler::SaveToJSON(RecordJson::Write(record), StaticData::ServerData));
+  GameLaunchHandle::AutoEnter = false;
+  world.Load("launch");
+  ASSERT_TRUE(world.RunUntil([] { return engine::Engine::Current().Find("StorageNotice/Band/Text") != nullptr; }, 600));
+  auto* line = engine::Engine::Current().Find("StorageNotice/Band/Text")->GetComponent<engine::Text>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text, Tobrel::Scripts::CommonUI::StorageNotice::kText);
+  ASSERT_TRUE(world.RunUntil([] { return Tobrel::UserDataHandle::Instance() != nullptr; }, 60));
+  EXPECT_EQ(Tobrel::UserDataHandle::Instance()->UserData.CurrentData.CurrentLevelIndex, 7);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "ServerData" / "ServerData"));
+}
+
+}  // namespace

@@ -165,8 +165,7 @@ TEST(Scenario, WonLevelUploadCarriesTheNextLevelAndTheScore) {
   LaunchToMap(world, [&] {
     ServerDataConfig* backend = ServerDataConfig::Instance();
     ASSERT_NE(backend, nullptr);
-    backend->Environment = Environment::Local;
-    backend->API = ServerAPI::WithLocalBase(server.BaseUrl());
+    ASSERT_TRUE(backend->UseBackend({server.BaseUrl(), ""}));
   });
   server.ClearRequests();
   auto* win = PlayAndWinLevelOne(world);

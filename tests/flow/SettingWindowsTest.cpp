@@ -183,8 +183,7 @@ class OnlineSettings : public Settings {
     engine::UrlOpener::SetLauncher([](const std::string&) { return true; });
     world->StartGameAt(6, 800, 5);
     ServerDataConfig* config = ServerDataConfig::Instance();
-    config->Environment = Environment::Local;
-    config->API = ServerAPI::WithLocalBase(server.BaseUrl());
+    ASSERT_TRUE(config->UseBackend({server.BaseUrl(), ""}));
     testsupport::BackendServer::User user;
     user.uniqueId = "uid-online";
     user.id = "id-online";

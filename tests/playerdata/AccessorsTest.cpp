@@ -1,5 +1,6 @@
 // The player data facade: sentinels before a save owner exists, lives and boosters, the reward
 // queue, star scores, coins.
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "PlayerDataWorld.h"
@@ -116,6 +117,23 @@ TEST_F(AccessorsWorld, QueuedRewardsMergeByKindAndApplyOnce) {
   EXPECT_EQ(saved->CurrentData.TotalCoins, before + 200);
 }
 
+TEST_F(AccessorsWorld, HugeQueuedRewardsStopAtTheTopOfTheRange) {
+  world->StartGame();
+  engine::GameObject::Create("Coins")->AddComponent<UserScoreHandle>();
+  constexpr int kTop = std::numeric_limits<int>::max();
+  SDE::PowerUpData coins(PowerUpType::Coins, kTop, false, 0, "");
+  SDE::PowerUpData undo(PowerUpType::Undo, kTop, false, 0, "");
+  for (int i = 0; i < 2; ++i) {
+    SDE::AddToQueueRewards(&coins);
+    SDE::AddToQueueRewards(&undo);
+  }
+  ASSERT_EQ(world->owner().UserData.PendingRewards.RewardData.size(), 2u);
+  EXPECT_EQ(world->owner().UserData.PendingRewards.RewardData[0].Count, kTop);
+  SDE::RestoreQueueRewards();
+  EXPECT_EQ(SDE::GetTotalCoins(), kTop);
+  EXPECT_EQ(SDE::GetPowerUpCount(PowerUpType::Undo), kTop);
+}
+
 TEST_F(AccessorsWorld, RestoreDequeuesEachRewardAsItIsApplied) {
   // A coin listener that fails part-way: the rewards already applied are out of the queue.
   world->StartGame();
@@ -169,6 +187,10 @@ TEST(Accessors, StarScores) {
   EXPECT_FLOAT_EQ(SDE::OneStarScore(4), 1600.0f);
   EXPECT_EQ(SDE::TwoStarScore(4, 9), 4500);
   EXPECT_EQ(SDE::ThreeStarScore(4, 9), 5250);
+  EXPECT_EQ(SDE::TwoStarScore(4, 3), 3750);  // spare -1 floors to -1
+  EXPECT_EQ(SDE::TwoStarScore(1, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+  EXPECT_EQ(SDE::ThreeStarScore(1, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+  EXPECT_EQ(SDE::ThreeStarScore(0, std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
   SDE::CurrentLevelShape = [] { return SDE::LevelShape{4, 9}; };
   EXPECT_EQ(SDE::TwoStarScore(), 4500);
   SDE::CurrentLevelShape = nullptr;

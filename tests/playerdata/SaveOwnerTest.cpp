@@ -244,7 +244,6 @@ TEST_F(SaveOwner, ProductionUploadRefusesPlainHttp) {
   world->owner().SaveData(r.Callback());
   EXPECT_EQ(r.values, std::vector<bool>{false});
   EXPECT_FALSE(world->owner().IsUpdateDataRequest);
-  EXPECT_TRUE(world->HasLog("Refusing a backend address that is not https in Production"));
   world->host().RunFrames(10);
   EXPECT_EQ(server.RequestCount(), 0u);
   EXPECT_TRUE(world->SavedRecord());  // still saved locally

@@ -12,8 +12,8 @@ class PlatformStandInsTest : public ServicesFixture {};
 TEST_F(PlatformStandInsTest, DeviceIdentityIsMadeOnceAndSurvivesAWipe) {
   auto data = std::filesystem::path(host->dataDir()) / "data";
   ASSERT_TRUE(engine::DataFolder::Set(data));
-  engine::DeviceInfo::SetIdentityFile({});  // default: beside the data folder
-  EXPECT_EQ(engine::DeviceInfo::IdentityFile(), std::filesystem::path(host->dataDir()) / "fennick-device-id");
+  engine::DeviceInfo::SetIdentityFile({});  // default: inside the data folder
+  EXPECT_EQ(engine::DeviceInfo::IdentityFile(), data / "fennick-device-id");
   std::string id = engine::DeviceInfo::UniqueDeviceIdentifier();
   EXPECT_EQ(id.size(), 36u);
   EXPECT_EQ(id[14], '4');
@@ -21,6 +21,7 @@ TEST_F(PlatformStandInsTest, DeviceIdentityIsMadeOnceAndSurvivesAWipe) {
   ASSERT_TRUE(engine::Files::CreateFolder(data / "x"));
   ASSERT_TRUE(engine::Files::WriteAtomic(data / "x" / "file", "content"));
   engine::Files::RemoveAllInsideDataFolder(data);
+  EXPECT_FALSE(engine::Files::Exists(data / "x"));
   engine::DeviceInfo::SetIdentityFile({});  // forgets the cached id: read back from the file
   EXPECT_EQ(engine::DeviceInfo::UniqueDeviceIdentifier(), id);
 
@@ -66,6 +67,30 @@ TEST_F(PlatformStandInsTest, GameServicePlayerIsPerInstall) {
   }
   engine::SettingsStore::Current().SetString(engine::LocalGameServiceSignIn::kPlayerNameKey, "Nell");
   EXPECT_EQ(signInIn(root / "a").second, "Nell");
+}
+
+TEST_F(PlatformStandInsTest, EachDataFolderHasItsOwnIdentityAndAnOldOneIsAdoptedOnce) {
+  const std::filesystem::path root = host->dataDir();
+  const std::string old = "0b7c2d9e-1f3a-4c5d-8e6f-a1b2c3d4e5f6";
+  ASSERT_TRUE(engine::Files::WriteAtomic(root / "fennick-device-id", old + "\n"));  // where older builds kept it
+
+  ASSERT_TRUE(engine::DataFolder::Set(root / "a"));
+  engine::DeviceInfo::SetIdentityFile({});
+  EXPECT_EQ(engine::DeviceInfo::UniqueDeviceIdentifier(), old);
+  EXPECT_FALSE(engine::Files::Exists(root / "fennick-device-id"));
+  EXPECT_TRUE(engine::Files::Exists(root / "a" / "fennick-device-id"));
+
+  ASSERT_TRUE(engine::DataFolder::Set(root / "b"));
+  engine::DeviceInfo::SetIdentityFile({});
+  const std::string second = engine::DeviceInfo::UniqueDeviceIdentifier();
+  EXPECT_NE(second, old);
+
+  ASSERT_TRUE(engine::DataFolder::Set(root / "a"));
+  engine::DeviceInfo::SetIdentityFile({});
+  EXPECT_EQ(engine::DeviceInfo::UniqueDeviceIdentifier(), old);
+  ASSERT_TRUE(engine::DataFolder::Set(root / "b"));
+  engine::DeviceInfo::SetIdentityFile({});
+  EXPECT_EQ(engine::DeviceInfo::UniqueDeviceIdentifier(), second);
   engine::DataFolder::Set(root);
 }
 

@@ -250,6 +250,21 @@ struct BackendServer::Impl {
       a = Handle(r, mode);
     }
     res.status = a.status;
+    if (mode == Mode::Truncated) a.body.resize(a.body.size() / 2);
+    if (mode == Mode::SlowDrip && !a.body.empty()) {
+      auto body = std::make_shared<std::string>(std::move(a.body));
+      res.set_chunked_content_provider(a.contentType, [this, body](size_t offset, httplib::DataSink& sink) {
+        {
+          std::unique_lock wait(mutex);
+          if (changed.wait_for(wait, std::chrono::milliseconds(100), [&] { return stopping; })) return false;
+        }
+        const size_t n = std::min<size_t>(8, body->size() - offset);
+        sink.write(body->data() + offset, n);
+        if (offset + n >= body->size()) sink.done();
+        return true;
+      });
+      return;
+    }
     res.set_content(a.body, a.contentType.c_str());
   }
 };

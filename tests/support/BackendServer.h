@@ -3,8 +3,8 @@
 // from a background thread. It answers the account, save, purchase, tournament and event
 // endpoints the way the real backend does (answers encrypted with the game's cipher where the
 // game decrypts them; the save answer as plain JSON), keeps users in memory, records every
-// request, and can be switched to fail, answer garbage, answer with the wrong key, delay, or
-// never answer.
+// request, and can be switched to fail, answer garbage, answer with the wrong key, cut the
+// answer short, dribble it out slowly, delay, or never answer.
 //
 // Paths: /users/login, /users/updateUserData, /users/removeUser, /analytics/purchaseHistory
 // (purchase verification when the form has "isverify", tournament fetch with "isRewardCollected",
@@ -63,6 +63,8 @@ class BackendServer {
     Garbage,   // 200 with a body that is neither Base64 nor JSON
     WrongKey,  // encrypted answers use another key (plain answers are unchanged)
     Hang,      // requests are held unanswered until the mode changes or the server stops
+    Truncated,  // the normal answer cut to its first half
+    SlowDrip,   // the normal answer, 8 bytes every 100 ms (real time)
   };
 
   // Starts listening at once (port chosen by the system). `cipher` encrypts the answers; the

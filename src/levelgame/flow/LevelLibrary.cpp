@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "src/common/AssetPath.h"
 #include "src/levelgame/flow/LevelJson.h"
@@ -99,7 +100,9 @@ void LevelLibrary::LoadLevels(const fs::path& folder) {
       refused_.push_back(name + ": " + why);
     };
     std::ifstream in(file);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = engine::ParseJson(text.str());
     if (j.is_discarded()) {
       refuse("not valid JSON");
       continue;
@@ -132,7 +135,11 @@ std::vector<std::string> LevelLibrary::Validate(const LevelData& level, const st
                                                 const LevelHandle::TextureData& textures) {
   std::vector<std::string> out;
   if (level.LevelIndex < 1) out.push_back("LevelIndex " + std::to_string(level.LevelIndex) + " is below 1");
+  if (level.LevelIndex > kMaxLevelIndex)
+    out.push_back("LevelIndex " + std::to_string(level.LevelIndex) + " is above " + std::to_string(kMaxLevelIndex));
   if (level.Moves < 1) out.push_back("Moves " + std::to_string(level.Moves) + " is below 1");
+  if (level.Moves > kMaxMoves)
+    out.push_back("Moves " + std::to_string(level.Moves) + " is above " + std::to_string(kMaxMoves));
   if (std::string why = textures.Validate(); !why.empty()) out.push_back("texture set: " + why);
 
   const auto& balls = level.BallData.Balls;

@@ -15,6 +15,8 @@ class LevelLibrary {
  public:
   static constexpr int kMaxObjectBalls = 17;  // layers 15..31
   static constexpr float kBallRadius = 0.21f;
+  static constexpr int kMaxLevelIndex = 9999;  // levels are kept in a list sized by the highest index
+  static constexpr int kMaxMoves = 999;
 
   // The library of this process, loaded from AssetPath on first use.
   static LevelLibrary& Shared();

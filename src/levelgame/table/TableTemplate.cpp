@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "src/levelgame/flow/LevelJson.h"
 
 using nlohmann::json;
@@ -192,7 +194,9 @@ std::optional<TableTemplate> TableTemplate::Load(const std::string& path, std::s
     error = "cannot be read";
     return std::nullopt;
   }
-  json j = json::parse(in, nullptr, false);
+  std::stringstream text;
+  text << in.rdbuf();
+  json j = engine::ParseJson<json>(text.str());
   if (j.is_discarded()) {
     error = "is not valid JSON";
     return std::nullopt;
