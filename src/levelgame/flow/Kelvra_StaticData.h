@@ -19,7 +19,7 @@ struct Kelvra_StaticData {
   // settles in about 6 s of real time instead of 17; the fixed step is 0.01 s of game time (300
   // steps per real second), which keeps the fastest ball far below its radius per step.
   static constexpr float TimeScale = 3.0f;
-  static constexpr float TimeDeltaTime = 0.01f;
+  static constexpr float TimeDeltaTime = 0.0125f;
   // Gravity presses the balls onto the cloth, which lies behind them along +z; with the cloth's
   // friction it turns an object ball's slide into a roll within a few ball lengths.
   static constexpr engine::Vector3 Gravity{0, 0, 9.81f};
@@ -31,9 +31,9 @@ struct Kelvra_StaticData {
   // the integer part of StickCuePower, 20: a soft pull starts the ball at 0.25 units/s and it slides
   // about 0.45 units, a ball length; a full pull starts it at 2.5 units/s and it runs the table's
   // length, comes back off the far cushion and off the near one, about 18 units: twice across.
-  static constexpr float StickCuePower = 20.5f;   // the power stick's maximum force
+  static constexpr float StickCuePower = 40.5f;   // the power stick's maximum force
   static constexpr float CuePower = 20.0f;        // the strike's k
-  static constexpr float AdditonalPower = 19.6f;  // the strike's multiplier
+  static constexpr float AdditonalPower = 28.2f;  // the strike's multiplier
 
   // ---- Ball and table materials ----
   // Balls: nearly elastic against each other (0.92), little friction between them. The cloth's
@@ -60,7 +60,7 @@ struct Kelvra_StaticData {
     engine::PhysicMaterial m;
     m.name = "Cushion";
     m.dynamicFriction = m.staticFriction = 0.1f;
-    m.bounciness = 0.5f;
+    m.bounciness = 0.85f;
     m.bounceCombine = engine::PhysicMaterialCombine::Minimum;
     return m;
   }

@@ -5,6 +5,7 @@
 // physics step, the cue ball keeps to the predicted contact, and each turn closes with the win
 // check, the re-spot of a potted cue ball and the controls brought back.
 // Angles are degrees about z; the table lies in the x-y plane (balls at z = -0.28).
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -214,6 +215,13 @@ class Kelvra_CueController : public engine::Component {
   void BuildRig();
   Kelvra_PowerHandle* BuildPowerControl();
 
+  void MeasureDragSpeed();
+  // Applies what is left of the drag turn at once (the strike aims where the drag ends).
+  void FlushDragTurn();
+
+  int64_t speedFrame_ = -1;  // frame whose drag speed was measured
+  int64_t dragFrame_ = -1;   // frame whose pointer movement turned the cue
+  float pendingTurn_ = 0;    // degrees of drag turn still to ease in
   engine::Vector2 lastReleaseScreen_;
   bool respotPending_ = false;
   engine::Vector3 cueRestLocal_;  // the cue picture's place on the cue when no stroke pulls it  // the potted cue ball

@@ -46,6 +46,7 @@ void Kelvra_CueController::ShootTheBallWithForce() {
   auto* game = Kelvra_GameHandler::Instance();
   if (!_isshouldnot || _stepcounter <= 0 || IsGameCompleted() || (game && game->isWhiteBallPoted) || !_Rb) return;
   engine::Transform& ball = transform();
+  FlushDragTurn();
   // 1.
   _Rb->SetAngularVelocity({});
   if (IsRotatorOn) FadeOutRotator();
