@@ -33,7 +33,7 @@ struct Kelvra_StaticData {
   // length, comes back off the far cushion and off the near one, about 18 units: twice across.
   static constexpr float StickCuePower = 40.5f;   // the power stick's maximum force
   static constexpr float CuePower = 20.0f;        // the strike's k
-  static constexpr float AdditonalPower = 28.2f;  // the strike's multiplier
+  static constexpr float AdditonalPower = 28.8f;  // the strike's multiplier
 
   // ---- Ball and table materials ----
   // Balls: nearly elastic against each other (0.92), little friction between them. The cloth's
