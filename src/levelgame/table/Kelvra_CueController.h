@@ -171,6 +171,8 @@ class Kelvra_CueController : public engine::Component {
   float getangle(engine::Vector3 point) const;
   // The strike, in the physics step after the stroke.
   void ShootTheBallWithForce();
+  // The stroke sound's volume for a strike of this force (0..1).
+  float StrokeVolume(float force) const;
 
   // Re-spot of a potted cue ball.
   engine::Routine UpdateWhiteBall(float delay, float value);

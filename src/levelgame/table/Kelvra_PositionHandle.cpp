@@ -211,6 +211,8 @@ void Kelvra_PositionHandle::CheckBallState() {
   lastRotation = rotation;
 }
 
+float Kelvra_PositionHandle::KnockVolume(float speedSum) { return std::clamp(speedSum / kLoudKnockSpeed, 0.0f, 1.0f); }
+
 void Kelvra_PositionHandle::OnCollisionEnter(const engine::Collision& c) {
   if (ShotHooks::Ask(ShotHooks::IsUndoApplying, false) || !c.gameObject) return;
   const std::string& other = c.gameObject->tag();
@@ -219,9 +221,9 @@ void Kelvra_PositionHandle::OnCollisionEnter(const engine::Collision& c) {
     auto* cue = Kelvra_CueController::Instance();
     if (IsWhiteBall && cue && cue->IsFirstCollision) StopTweening();
     IsBallMoveFromOrigin = true;
-    ShotHooks::Play("SFX_CushionCollision", Sum(v) / 12);
+    ShotHooks::Play("SFX_CushionCollision", KnockVolume(Sum(v)));
   }
-  if (TagHasBall(other) && TagHasBall(tag())) ShotHooks::Play("SFX_BallCollision", Sum(c.relativeVelocity) * 0.125f);
+  if (TagHasBall(other) && TagHasBall(tag())) ShotHooks::Play("SFX_BallCollision", KnockVolume(Sum(c.relativeVelocity)));
   if (other == "bumper" && bumperCollided == Vector3{}) bumperCollided = transform().position();
 }
 

@@ -35,6 +35,9 @@ class Kelvra_PositionHandle : public engine::Component {
   static constexpr float kRollingResistance = 0.15f;
   static constexpr float kRollingRadius = 0.21f;
   static constexpr float kRollBlendRate = 8.0f;
+  // Contact speed (|x| + |y| + |z|) of a full knock: about the cue ball's speed at full power, so a
+  // full-power break is loud and a touch soft.
+  static constexpr float kLoudKnockSpeed = 9.0f;
   // Placement searches give up after this many draws and keep the best candidate.
   static constexpr int kMaxPlacementTries = 200;
 
@@ -144,6 +147,8 @@ class Kelvra_PositionHandle : public engine::Component {
   // The seconds a pot takes to complete at entry speed s.
   static float ObjectBallPotDelay(float s);
   static float CueBallPotDelay(float s);
+  // A cushion or ball knock's volume for a contact speed sum (0..1).
+  static float KnockVolume(float speedSum);
   // The slow-roll step at speed v and angular speed w after a physics step of `t` seconds.
   void SlowRoll(float speed, float angularSpeed, float t);
 
