@@ -247,6 +247,8 @@ FrameRun PlayTimeline(int level, int fps) {
   run.won = ui->IsPlayerWon;
   run.decided = ui->HasShownResult();
   if (auto* cue = Kelvra_CueController::Instance()) run.cue = cue->transform().position();
+  // A potted cue ball waits beneath the table for its re-spot: where it drifts there is no outcome.
+  run.cueOnTable = std::fabs(run.cue.z - Kelvra_GameHandler::zaxis) < 0.5f;
   for (size_t i = 1; i < playing->SpawnBalls.size(); ++i) {
     const Kelvra_PositionHandle* b = playing->SpawnBalls[i].get();
     run.ballPotted.push_back(b && b->IsBallPoted);
@@ -269,7 +271,10 @@ std::string Compare(const FrameRun& a, const FrameRun& b) {
   if (a.ballPotted != b.ballPotted) add("balls potted");
   float tolerance = 0.005f * a.tableLength;
   auto far = [&](Vector3 p, Vector3 q) { return Vector2::Distance({p.x, p.y}, {q.x, q.y}) > tolerance; };
-  if (far(a.cue, b.cue)) add("cue ball position");
+  if (a.cueOnTable != b.cueOnTable)
+    add("cue ball on the table");
+  else if (a.cueOnTable && far(a.cue, b.cue))
+    add("cue ball position");
   for (size_t i = 0; i < a.balls.size() && i < b.balls.size(); ++i)
     if (!a.ballPotted[i] && far(a.balls[i], b.balls[i])) add("ball " + std::to_string(i + 1) + " position");
   return out;

@@ -30,6 +30,7 @@ struct FrameRun {
   bool won = false;
   bool decided = false;
   engine::Vector3 cue;
+  bool cueOnTable = true;
   std::vector<bool> ballPotted;        // per spawned object ball
   std::vector<engine::Vector3> balls;  // per spawned object ball, where it ended
   float tableLength = 8;

@@ -43,9 +43,9 @@ float LargestStep(const std::vector<float>& d, bool& monotone) {
 int main(int argc, char** argv) {
   CLI::App app{"shotprobe: shot distances by pull and the frame-rate comparison"};
   std::string assets = FENNICK_SHOTPROBE_ASSETS;
-  int level = 3;
+  std::vector<int> levels{1, 4, 6};  // a win, a loss with a pot, four shots with a pot
   app.add_option("--assets", assets, "Asset folder (levels/ and tables/)");
-  app.add_option("--level", level, "Level of the frame-rate comparison");
+  app.add_option("--levels", levels, "Levels of the frame-rate comparison")->delimiter(',');
   CLI11_PARSE(app, argc, argv);
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   if (!shotprobe::Prepare(assets)) {
@@ -72,18 +72,22 @@ int main(int argc, char** argv) {
     largest = std::max({largest, LargestStep(curve.cue, monotone), LargestStep(curve.object, monotone)});
   }
 
-  std::printf("frame-rate comparison, level %d (same seed, same pointer timeline)\n", level);
-  std::vector<shotprobe::FrameRun> runs;
-  for (int fps : {30, 60, 120, 144}) {
-    runs.push_back(shotprobe::PlayTimeline(level, fps));
-    const shotprobe::FrameRun& r = runs.back();
-    std::printf("  %3d fps: potted %d, score %d, moves left %d, won %s, cue at (%.3f, %.3f)\n", fps, r.potted, r.score,
-                r.movesLeft, r.won ? "yes" : "no", r.cue.x, r.cue.y);
-  }
   std::string differs;
-  for (size_t i = 1; i < runs.size(); ++i) {
-    std::string what = shotprobe::Compare(runs[0], runs[i]);
-    if (!what.empty()) differs += " " + std::to_string(runs[i].fps) + " fps: " + what + ";";
+  for (int level : levels) {
+    std::printf("frame-rate comparison, level %d (same seed, same pointer timeline)\n", level);
+    std::vector<shotprobe::FrameRun> runs;
+    for (int fps : {30, 60, 120, 144}) {
+      runs.push_back(shotprobe::PlayTimeline(level, fps));
+      const shotprobe::FrameRun& r = runs.back();
+      std::printf("  %3d fps: potted %d, score %d, moves left %d, won %s, cue %s (%.3f, %.3f)\n", fps, r.potted,
+                  r.score, r.movesLeft, r.won ? "yes" : "no", r.cueOnTable ? "at" : "beneath the table near", r.cue.x,
+                  r.cue.y);
+    }
+    for (size_t i = 1; i < runs.size(); ++i) {
+      std::string what = shotprobe::Compare(runs[0], runs[i]);
+      if (!what.empty())
+        differs += " level " + std::to_string(level) + " at " + std::to_string(runs[i].fps) + " fps: " + what + ";";
+    }
   }
   if (differs.empty())
     std::printf("frame-rate outcomes: identical\n");

@@ -224,6 +224,8 @@ class Kelvra_CueController : public engine::Component {
   int64_t speedFrame_ = -1;  // frame whose drag speed was measured
   int64_t dragFrame_ = -1;   // frame whose pointer movement turned the cue
   float pendingTurn_ = 0;    // degrees of drag turn still to ease in
+  float dragBase_ = 0;       // the cue's angle where that easing began
+  float dragTotal_ = 0;      // degrees of drag since then
   engine::Vector2 lastReleaseScreen_;
   bool respotPending_ = false;
   engine::Vector3 cueRestLocal_;  // the cue picture's place on the cue when no stroke pulls it  // the potted cue ball

@@ -198,15 +198,26 @@ void Kelvra_CueController::DragRotation() {
     if (engine::Input::GetMouseButtonDown()) oldMousePosition = pointer;
     if (held && !ShotHooks::Ask(ShotHooks::IsStripDragged, false) && _CueHandle) {
       if ((pointer - oldMousePosition).sqrMagnitude() >= 1e-10f && !IsRotatorOn && !powerHeld) FadeInRotator();
-      pendingTurn_ += _stickangle;
+      if (_stickangle != 0) {
+        if (pendingTurn_ == 0) {
+          dragBase_ = _CueHandle->transform().rotation().eulerAngles().z;
+          dragTotal_ = 0;
+        }
+        pendingTurn_ += _stickangle;
+        dragTotal_ += _stickangle;
+      }
     }
     if (_CueHandle && pendingTurn_ != 0) {
-      engine::Transform& cue = _CueHandle->transform();
-      float turn = pendingTurn_ * std::min(1.0f, engine::Time::fixedDeltaTime() * 22.5f);
-      if (std::fabs(pendingTurn_ - turn) < 1e-4f) turn = pendingTurn_;
-      pendingTurn_ -= turn;
-      Vector3 e = cue.rotation().eulerAngles();
-      cue.SetRotation(Quaternion::Euler(e.x, e.y, e.z + turn));
+      // Eased towards the drag's total from where the drag began, never step on step, so the
+      // settled angle does not depend on how the turn was split into frames.
+      pendingTurn_ -= pendingTurn_ * std::min(1.0f, engine::Time::fixedDeltaTime() * 22.5f);
+      if (std::fabs(pendingTurn_) < 1e-3f) {
+        FlushDragTurn();
+      } else {
+        engine::Transform& cue = _CueHandle->transform();
+        Vector3 e = cue.rotation().eulerAngles();
+        cue.SetRotation(Quaternion::Euler(e.x, e.y, dragBase_ + dragTotal_ - pendingTurn_));
+      }
     }
     if (engine::Input::GetMouseButtonUp() && IsRotatorOn) FadeOutRotator();
     if (_CueHandle) {
@@ -221,9 +232,12 @@ void Kelvra_CueController::DragRotation() {
 
 void Kelvra_CueController::FlushDragTurn() {
   if (_CueHandle && pendingTurn_ != 0) {
+    // The drag settles on a hundredth of a degree: the same drag, split into frames differently,
+    // gives the same aim.
     engine::Transform& cue = _CueHandle->transform();
     Vector3 e = cue.rotation().eulerAngles();
-    cue.SetRotation(Quaternion::Euler(e.x, e.y, e.z + pendingTurn_));
+    float z = std::round((dragBase_ + dragTotal_) * 100) / 100;
+    cue.SetRotation(Quaternion::Euler(e.x, e.y, z));
   }
   pendingTurn_ = 0;
 }
