@@ -179,6 +179,54 @@ float ObjectBallDistance(int table, float pull) {
   return Shot(table, cue, ball, ball, pull, true);
 }
 
+struct LevelTable::State {
+  State(int level, float frameTime) : session(level, LevelLibrary::Shared().Levels(), frameTime) {}
+  Session session;
+};
+
+LevelTable::LevelTable(int level, float frameTime, const std::function<void()>& beforeLoad)
+    : state_(std::make_unique<State>(level, frameTime)) {
+  if (beforeLoad) beforeLoad();
+  LevelAutoPlayer player([this] { state_->session.Frame(); });
+  ready_ = player.Load(LevelScene::kSceneName, kBudget);
+}
+
+LevelTable::~LevelTable() = default;
+
+void LevelTable::Strike(Vector3 target, float force) {
+  auto* cue = Kelvra_CueController::Instance();
+  auto* power = Kelvra_PowerHandle::Instance();
+  if (!cue || !power) return;
+  if (cue->LookAtTargets) cue->LookAtTargets->SetPosition(cue->transform().position());
+  if (engine::Transform* aim = cue->FindAngle(target); aim && cue->_CueHandle)
+    cue->_CueHandle->transform().SetRotation(aim->rotation());
+  cue->_stepcounter = force;
+  power->_CurrentForce = force;
+  power->ShootBall();
+}
+
+void LevelTable::Frame() { state_->session.Frame(); }
+
+engine::Engine& LevelTable::engine() { return state_->session.engine(); }
+
+bool LevelTable::AllAtRest() const {
+  auto* playing = Kelvra_PlayingHandler::Instance();
+  if (!playing) return true;
+  for (const auto& ref : playing->SpawnBalls) {
+    const Kelvra_PositionHandle* ball = ref.get();
+    if (ball && ball->IsActivated && !ball->IsBallPoted && ball->gameObject().activeInHierarchy() &&
+        (Kelvra_PlayingHandler::IsMoving(*ball) || ball->m_BallInMovement))
+      return false;
+  }
+  return true;
+}
+
+Vector3 LevelTable::FirstTarget() const {
+  auto* playing = Kelvra_PlayingHandler::Instance();
+  if (!playing || playing->RemainingBalls.empty() || !playing->RemainingBalls.front()) return {};
+  return playing->RemainingBalls.front()->transform().position();
+}
+
 FrameRun PlayTimeline(int level, int fps) {
   FrameRun run;
   run.fps = fps;

@@ -3,10 +3,12 @@
 // per run, a player at a given level (a shipped one, or a one-off layout on a shipped table), and
 // either one shot through the power stick's force and the real strike, or a timeline of pointer
 // input played at a chosen frame rate.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/Core.h"
 
 namespace shotprobe {
 
@@ -36,6 +38,33 @@ struct FrameRun {
   float tableLength = 8;
 };
 FrameRun PlayTimeline(int level, int fps);
+
+// A shipped level laid out and ready for its first shot, for benchmarks: the caller runs frames.
+class LevelTable {
+ public:
+  // `beforeLoad` runs once the session's objects exist, before the scene loads (for objects the
+  // caller wants to outlive it).
+  LevelTable(int level, float frameTime, const std::function<void()>& beforeLoad = {});
+  ~LevelTable();
+  LevelTable(const LevelTable&) = delete;
+  LevelTable& operator=(const LevelTable&) = delete;
+
+  bool ready() const { return ready_; }
+  // The stroke as the power stick hands it over: the cue turned towards `target`, struck with
+  // `force` in the next physics step.
+  void Strike(engine::Vector3 target, float force);
+  void Frame();
+  // Every ball on the table at rest (potted balls are off it).
+  bool AllAtRest() const;
+  // Where the first target ball stands.
+  engine::Vector3 FirstTarget() const;
+  engine::Engine& engine();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+  bool ready_ = false;
+};
 // What differs between two plays (potted balls, score, positions beyond 0.5 % of the table's
 // length); empty when they agree.
 std::string Compare(const FrameRun& a, const FrameRun& b);
