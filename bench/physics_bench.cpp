@@ -367,6 +367,7 @@ struct FairTable {
     info.m_erp2 = 0.8f;
     info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
     info.m_leastSquaresResidualThreshold = 1e-9f;
+    info.m_minimumSolverBatchSize = 1;
     for (const WallSpec& w : kWalls) {
       wallShapes.push_back(std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f));
       auto o = std::make_unique<btCollisionObject>();
@@ -475,6 +476,18 @@ class StepEnd : public System {
   }
 };
 
+// Frames until every ball rests; the allocations they made. Not inlined: profilers can single it out.
+[[gnu::noinline]] long RunToRest(shotprobe::LevelTable& table) {
+  long frameAllocs = 0;
+  for (int frame = 0; frame < kMaxSteps; ++frame) {
+    long a0 = gAllocs;
+    table.Frame();
+    frameAllocs += gAllocs - a0;
+    if (frame > 3 && table.AllAtRest()) break;
+  }
+  return frameAllocs;
+}
+
 // Level 20 laid out by the game (portrait table, object balls resting on the cloth, the table's
 // static boxes, time scale 3) with the session's menu holder as the game has it, broken at full
 // power through the real strike, run to rest in frames of 8 physics steps.
@@ -494,14 +507,8 @@ RealBreak RunRealBreak() {
   gProbe = {};
   gGameStep = {};
   table.Strike(table.FirstTarget(), std::trunc(Kelvra_StaticData::StickCuePower));
-  long frameAllocs = 0;
   double cpu0 = ThreadSeconds();
-  for (int frame = 0; frame < kMaxSteps; ++frame) {
-    long a0 = gAllocs;
-    table.Frame();
-    frameAllocs += gAllocs - a0;
-    if (frame > 3 && table.AllAtRest()) break;
-  }
+  long frameAllocs = RunToRest(table);
   r.frameCpuMs = (ThreadSeconds() - cpu0) * 1e3;
   r.cpuMs = gGameStep.seconds * 1e3;
   r.gameAllocsPerStep = gProbe.steps ? double(gGameStep.allocs) / double(gProbe.steps) : 0;
