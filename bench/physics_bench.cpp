@@ -367,7 +367,6 @@ struct FairTable {
     info.m_erp2 = 0.8f;
     info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
     info.m_leastSquaresResidualThreshold = 1e-9f;
-    info.m_minimumSolverBatchSize = 1;
     for (const WallSpec& w : kWalls) {
       wallShapes.push_back(std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f));
       auto o = std::make_unique<btCollisionObject>();

@@ -90,9 +90,6 @@ void PhysicsWorld::Impl::ApplySettings() {
   // The iterations are a ceiling: a step whose impulses have settled (resting contacts, warm
   // started) stops early. The threshold is on the sum of squared impulse changes of one pass.
   info.m_leastSquaresResidualThreshold = kSolverResidual;
-  // Each island is solved on its own, so a ball resting by itself on the cloth settles in a pass
-  // or two instead of running every pass of the busiest island.
-  info.m_minimumSolverBatchSize = 1;
   gContactBreakingThreshold = std::max(1e-6f, settings.contactOffset);
 }
 
