@@ -133,8 +133,6 @@ void Kelvra_PositionHandle::FixedUpdate() {
       ResetPhysicsToDefault();
     }
     auto* game = Kelvra_GameHandler::Instance();
-    bool cuePotted = game && game->isWhiteBallPoted && IsWhiteBall;
-    if (!IsBallPoted && !cuePotted && !IsTeleport && !Rb->isKinematic()) Roll(engine::Time::fixedDeltaTime());
     // A potted cue ball that slows down is drawn into its pocket. Without a pocket (a spike, a
     // removal) there is nothing to draw it to.
     if (game && game->isWhiteBallPoted && IsWhiteBall && speed < 1 && whiteball_kelvra_pots &&
@@ -143,6 +141,12 @@ void Kelvra_PositionHandle::FixedUpdate() {
       Rb->AddForce(to * 2.0f, engine::ForceMode::VelocityChange);
     }
   }
+  // Rolling goes on below the rest detector's thresholds, so a ball comes to a true stop on its own
+  // and not when the turn happens to end.
+  auto* game = Kelvra_GameHandler::Instance();
+  bool cuePotted = game && game->isWhiteBallPoted && IsWhiteBall;
+  if (!m_startingpot && !IsBallPoted && !cuePotted && !IsTeleport && !Rb->isKinematic())
+    Roll(engine::Time::fixedDeltaTime());
   CheckBallState();
 }
 
