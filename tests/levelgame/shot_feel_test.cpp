@@ -19,13 +19,15 @@ class ShotFeel : public ::testing::Test {
 };
 
 TEST_F(ShotFeel, ALevelPlaysToTheSameResultAtAnyFrameRate) {
-  // Level 4 from one pointer timeline: four taps, drags and pulls, a pot among them.
-  std::vector<shotprobe::FrameRun> runs;
-  for (int fps : {30, 60, 120, 144}) runs.push_back(shotprobe::PlayTimeline(4, fps));
-  ASSERT_TRUE(runs[0].loaded);
-  EXPECT_GE(runs[0].potted, 1);
-  for (size_t i = 1; i < runs.size(); ++i)
-    EXPECT_EQ(shotprobe::Compare(runs[0], runs[i]), "") << runs[i].fps << " fps against 30";
+  // One pointer timeline (four taps, drags and pulls) on levels 4 and 6, each with a pot.
+  for (int level : {4, 6}) {
+    std::vector<shotprobe::FrameRun> runs;
+    for (int fps : {30, 60, 120, 144}) runs.push_back(shotprobe::PlayTimeline(level, fps));
+    ASSERT_TRUE(runs[0].loaded) << level;
+    EXPECT_GE(runs[0].potted, 1) << level;
+    for (size_t i = 1; i < runs.size(); ++i)
+      EXPECT_EQ(shotprobe::Compare(runs[0], runs[i]), "") << "level " << level << " at " << runs[i].fps << " fps";
+  }
 }
 
 TEST_F(ShotFeel, DistanceGrowsSmoothlyWithThePull) {

@@ -43,7 +43,7 @@ float LargestStep(const std::vector<float>& d, bool& monotone) {
 int main(int argc, char** argv) {
   CLI::App app{"shotprobe: shot distances by pull and the frame-rate comparison"};
   std::string assets = FENNICK_SHOTPROBE_ASSETS;
-  std::vector<int> levels{1, 4, 6};  // a win, a loss with a pot, four shots with a pot
+  std::vector<int> levels{1, 2, 3, 4, 5, 6, 7};
   app.add_option("--assets", assets, "Asset folder (levels/ and tables/)");
   app.add_option("--levels", levels, "Levels of the frame-rate comparison")->delimiter(',');
   CLI11_PARSE(app, argc, argv);
