@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cue_world.h"
+#include "engine/render/ParticleSystem.h"
+#include "src/levelgame/table/Kelvra_Pots.h"
 #include "tools/shotprobe/ShotWorld.h"
 
 namespace cue_test {
@@ -107,6 +109,28 @@ TEST_F(StrokeVolume, GrowsWithTheForceFromASoftTouchToAFullStroke) {
   const float k = (SD::CuePower + 1) * 0.001f + 0.03f;
   EXPECT_NEAR(cue->StrokeVolume(k * full * SD::AdditonalPower), 1, 1e-5f);  // the full stroke
   EXPECT_FLOAT_EQ(cue->StrokeVolume(1e6f), 1);                              // never above it
+}
+
+}  // namespace
+}  // namespace cue_test
+
+namespace cue_test {
+namespace {
+
+TEST_F(CueWorld, EveryPocketThrowsItsCoinBurstForOneSecond) {
+  ASSERT_EQ(table->AllPots.size(), 6u);
+  for (auto& ref : table->AllPots) {
+    Kelvra_Pots* pot = ref.get();
+    ASSERT_TRUE(pot && pot->CoinParticles) << (pot ? pot->gameObject().name() : "");
+    EXPECT_FALSE(pot->CoinParticles->isPlaying());
+  }
+  Kelvra_Pots* pot = table->AllPots.front().get();
+  pot->PlayParticle();
+  host->RunFrames(2);
+  EXPECT_TRUE(pot->CoinParticles->isPlaying());
+  EXPECT_GT(pot->CoinParticles->particleCount(), 0);
+  host->RunFrames(static_cast<int>(1.2f / SD::TimeScale / host->frameTime()) + 2);  // 1 s of game time
+  EXPECT_FALSE(pot->CoinParticles->isPlaying());
 }
 
 }  // namespace
