@@ -109,6 +109,10 @@ TEST_F(StrokeVolume, GrowsWithTheForceFromASoftTouchToAFullStroke) {
   const float k = (SD::CuePower + 1) * 0.001f + 0.03f;
   EXPECT_NEAR(cue->StrokeVolume(k * full * SD::AdditonalPower), 1, 1e-5f);  // the full stroke
   EXPECT_FLOAT_EQ(cue->StrokeVolume(1e6f), 1);                              // never above it
+  // Knocks by contact speed: a full-power stroke's speed is loud, a touch soft.
+  EXPECT_NEAR(Kelvra_PositionHandle::KnockVolume(0.3f), 0.3f / Kelvra_PositionHandle::kLoudKnockSpeed, 1e-6f);
+  EXPECT_FLOAT_EQ(Kelvra_PositionHandle::KnockVolume(Kelvra_PositionHandle::kLoudKnockSpeed), 1);
+  EXPECT_FLOAT_EQ(Kelvra_PositionHandle::KnockVolume(30), 1);
 }
 
 }  // namespace
