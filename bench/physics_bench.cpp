@@ -3,22 +3,23 @@
 // medians over kBreaks breaks of one warm world (the rack is re-set between breaks).
 //
 // break_cpu_ms and realtime_ratio count whole engine frames (thread CPU time); break_physics_ms and
-// physics_realtime_ratio only the physics system's step. layer_overhead_ratio compares the time spent in PhysicsWorld::FixedStep with raw Bullet stepping
-// the same bodies and shapes for the same number of steps (Bullet damping and sleeping in place of
-// our drag and rest rule), measured in the same run. Allocations are counted through the global
-// operator new and Bullet's aligned allocator.
+// physics_realtime_ratio only the physics system's step. layer_overhead_ratio compares the time spent in
+// PhysicsWorld::FixedStep with raw Bullet stepping the same bodies and shapes for the same number of steps (Bullet
+// damping and sleeping in place of our drag and rest rule), measured in the same run. Allocations are counted through
+// the global operator new and Bullet's aligned allocator.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -27,6 +28,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "src/levelgame/flow/Kelvra_StaticData.h"
+#include "src/ui/MenuManager.h"
+#include "tools/shotprobe/ShotWorld.h"
 
 namespace {
 long gAllocs = 0;
@@ -65,6 +69,7 @@ using namespace engine;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBreaks = 25;
+constexpr int kRealBreaks = 9;
 constexpr int kMaxSteps = 4000;
 constexpr float kDt = 0.01f;
 constexpr float kRadius = 0.19f;
@@ -306,10 +311,213 @@ struct RawTable {
   }
 };
 
+// ---- Raw Bullet, configured as our layer configures it ----
+//
+// The same collision algorithms (closed-form sphere-box), solver settings (iterations, split
+// impulse, warm starting, early stop), contact breaking distance, material combine (averaged
+// friction and bounce written into each contact before the solve), CCD (a swept sphere for fast
+// bodies), rest rule (the pool table's, put to sleep by hand) and potted balls taken out of the
+// world, so that the ratio measures our layer's own work.
+
+struct FairWorld : btDiscreteDynamicsWorld {
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void solveConstraints(btContactSolverInfo& info) override {
+    int n = getDispatcher()->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = getDispatcher()->getManifoldByIndexInternal(i);
+      const btCollisionObject* a = m->getBody0();
+      const btCollisionObject* b = m->getBody1();
+      btScalar bounce = (a->getRestitution() + b->getRestitution()) * 0.5f;
+      btScalar friction = (a->getFriction() + b->getFriction()) * 0.5f;
+      for (int p = 0; p < m->getNumContacts(); ++p) {
+        m->getContactPoint(p).m_combinedRestitution = bounce;
+        m->getContactPoint(p).m_combinedFriction = friction;
+      }
+    }
+    btDiscreteDynamicsWorld::solveConstraints(info);
+  }
+};
+
+struct FairTable {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  FairWorld world{&dispatcher, &broadphase, &solver, &config};
+  btSphereShape ballShape{kRadius};
+  std::vector<std::unique_ptr<btBoxShape>> wallShapes;
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
+  std::vector<std::unique_ptr<btRigidBody>> balls;
+  std::vector<bool> inWorld;
+
+  FairTable() {
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    dispatcher.setDispatcherFlags(0);
+    gContactBreakingThreshold = 0.0001f;
+    world.setGravity(btVector3(0, 0, 9.81f));
+    world.setForceUpdateAllAabbs(false);
+    btContactSolverInfo& info = world.getSolverInfo();
+    info.m_numIterations = 50;
+    info.m_restitutionVelocityThreshold = 0;
+    info.m_splitImpulse = 1;
+    info.m_splitImpulsePenetrationThreshold = 1e30f;
+    info.m_erp2 = 0.8f;
+    info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+    info.m_leastSquaresResidualThreshold = 1e-9f;
+    for (const WallSpec& w : kWalls) {
+      wallShapes.push_back(std::make_unique<btBoxShape>(btVector3(w.size.x, w.size.y, w.size.z) * 0.5f));
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(wallShapes.back().get());
+      o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(w.pos.x, w.pos.y, w.pos.z)));
+      o->setRestitution(0.75f);
+      o->setFriction(0.1f);
+      world.addCollisionObject(o.get());
+      statics.push_back(std::move(o));
+    }
+    btVector3 inertia;
+    ballShape.calculateLocalInertia(kMass, inertia);
+    for (size_t i = 0; i < RackPositions().size(); ++i) {
+      btRigidBody::btRigidBodyConstructionInfo ci(kMass, nullptr, &ballShape, inertia);
+      ci.m_restitution = 0.92f;
+      ci.m_friction = 0.05f;
+      ci.m_linearDamping = 0.394f;
+      ci.m_angularDamping = 0.452f;
+      auto b = std::make_unique<btRigidBody>(ci);
+      b->setLinearFactor(btVector3(1, 1, 0));
+      b->setCcdMotionThreshold(kRadius * 0.5f);
+      b->setCcdSweptSphereRadius(kRadius);
+      world.addRigidBody(b.get());
+      balls.push_back(std::move(b));
+      inWorld.push_back(true);
+    }
+  }
+
+  void Rack() {
+    auto rack = RackPositions();
+    for (size_t i = 0; i < balls.size(); ++i) {
+      btRigidBody& b = *balls[i];
+      if (!inWorld[i]) world.addRigidBody(&b);
+      inWorld[i] = true;
+      btTransform t(btQuaternion::getIdentity(), btVector3(rack[i].x, rack[i].y, rack[i].z));
+      b.setWorldTransform(t);
+      b.setInterpolationWorldTransform(t);
+      b.setLinearVelocity(btVector3(0, 0, 0));
+      b.setAngularVelocity(btVector3(0, 0, 0));
+      b.forceActivationState(DISABLE_DEACTIVATION);
+    }
+    Vector3 v = BreakVelocity();
+    balls[0]->setLinearVelocity(btVector3(v.x, v.y, v.z));
+  }
+
+  // One step, then the pockets and the rest rule.
+  void Step() {
+    world.stepSimulation(kDt, 0, kDt);
+    for (size_t i = 0; i < balls.size(); ++i) {
+      if (!inWorld[i]) continue;
+      btRigidBody& b = *balls[i];
+      const btVector3& p = b.getWorldTransform().getOrigin();
+      for (const Vector3& q : kPockets)
+        if (p.distance2(btVector3(q.x, q.y, p.z())) < (0.35f + kRadius) * (0.35f + kRadius)) {
+          world.removeRigidBody(&b);
+          inWorld[i] = false;
+          break;
+        }
+      if (!inWorld[i] || b.getActivationState() == ISLAND_SLEEPING) continue;
+      if (b.getLinearVelocity().length2() < 0.005f && b.getAngularVelocity().length() < 0.25f) {
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.forceActivationState(ISLAND_SLEEPING);
+      }
+    }
+  }
+};
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   size_t n = v.size();
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// ---- The game's real table ----
+
+struct RealBreak {
+  double cpuMs = 0, frameCpuMs = 0, physicsMs = 0, simulated = 0, stepUs = 0, allocsPerStep = 0, gameAllocsPerStep = 0,
+         frameAllocsPerStep = 0;
+  long steps = 0;
+};
+
+// The whole fixed step of the game: from the first component's FixedUpdate (this one is created
+// before the scene) to the end of the physics system's step, events included.
+struct GameStepProbe {
+  double start = 0;  // thread CPU seconds
+  long allocsAtStart = 0;
+  double seconds = 0;
+  long allocs = 0;
+} gGameStep;
+
+class StepStart : public Component {
+ public:
+  void FixedUpdate() override {
+    gGameStep.allocsAtStart = gAllocs;
+    gGameStep.start = ThreadSeconds();
+  }
+};
+
+class StepEnd : public System {
+ public:
+  int Order() const override { return 1001; }
+  void FixedStep(float) override {
+    gGameStep.seconds += ThreadSeconds() - gGameStep.start;
+    gGameStep.allocs += gAllocs - gGameStep.allocsAtStart;
+  }
+};
+
+// Frames until every ball rests; the allocations they made. Not inlined: profilers can single it out.
+[[gnu::noinline]] long RunToRest(shotprobe::LevelTable& table) {
+  long frameAllocs = 0;
+  for (int frame = 0; frame < kMaxSteps; ++frame) {
+    long a0 = gAllocs;
+    table.Frame();
+    frameAllocs += gAllocs - a0;
+    if (frame > 3 && table.AllAtRest()) break;
+  }
+  return frameAllocs;
+}
+
+// Level 20 laid out by the game (portrait table, object balls resting on the cloth, the table's
+// static boxes, time scale 3) with the session's menu holder as the game has it, broken at full
+// power through the real strike, run to rest in frames of 8 physics steps.
+RealBreak RunRealBreak() {
+  RealBreak r;
+  shotprobe::LevelTable table(20, Kelvra_StaticData::TimeDeltaTime * 8 / Kelvra_StaticData::TimeScale, [] {
+    Tobrel::Scripts::CommonUI::MenuManager::Create();
+    GameObject* probe = GameObject::Create("StepStart");
+    DontDestroyOnLoad(probe);
+    probe->AddComponent<StepStart>();
+  });
+  if (!table.ready()) return r;
+  table.engine().GetSystem<ProbeBegin>();
+  table.engine().GetSystem<ProbeEnd>();
+  table.engine().GetSystem<StepEnd>();
+  table.Frame();
+  gProbe = {};
+  gGameStep = {};
+  table.Strike(table.FirstTarget(), std::trunc(Kelvra_StaticData::StickCuePower));
+  double cpu0 = ThreadSeconds();
+  long frameAllocs = RunToRest(table);
+  r.frameCpuMs = (ThreadSeconds() - cpu0) * 1e3;
+  r.cpuMs = gGameStep.seconds * 1e3;
+  r.gameAllocsPerStep = gProbe.steps ? double(gGameStep.allocs) / double(gProbe.steps) : 0;
+  r.steps = gProbe.steps;
+  r.simulated = double(gProbe.steps) * Kelvra_StaticData::TimeDeltaTime;
+  r.physicsMs = gProbe.seconds * 1e3;
+  r.stepUs = gProbe.steps ? gProbe.seconds / double(gProbe.steps) * 1e6 : 0;
+  r.allocsPerStep = gProbe.steps ? double(gProbe.allocs) / double(gProbe.steps) : 0;
+  r.frameAllocsPerStep = gProbe.steps ? double(frameAllocs) / double(gProbe.steps) : 0;
+  return r;
 }
 
 }  // namespace
@@ -318,9 +526,13 @@ int main() {
   btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
   Log::SetStderrLevel(LogLevel::Error);
 
-  LayerTable table;
+  std::optional<LayerTable> tableOwner;
+  tableOwner.emplace();
+  LayerTable& table = *tableOwner;
   RawTable raw;
-  std::vector<double> steps, breakCpuMs, physicsMs, stepUs, layerRatio, allocsPerStep, frameAllocsPerStep, potted;
+  FairTable fair;
+  std::vector<double> fairRatio, steps, breakCpuMs, physicsMs, stepUs, layerRatio, allocsPerStep, frameAllocsPerStep,
+      potted;
   for (int b = 0; b <= kBreaks; ++b) {  // break 0 warms the world up and is not counted
     table.Rack();
     gPotted = 0;
@@ -346,12 +558,18 @@ int main() {
     for (int i = 0; i < n; ++i) raw.world.stepSimulation(kDt, 0, kDt);
     double rawSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
 
+    fair.Rack();
+    auto t1 = Clock::now();
+    for (int i = 0; i < n; ++i) fair.Step();
+    double fairSeconds = std::chrono::duration<double>(Clock::now() - t1).count();
+
     if (b == 0) continue;
     steps.push_back(n);
     breakCpuMs.push_back(cpu * 1e3);
     physicsMs.push_back(gProbe.seconds * 1e3);
     stepUs.push_back(gProbe.seconds / double(gProbe.steps) * 1e6);
     layerRatio.push_back(gProbe.seconds / rawSeconds);
+    fairRatio.push_back(gProbe.seconds / fairSeconds);
     allocsPerStep.push_back(double(gProbe.allocs) / double(gProbe.steps));
     frameAllocsPerStep.push_back(double(framesAllocs) / double(n));
     potted.push_back(gPotted);
@@ -398,9 +616,44 @@ int main() {
                 return r;
               }()));
   std::printf("layer_overhead_ratio: %.3f\n", Median(layerRatio));
+  // Against raw Bullet set up as our layer sets it up (same algorithms, combine, CCD, rest rule, pots).
+  std::printf("fair_layer_overhead_ratio: %.3f\n", Median(fairRatio));
   std::printf("allocs_per_step: %.4f\n", Median(allocsPerStep));
   std::printf("frame_allocs_per_step: %.4f\n", Median(frameAllocsPerStep));
   std::printf("query_us: %.2f\n", queryUs);
   std::printf("allocs_per_query: %.4f\n", queryAllocs);
+
+  // The real table, measured last: its session changes the global physics settings and needs the
+  // engine of its own.
+  tableOwner.reset();
+  if (!shotprobe::Prepare(FENNICK_BENCH_ASSETS)) {
+    std::fprintf(stderr, "physics_bench: no levels under %s\n", FENNICK_BENCH_ASSETS);
+    return 1;
+  }
+  std::vector<RealBreak> real;
+  for (int b = 0; b <= kRealBreaks; ++b) {  // the first warms up and is not counted
+    RealBreak r = RunRealBreak();
+    if (b > 0) real.push_back(r);
+  }
+  shotprobe::Finish();
+  auto med = [&](double RealBreak::*field) {
+    std::vector<double> v;
+    for (const RealBreak& r : real) v.push_back(r.*field);
+    return Median(v);
+  };
+  std::printf("real_table_simulated_s: %.2f\n", med(&RealBreak::simulated));
+  std::printf("real_table_step_us: %.2f\n", med(&RealBreak::stepUs));
+  std::printf("real_table_break_cpu_ms: %.3f\n", med(&RealBreak::cpuMs));
+  std::printf("real_table_break_physics_ms: %.3f\n", med(&RealBreak::physicsMs));
+  std::printf("real_table_realtime_ratio: %.0f\n", Median([&] {
+                std::vector<double> v;
+                for (const RealBreak& r : real) v.push_back(r.simulated / (r.cpuMs * 1e-3));
+                return v;
+              }()));
+  std::printf("real_table_allocs_per_step: %.4f\n", med(&RealBreak::allocsPerStep));
+  std::printf("real_table_game_step_allocs_per_step: %.4f\n", med(&RealBreak::gameAllocsPerStep));
+  // Whole frames, rendering to the null presentation and interface layout included.
+  std::printf("real_table_frame_cpu_ms: %.3f\n", med(&RealBreak::frameCpuMs));
+  std::printf("real_table_frame_allocs_per_step: %.4f\n", med(&RealBreak::frameAllocsPerStep));
   return 0;
 }

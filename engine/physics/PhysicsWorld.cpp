@@ -16,6 +16,9 @@ using physics_detail::BodyState;
 
 namespace {
 
+// Settled when one pass changes the impulses by less than this (sum of squares, in N s).
+constexpr float kSolverResidual = 1e-9f;
+
 // Compound children are filtered one by one (layers and pair ignores are per collider).
 bool ChildShapePairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
   if (s0->getUserIndex() != physics_detail::kShapeTag || s1->getUserIndex() != physics_detail::kShapeTag) return true;
@@ -84,6 +87,9 @@ void PhysicsWorld::Impl::ApplySettings() {
   info.m_splitImpulsePenetrationThreshold = 1e30f;
   info.m_erp2 = 0.8f;
   info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+  // The iterations are a ceiling: a step whose impulses have settled (resting contacts, warm
+  // started) stops early. The threshold is on the sum of squared impulse changes of one pass.
+  info.m_leastSquaresResidualThreshold = kSolverResidual;
   gContactBreakingThreshold = std::max(1e-6f, settings.contactOffset);
 }
 

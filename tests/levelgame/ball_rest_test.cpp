@@ -25,20 +25,23 @@ class RestDetector : public CueWorld {
   Kelvra_PositionHandle* ball = nullptr;
 };
 
+// Steps in a tenth of a second.
+const int kTenth = static_cast<int>(std::lround(0.1f / SD::TimeDeltaTime));
+
 TEST_F(RestDetector, RestsAfterATenthOfASecondOfStableSteps) {
-  RunSteps(9);
+  RunSteps(kTenth - 1);
   EXPECT_TRUE(ball->m_BallInMovement);
   RunSteps(1);
   EXPECT_FALSE(ball->m_BallInMovement);
 }
 
 TEST_F(RestDetector, OneUnstableStepStartsTheCountAgain) {
-  RunSteps(8);
+  RunSteps(kTenth - 2);
   Nudge(1.0f);
   RunSteps(1);  // the turned step
   EXPECT_TRUE(ball->m_BallInMovement);
   EXPECT_EQ(ball->timeSinceStable, 0);
-  RunSteps(9);
+  RunSteps(kTenth - 1);
   EXPECT_TRUE(ball->m_BallInMovement);
   RunSteps(1);
   EXPECT_FALSE(ball->m_BallInMovement);

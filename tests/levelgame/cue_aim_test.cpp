@@ -160,8 +160,8 @@ TEST_F(Strike, RunsInOrderMovesToTheAssistLayerAndPushesForOneStep) {
   EXPECT_FALSE(cue->_TargetLines->activeSelf());
   for (auto& body : playing->BallRb) EXPECT_FLOAT_EQ(body->maxAngularVelocity, 100);
 
-  // F = ((cue power + 1) x 0.001 + 0.03) x 10 x the multiplier, for one 0.01 s step of a 0.08 ball.
-  float expected = ((SD::CuePower + 1) * 0.001f + 0.03f) * 10 * SD::AdditonalPower * 0.01f / 0.08f;
+  // F = ((cue power + 1) x 0.001 + 0.03) x 10 x the multiplier, for one fixed step of a 0.08 ball.
+  float expected = ((SD::CuePower + 1) * 0.001f + 0.03f) * 10 * SD::AdditonalPower * SD::TimeDeltaTime / 0.08f;
   Vector3 v = Body(cueBall)->velocity();
   EXPECT_NEAR(v.magnitude(), expected, 0.05f);
   EXPECT_LT(Vector2::Angle({v.x, v.y}, {dir.x, dir.y}), 0.5f);

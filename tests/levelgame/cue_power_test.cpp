@@ -70,7 +70,7 @@ TEST_F(PowerStick, AHalfPullStrikesInTheNextStepWithItsForceAndSpendsAMove) {
   EXPECT_TRUE(power->mouseDown);
   EXPECT_NEAR(power->_CurrentForcePrecison, 0.5f, 0.011f);
   float force = power->_CurrentForce;
-  EXPECT_NEAR(force, 10.0f, 0.21f);
+  EXPECT_NEAR(force, 0.5f * std::trunc(SD::StickCuePower), 0.41f);
   LetGo();
   ASSERT_TRUE(host->RunUntil([&] { return cue->_isballmoving; }, 120));
   EXPECT_EQ(moves, 2);

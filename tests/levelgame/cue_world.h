@@ -205,8 +205,8 @@ class CueWorld : public ::testing::Test {
     for (int i = 0; i < 10 * n + 10 && steps->count < target; ++i) host->RunFrames(1);
   }
 
-  // A frame of this length runs exactly one 0.01 s step at the level's time scale of 2.
-  static constexpr float kOneStep = 0.005f;
+  // A frame of this length runs exactly one physics step at the level's time scale.
+  static constexpr float kOneStep = SD::TimeDeltaTime / SD::TimeScale;
   float frameTime = 1.0f / 60.0f;
   std::unique_ptr<testsupport::TestHost> host;
   struct StepCounter : engine::Component {

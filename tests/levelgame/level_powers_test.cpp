@@ -2,6 +2,7 @@
 // or two, a full pull about twice the table's length.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/physics/Rigidbody.h"
@@ -71,7 +72,7 @@ TEST_P(CuePower, RollsTheCueBallAsFarAsTheTableIsMeantFor) {
 
 INSTANTIATE_TEST_SUITE_P(Pulls, CuePower,
                          ::testing::Values(PullCase{"Soft", 2, 0.42f, 0.84f},    // one to two ball lengths
-                                           PullCase{"Full", 20, 13.0f, 20.0f}),  // twice the 8-unit length
+                                           PullCase{"Full", std::trunc(Kelvra_StaticData::StickCuePower), 16.0f, 22.0f}),  // two and a half 8-unit lengths
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/flow/LevelAutoPlayer.h"
 #include "src/levelgame/flow/LevelScene.h"
 #include "src/levelgame/flow/ScoreManager.h"
@@ -25,23 +26,26 @@ struct Layout {
   int potted, combo, multi, cushion, longShots;
 };
 
-// The cue ball 0.9 behind `ball`, sent through it at `degrees`.
-Layout Straight(const char* name, Vector3 ball, float degrees, int potted, int cushion, int longShots) {
+// The stick's force at `pull` of its length.
+float Pull(float pull) { return pull * std::trunc(Kelvra_StaticData::StickCuePower); }
+
+// The cue ball 0.9 behind `ball`, sent through it at `degrees` with `pull` of the stick.
+Layout Straight(const char* name, Vector3 ball, float degrees, float pull, int potted, int cushion, int longShots) {
   const float a = degrees * 3.14159265f / 180;
   const Vector3 dir{std::cos(a), std::sin(a), 0};
-  return {name, ball - dir * 0.9f, {ball}, ball, 20, potted, 0, 0, cushion, longShots};
+  return {name, ball - dir * 0.9f, {ball}, ball, Pull(pull), potted, 0, 0, cushion, longShots};
 }
 
 TEST(ShotKinds, RealShotsOnTheTable) {
   const Layout layouts[] = {
       // The cue ball drives the first ball into the second, which drops in the middle-right pocket.
-      {"combo", {-1.5f, 0, 0}, {{0, 0, 0}, {1.2f, 0, 0}}, {0, 0, 0}, 12, 1, 1, 0, 0, 0},
+      {"combo", {-1.5f, 0, 0}, {{0, 0, 0}, {1.2f, 0, 0}}, {0, 0, 0}, Pull(0.6f), 1, 1, 0, 0, 0},
       // The same with the second ball at the pocket's lip: both go in, the second after the first.
-      {"combo and multi", {-0.5f, 0, 0}, {{1.0f, 0, 0}, {1.9f, 0, 0}}, {1.0f, 0, 0}, 14, 2, 1, 1, 0, 0},
+      {"combo and multi", {-0.5f, 0, 0}, {{1.0f, 0, 0}, {1.9f, 0, 0}}, {1.0f, 0, 0}, Pull(0.7f), 2, 1, 1, 0, 0},
       // Off the right cushion, 3 or more from the pocket it ends in.
-      Straight("cushion", {1.2f, -1.0f, 0}, 70, 1, 1, 0),
+      Straight("cushion", {1.2f, -1.0f, 0}, 85.5f, 0.95f, 1, 1, 0),
       // Straight up the table from 6 or more away, touching no cushion.
-      Straight("long", {0.5f, -2.5f, 0}, 110, 1, 0, 1),
+      Straight("long", {0.5f, -2.5f, 0}, 110, 1.0f, 1, 0, 1),
   };
   for (const Layout& l : layouts) {
     levelflow_test::World world;

@@ -34,7 +34,7 @@ TEST(PhysicsDeterminism, BreakHashIsPinned) {
   BreakResult r = PlayBreak();
   std::printf("break: hash 0x%016llx, %d steps, %d potted, %d contacts\n", static_cast<unsigned long long>(r.hash),
               r.steps, r.potted, r.contacts);
-  EXPECT_EQ(r.hash, 0x89b85a6b995b6afeull);
+  EXPECT_EQ(r.hash, 0x787e388a893021e2ull);  // the solver stops once its impulses settle
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct LevelTrialResult {
 };
 
 struct LevelTrialOptions {
-  float frameTime = 0.04f;  // real seconds a frame: 8 physics steps at the level's time scale
+  float frameTime = 1.0f / 30;  // real seconds a frame: 8 physics steps at the level's time scale
   int frameBudget = 6000;   // per wait
 };
 

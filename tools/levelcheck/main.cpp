@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "src/common/LogData.h"
+#include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/flow/LevelLibrary.h"
 #include "tools/levelcheck/LevelTrial.h"
 
@@ -43,15 +44,18 @@ std::vector<int> ParseLevels(const std::string& text, int count) {
   return out;
 }
 
-// The shots worth trying from a table: every auto-aim candidate at a few forces, then a sweep.
+// The stick's force at a pull of `pull` (0..1) of its length.
+float Force(float pull) { return pull * std::trunc(Kelvra_StaticData::StickCuePower); }
+
+// The shots worth trying from a table: every auto-aim candidate at a few pulls, then a sweep.
 std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
   std::vector<Shot> tries;
-  for (float force : {12.0f, 16.0f, 8.0f, 20.0f})
-    for (const Vector3& aim : at.candidates) tries.push_back({aim, force});
+  for (float pull : {0.6f, 0.8f, 0.4f, 1.0f})
+    for (const Vector3& aim : at.candidates) tries.push_back({aim, Force(pull)});
   // The ghost-ball point of every ball and pocket, paths or not (a ball may pass a near miss),
   // and straight at each ball.
   constexpr float kContact = 0.42f;  // cue ball radius + object ball radius
-  for (float force : {12.0f, 18.0f}) {
+  for (float force : {Force(0.6f), Force(0.9f)}) {
     for (const Vector3& ball : at.targets)
       for (const Vector3& pocket : at.pockets) {
         Vector3 n = Vector3{pocket.x - ball.x, pocket.y - ball.y, 0}.normalized();
@@ -61,7 +65,7 @@ std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
       }
     for (const Vector3& ball : at.targets) tries.push_back({ball, force});
   }
-  for (float force : {10.0f, 16.0f, 6.0f, 20.0f})
+  for (float force : {Force(0.5f), Force(0.8f), Force(0.3f), Force(1.0f)})
     for (int i = 0; i < sweepSteps; ++i) {
       float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sweepSteps);
       tries.push_back({at.cueBall + Vector3{std::cos(a), std::sin(a), 0}, force});

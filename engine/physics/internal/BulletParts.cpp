@@ -6,6 +6,19 @@ namespace engine {
 
 using physics_detail::ColliderOf;
 
+DepenetrationSolver::DepenetrationSolver() {
+  constexpr int kBodies = 128, kContacts = 1024, kJoints = 64;
+  m_tmpSolverBodyPool.reserve(kBodies);
+  m_tmpSolverContactConstraintPool.reserve(kContacts);
+  m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+  m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContacts);
+  m_tmpSolverNonContactConstraintPool.reserve(kJoints);
+  m_orderTmpConstraintPool.reserve(kContacts);
+  m_orderFrictionConstraintPool.reserve(2 * kContacts);
+  m_orderNonContactConstraintPool.reserve(kJoints);
+  m_tmpConstraintSizesPool.reserve(kJoints);
+}
+
 btScalar DepenetrationSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                            const btContactSolverInfo& info) {
   if (info.m_splitImpulse) {

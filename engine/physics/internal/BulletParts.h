@@ -6,6 +6,11 @@ namespace engine {
 
 // Caps each body's split-impulse push (penetration recovery) at its maxDepenetrationVelocity.
 class DepenetrationSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  // Room for a busy table from the start, so that the solver's pools do not grow (allocate)
+  // inside the steps of the first shots.
+  DepenetrationSolver();
+
  protected:
   btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                          const btContactSolverInfo& info) override;

@@ -12,34 +12,32 @@ struct Kelvra_StaticData {
 
   // ---- Level scene time and physics ----
   // The table is 4.2 x 8 units and a ball 0.42 across (19 ball lengths to the table's length).
-  // The cue ball is held in the table plane (its z is frozen), so the cloth gives it no friction:
-  // it slides, losing only its drag of 0.015 per second and half its speed into each cushion, and
-  // stops once it is slower than 0.5 units/s for a moment (the slow-roll drag). Object balls roll on
-  // the cloth and lose about a fifth of their speed per second. Time runs at 3x, so that a full shot
-  // settles in about 6 s of real time instead of 17; the fixed step is 0.01 s of game time (300
-  // steps per real second), which keeps the fastest ball far below its radius per step.
+  // Balls slow by their drag (0.35 per second) and the cloth's rolling resistance (0.15 units/s^2,
+  // Kelvra_PositionHandle), so that a shot's length grows smoothly with the pull and a ball comes to
+  // rest gently. Time runs at 3x; the fixed step is 0.0125 s of game time (240 steps per real
+  // second, 8 per frame at 30 frames a second, the most the engine runs in one frame), which keeps
+  // the fastest ball (about 9 units/s) to half its radius per step.
   static constexpr float TimeScale = 3.0f;
-  static constexpr float TimeDeltaTime = 0.01f;
+  static constexpr float TimeDeltaTime = 0.0125f;
   // Gravity presses the balls onto the cloth, which lies behind them along +z; with the cloth's
   // friction it turns an object ball's slide into a roll within a few ball lengths.
   static constexpr engine::Vector3 Gravity{0, 0, 9.81f};
 
   // ---- Cue powers ----
   // The strike pushes the cue ball with F = k x stepcounter x AdditonalPower for one fixed step,
-  // k = (CuePower + 1) x 0.001 + 0.03 = 0.051, so it starts at F x 0.01 / 0.08 = 0.125 units/s per
-  // unit of force (the figure scales with TimeDeltaTime). The power stick gives 2 (softest) up to
-  // the integer part of StickCuePower, 20: a soft pull starts the ball at 0.25 units/s and it slides
-  // about 0.45 units, a ball length; a full pull starts it at 2.5 units/s and it runs the table's
-  // length, comes back off the far cushion and off the near one, about 18 units: twice across.
-  static constexpr float StickCuePower = 20.5f;   // the power stick's maximum force
+  // k = (CuePower + 1) x 0.001 + 0.03 = 0.051, so it starts at F x 0.0125 / 0.08 units/s (the figure
+  // scales with TimeDeltaTime). The power stick gives the pull fraction x 40 (the integer part of
+  // StickCuePower), at least 2: 5 % of the pull starts the ball at 0.46 units/s and it rolls about a
+  // ball length; half the pull about a table length; the full pull (9.2 units/s) about two and a
+  // half table lengths, off the cushions.
+  static constexpr float StickCuePower = 40.5f;   // the power stick's maximum force
   static constexpr float CuePower = 20.0f;        // the strike's k
-  static constexpr float AdditonalPower = 19.6f;  // the strike's multiplier
+  static constexpr float AdditonalPower = 28.8f;  // the strike's multiplier
 
   // ---- Ball and table materials ----
   // Balls: nearly elastic against each other (0.92), little friction between them. The cloth's
   // friction (0.4, averaged with the ball's 0.05 to 0.225) turns sliding into rolling; its
-  // bounciness 0 (minimum wins) keeps balls on it. Cushions return half the speed into them, the
-  // cue ball's main brake.
+  // bounciness 0 (minimum wins) keeps balls on it. Cushions return 0.85 of the speed into them.
   static engine::PhysicMaterial BallMaterial() {
     engine::PhysicMaterial m;
     m.name = "Ball";
@@ -60,7 +58,7 @@ struct Kelvra_StaticData {
     engine::PhysicMaterial m;
     m.name = "Cushion";
     m.dynamicFriction = m.staticFriction = 0.1f;
-    m.bounciness = 0.5f;
+    m.bounciness = 0.85f;
     m.bounceCombine = engine::PhysicMaterialCombine::Minimum;
     return m;
   }

@@ -43,6 +43,10 @@ void DontGoThroughThings::FixedUpdate() {
   engine::Vector3 now = myRigidbody->position();
   engine::Vector3 movement = now - previousPosition;
   float sqr = movement.sqrMagnitude();
+  // Geometric on purpose: only a step longer than the ball's half extent can jump a thin collider,
+  // which at the level's step (0.0125 s) needs 16.8 units/s, about twice a full-power stroke. The
+  // balls' own sweeps (continuous collision) cover the shots; this stays the backstop for pushes
+  // from table features.
   if (sqr > sqrMinimumExtent) {
     float length = std::sqrt(sqr);
     engine::Vector3 dir = movement / length;

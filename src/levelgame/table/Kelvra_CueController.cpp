@@ -136,9 +136,9 @@ void Kelvra_CueController::IdleUpkeep() {
   if (_isballmoving || ShotHooks::Ask(ShotHooks::IsUserOutOfSticks, false) || IsLightningSelected() || _isspinsaw)
     return;
   if (_Rb) {
-    _Rb->angularDrag = 0.6f;
-    _Rb->drag = 0.015f;
-    _Rb->SetMass(0.08f);
+    _Rb->angularDrag = Kelvra_PositionHandle::kDefaultAngularDrag;
+    _Rb->drag = Kelvra_PositionHandle::kDefaultDrag;
+    _Rb->SetMass(Kelvra_PositionHandle::kDefaultMass);
   }
   if (!_DirectionFlow) return;
   if (_DirectionFlow->gameObject().activeInHierarchy() && _DirectionFlow->enabled()) {

@@ -5,6 +5,7 @@
 // physics step, the cue ball keeps to the predicted contact, and each turn closes with the win
 // check, the re-spot of a potted cue ball and the controls brought back.
 // Angles are degrees about z; the table lies in the x-y plane (balls at z = -0.28).
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -170,6 +171,8 @@ class Kelvra_CueController : public engine::Component {
   float getangle(engine::Vector3 point) const;
   // The strike, in the physics step after the stroke.
   void ShootTheBallWithForce();
+  // The stroke sound's volume for a strike of this force (0..1).
+  float StrokeVolume(float force) const;
 
   // Re-spot of a potted cue ball.
   engine::Routine UpdateWhiteBall(float delay, float value);
@@ -214,6 +217,15 @@ class Kelvra_CueController : public engine::Component {
   void BuildRig();
   Kelvra_PowerHandle* BuildPowerControl();
 
+  void MeasureDragSpeed();
+  // Applies what is left of the drag turn at once (the strike aims where the drag ends).
+  void FlushDragTurn();
+
+  int64_t speedFrame_ = -1;  // frame whose drag speed was measured
+  int64_t dragFrame_ = -1;   // frame whose pointer movement turned the cue
+  float pendingTurn_ = 0;    // degrees of drag turn still to ease in
+  float dragBase_ = 0;       // the cue's angle where that easing began
+  float dragTotal_ = 0;      // degrees of drag since then
   engine::Vector2 lastReleaseScreen_;
   bool respotPending_ = false;
   engine::Vector3 cueRestLocal_;  // the cue picture's place on the cue when no stroke pulls it  // the potted cue ball

@@ -1,4 +1,5 @@
 // The strike, the cue ball's appearance and the re-spot of a potted cue ball.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -42,10 +43,19 @@ std::string Text(Vector3 v) {
 
 }  // namespace
 
+float Kelvra_CueController::StrokeVolume(float force) const {
+  // In proportion to the strike's force against the stick's full force: a touch is soft, a full
+  // stroke loud, and no stroke is clipped.
+  float stick = ShotPowerIndicator ? std::trunc(ShotPowerIndicator->_Cuepower) : 0.0f;
+  float full = ((_cuepower + 1) * 0.001f + 0.03f) * std::max(stick, 2.0f) * _AdditonalPower;
+  return full > 0 ? std::clamp(force / full, 0.0f, 1.0f) : 0.0f;
+}
+
 void Kelvra_CueController::ShootTheBallWithForce() {
   auto* game = Kelvra_GameHandler::Instance();
   if (!_isshouldnot || _stepcounter <= 0 || IsGameCompleted() || (game && game->isWhiteBallPoted) || !_Rb) return;
   engine::Transform& ball = transform();
+  FlushDragTurn();
   // 1.
   _Rb->SetAngularVelocity({});
   if (IsRotatorOn) FadeOutRotator();
@@ -94,7 +104,7 @@ void Kelvra_CueController::ShootTheBallWithForce() {
   float k = (_cuepower + 1) * 0.001f + 0.03f;
   Vector3 F = Vector3{d.x, d.y, 0} * (k * _stepcounter * _AdditonalPower);
   // 12.
-  ShotHooks::Play("SFX_cue_collision", (std::fabs(F.x) + std::fabs(F.y) + std::fabs(F.z)) / 1.8f);
+  ShotHooks::Play("SFX_cue_collision", StrokeVolume(F.magnitude()));
   ShotHooks::Call(ShotHooks::StopSound);
   // 13.
   _Rb->AddForceAtPosition(F, _trickshot, engine::ForceMode::Force);

@@ -35,8 +35,14 @@ float Now() { return static_cast<float>(engine::Time::unscaledTime()); }
 
 }  // namespace
 
-void Kelvra_CueController::Update() {
-  // Drag speed, in screen pixels per second.
+void Kelvra_CueController::Update() { MeasureDragSpeed(); }
+
+void Kelvra_CueController::MeasureDragSpeed() {
+  // Drag speed, in screen pixels per second, once a frame: by the frame's first physics step when
+  // it has one (so that the steps turn the cue by this frame's speed), else here in Update.
+  int64_t frame = engine::Time::frameCount();
+  if (speedFrame_ == frame) return;
+  speedFrame_ = frame;
   if (IsPointerOverUIObject() || InputController::IsPointerOverInterface() || IsGameCompleted()) return;
   Vector2 now = engine::Input::mousePosition();
   if (engine::Input::GetMouseButtonDown()) previousMousePosition = now;
@@ -166,7 +172,13 @@ void Kelvra_CueController::DragRotation() {
                  !ShotHooks::Ask(ShotHooks::IsRotationLock, false) && ShotHooks::Step() != ShotHooks::kBoosterTutorial;
   if (allowed) {
     Vector3 touch = TouchWorld(pointer);
-    if (held) {
+    // The pointer's movement is a frame's: it is taken by the frame's first step only, and its turn
+    // is eased in over the following steps, so a drag turns the cue alike at any frame rate.
+    int64_t frame = engine::Time::frameCount();
+    bool newFrame = dragFrame_ != frame;
+    dragFrame_ = frame;
+    if (held && newFrame) {
+      MeasureDragSpeed();
       engine::Camera* cam = engine::Camera::main();
       float perPixel = kAxisPerPixel * (cam && cam->pixelWidth() > 0 ? kReferenceWidth / cam->pixelWidth() : 1.0f);
       Vector2 delta = engine::Input::mouseDelta();
@@ -177,7 +189,7 @@ void Kelvra_CueController::DragRotation() {
     _stickangle = 0;
     if (powerHeld || _isfirsttouch) {
       _isfirsttouch = false;
-    } else if (!ismoving) {
+    } else if (!ismoving && newFrame) {
       if (std::fabs(InputX) > std::fabs(InputY))
         _stickangle = InputX * SwipeSign(touch);
       else
@@ -186,10 +198,26 @@ void Kelvra_CueController::DragRotation() {
     if (engine::Input::GetMouseButtonDown()) oldMousePosition = pointer;
     if (held && !ShotHooks::Ask(ShotHooks::IsStripDragged, false) && _CueHandle) {
       if ((pointer - oldMousePosition).sqrMagnitude() >= 1e-10f && !IsRotatorOn && !powerHeld) FadeInRotator();
-      engine::Transform& cue = _CueHandle->transform();
-      Vector3 e = cue.rotation().eulerAngles();
-      Quaternion target = Quaternion::Euler(e.x, e.y, e.z + _stickangle);
-      cue.SetRotation(Quaternion::Lerp(cue.rotation(), target, engine::Time::fixedDeltaTime() * 22.5f));
+      if (_stickangle != 0) {
+        if (pendingTurn_ == 0) {
+          dragBase_ = _CueHandle->transform().rotation().eulerAngles().z;
+          dragTotal_ = 0;
+        }
+        pendingTurn_ += _stickangle;
+        dragTotal_ += _stickangle;
+      }
+    }
+    if (_CueHandle && pendingTurn_ != 0) {
+      // Eased towards the drag's total from where the drag began, never step on step, so the
+      // settled angle does not depend on how the turn was split into frames.
+      pendingTurn_ -= pendingTurn_ * std::min(1.0f, engine::Time::fixedDeltaTime() * 22.5f);
+      if (std::fabs(pendingTurn_) < 1e-3f) {
+        FlushDragTurn();
+      } else {
+        engine::Transform& cue = _CueHandle->transform();
+        Vector3 e = cue.rotation().eulerAngles();
+        cue.SetRotation(Quaternion::Euler(e.x, e.y, dragBase_ + dragTotal_ - pendingTurn_));
+      }
     }
     if (engine::Input::GetMouseButtonUp() && IsRotatorOn) FadeOutRotator();
     if (_CueHandle) {
@@ -198,7 +226,20 @@ void Kelvra_CueController::DragRotation() {
       ShotHooks::Call(ShotHooks::StripFollowCue, z, engine::Time::fixedDeltaTime());
     }
   }
+  if (!allowed) pendingTurn_ = 0;
   if (_iscanshowcontroller) DrawTargetLines();
+}
+
+void Kelvra_CueController::FlushDragTurn() {
+  if (_CueHandle && pendingTurn_ != 0) {
+    // The drag settles on a hundredth of a degree: the same drag, split into frames differently,
+    // gives the same aim.
+    engine::Transform& cue = _CueHandle->transform();
+    Vector3 e = cue.rotation().eulerAngles();
+    float z = std::round((dragBase_ + dragTotal_) * 100) / 100;
+    cue.SetRotation(Quaternion::Euler(e.x, e.y, z));
+  }
+  pendingTurn_ = 0;
 }
 
 void Kelvra_CueController::FadeInRotator() {

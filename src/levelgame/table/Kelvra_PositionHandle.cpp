@@ -126,19 +126,27 @@ void Kelvra_PositionHandle::FixedUpdate() {
     if (m_BallMovementTime > 0.05f) IsPositionChanged = true;
     float speed = Rb->velocity().magnitude();
     if (speed < 1) {
-      SlowRoll(speed, Rb->angularVelocity().magnitude(), engine::Time::unscaledDeltaTime());
+      // The step's own time: a frame's time added in every step of it would make the stop depend on
+      // the frame rate.
+      SlowRoll(speed, Rb->angularVelocity().magnitude(), engine::Time::fixedDeltaTime());
     } else {
       ResetPhysicsToDefault();
     }
+    auto* game = Kelvra_GameHandler::Instance();
     // A potted cue ball that slows down is drawn into its pocket. Without a pocket (a spike, a
     // removal) there is nothing to draw it to.
-    auto* game = Kelvra_GameHandler::Instance();
     if (game && game->isWhiteBallPoted && IsWhiteBall && speed < 1 && whiteball_kelvra_pots &&
         whiteball_kelvra_pots->CenterOfPots) {
       Vector3 to = (whiteball_kelvra_pots->CenterOfPots->position() - transform().position()).normalized();
       Rb->AddForce(to * 2.0f, engine::ForceMode::VelocityChange);
     }
   }
+  // Rolling goes on below the rest detector's thresholds, so a ball comes to a true stop on its own
+  // and not when the turn happens to end.
+  auto* game = Kelvra_GameHandler::Instance();
+  bool cuePotted = game && game->isWhiteBallPoted && IsWhiteBall;
+  if (!m_startingpot && !IsBallPoted && !cuePotted && !IsTeleport && !Rb->isKinematic())
+    Roll(engine::Time::fixedDeltaTime());
   CheckBallState();
 }
 
@@ -155,6 +163,28 @@ void Kelvra_PositionHandle::SlowRoll(float speed, float angularSpeed, float t) {
   } else {
     m_BallMovementTime = 0;
   }
+}
+
+void Kelvra_PositionHandle::Roll(float dt) {
+  Vector3 v = Rb->velocity();
+  Vector3 w = Rb->angularVelocity();
+  // The cloth's rolling resistance: a constant loss of speed in the table plane, taken from the spin
+  // alike so that a rolling ball keeps rolling. It brings a ball to rest smoothly.
+  float planar = std::sqrt(v.x * v.x + v.y * v.y);
+  float loss = kRollingResistance * dt;
+  float keep = planar > loss ? 1 - loss / planar : 0;
+  v.x *= keep;
+  v.y *= keep;
+  w *= keep;
+  if (IsWhiteBall) {
+    // The cue ball is held in the table plane, off the cloth, so nothing turns it: its spin is
+    // blended from the strike's towards rolling, w = v x n / r with n the cloth's normal (+z).
+    float r = kRollingRadius;
+    Vector3 rolling{v.y / r, -v.x / r, 0};
+    w = Vector3::Lerp(w, rolling, std::min(1.0f, dt * kRollBlendRate));
+  }
+  Rb->SetVelocity(v);
+  Rb->SetAngularVelocity(w);
 }
 
 void Kelvra_PositionHandle::CheckBallState() {
@@ -185,6 +215,8 @@ void Kelvra_PositionHandle::CheckBallState() {
   lastRotation = rotation;
 }
 
+float Kelvra_PositionHandle::KnockVolume(float speedSum) { return std::clamp(speedSum / kLoudKnockSpeed, 0.0f, 1.0f); }
+
 void Kelvra_PositionHandle::OnCollisionEnter(const engine::Collision& c) {
   if (ShotHooks::Ask(ShotHooks::IsUndoApplying, false) || !c.gameObject) return;
   const std::string& other = c.gameObject->tag();
@@ -193,9 +225,9 @@ void Kelvra_PositionHandle::OnCollisionEnter(const engine::Collision& c) {
     auto* cue = Kelvra_CueController::Instance();
     if (IsWhiteBall && cue && cue->IsFirstCollision) StopTweening();
     IsBallMoveFromOrigin = true;
-    ShotHooks::Play("SFX_CushionCollision", Sum(v) / 12);
+    ShotHooks::Play("SFX_CushionCollision", KnockVolume(Sum(v)));
   }
-  if (TagHasBall(other) && TagHasBall(tag())) ShotHooks::Play("SFX_BallCollision", Sum(c.relativeVelocity) * 0.125f);
+  if (TagHasBall(other) && TagHasBall(tag())) ShotHooks::Play("SFX_BallCollision", KnockVolume(Sum(c.relativeVelocity)));
   if (other == "bumper" && bumperCollided == Vector3{}) bumperCollided = transform().position();
 }
 

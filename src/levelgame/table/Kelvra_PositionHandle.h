@@ -25,10 +25,19 @@ enum class BallBlocks : int { None = 0, Block_01 = 1, Block_02 = 2, Block_03 = 3
 
 class Kelvra_PositionHandle : public engine::Component {
  public:
-  // Physics defaults of a ball.
-  static constexpr float kDefaultDrag = 0.015f;
-  static constexpr float kDefaultAngularDrag = 0.6f;
+  // Physics defaults of a ball. Drag and angular drag are equal so that a rolling object ball keeps
+  // rolling while it slows (a larger angular drag would brake it through the cloth's friction).
+  static constexpr float kDefaultDrag = 0.35f;
+  static constexpr float kDefaultAngularDrag = 0.35f;
   static constexpr float kDefaultMass = 0.08f;
+  // Rolling on the cloth: a constant deceleration (units/s^2) on top of the drag, the ball's radius
+  // and how fast (per second) the cue ball's spin turns into rolling after the strike.
+  static constexpr float kRollingResistance = 0.15f;
+  static constexpr float kRollingRadius = 0.21f;
+  static constexpr float kRollBlendRate = 8.0f;
+  // Contact speed (|x| + |y| + |z|) of a full knock: about the cue ball's speed at full power, so a
+  // full-power break is loud and a touch soft.
+  static constexpr float kLoudKnockSpeed = 9.0f;
   // Placement searches give up after this many draws and keep the best candidate.
   static constexpr int kMaxPlacementTries = 200;
 
@@ -45,7 +54,7 @@ class Kelvra_PositionHandle : public engine::Component {
 
   // Rest detector.
   bool m_BallInMovement = false;
-  float m_BallMovementTime = 0;  // unscaled seconds rolling slower than 1
+  float m_BallMovementTime = 0;  // seconds of physics steps rolling slower than 1
   bool IsPositionChanged = false;
   float velocityThreshold = 0.05f;
   float angularVelocityThreshold = 0.05f;
@@ -138,7 +147,9 @@ class Kelvra_PositionHandle : public engine::Component {
   // The seconds a pot takes to complete at entry speed s.
   static float ObjectBallPotDelay(float s);
   static float CueBallPotDelay(float s);
-  // The slow-roll step at speed v and angular speed w after `t` unscaled seconds.
+  // A cushion or ball knock's volume for a contact speed sum (0..1).
+  static float KnockVolume(float speedSum);
+  // The slow-roll step at speed v and angular speed w after a physics step of `t` seconds.
   void SlowRoll(float speed, float angularSpeed, float t);
 
   void Awake() override;
@@ -152,6 +163,8 @@ class Kelvra_PositionHandle : public engine::Component {
 
  private:
   void CheckBallState();
+  // One step of rolling on the cloth (and the cue ball's drawn spin).
+  void Roll(float dt);
   void ResetData();
   void PotStart(Kelvra_Pots& pot, engine::Collider& trigger);
   void GateCount();

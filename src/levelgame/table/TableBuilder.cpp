@@ -4,6 +4,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
@@ -49,6 +50,27 @@ engine::BoxCollider* Solid(const TableTemplate::Box& box, engine::Transform* par
 }
 
 engine::Color Darker(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+// A pocket's coin burst: a dozen coins thrown up out of the mouth, falling back as they fade.
+engine::ParticleSystem* CoinBurst(engine::Transform* at) {
+  auto* p = at->gameObject().AddComponent<engine::ParticleSystem>();
+  p->sortingLayerName = TableBuilder::kSortingLayer;
+  p->sortingOrder = 40;
+  if (auto* rs = engine::RenderSystem::TryGet()) p->sprite = rs->sprites().Get("Coin");
+  p->loop = false;
+  p->playOnAwake = false;
+  p->duration = 1;
+  p->rateOverTime = 0;
+  p->bursts = {{0, 12}};
+  p->shape = engine::ParticleShape::Circle;
+  p->shapeRadius = 0.15f;
+  p->startLifetime = {0.6f, 0.9f};
+  p->startSpeed = {1.5f, 3.0f};
+  p->startSize = {0.18f, 0.26f};
+  p->gravityModifier = 0.4f;
+  p->simulationSpace = engine::ParticleSimulationSpace::World;
+  return p;
+}
 
 }  // namespace
 
@@ -133,6 +155,7 @@ GameObject* TableBuilder::Build(const TableTemplate& t, engine::Transform* paren
     engine::Transform* blockerAt = place("Blocker", p.Position, kHoleZ - 0.002f, 0);
     Picture("BlockerPicture", blockerAt, "Cross", {0.9f, 0.2f, 0.2f, 1}, {}, {2 * p.HoleRadius, 2 * p.HoleRadius});
     pots->PocketBlocker = &blockerAt->gameObject();
+    pots->CoinParticles = CoinBurst(place("CoinParticles", p.CoinParticles, kBurstZ, 0));
     handler->Pots.emplace_back(pot);
     handler->AllPots.emplace_back(pots);
     handler->PotCollider.emplace_back(gateBox);

@@ -14,6 +14,7 @@ struct TableBuilder {
   static constexpr float kClothZ = -0.065f;
   static constexpr float kCushionZ = -0.07f;
   static constexpr float kHoleZ = -0.072f;
+  static constexpr float kBurstZ = -0.6f;  // coin bursts show in front of the balls
 
   // The table under `parent`, at the parent's origin; its handler's feature switches are off.
   static engine::GameObject* Build(const TableTemplate& table, engine::Transform* parent);

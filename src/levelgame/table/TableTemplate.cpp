@@ -78,6 +78,11 @@ bool ReadPocket(const json& j, TableTemplate::Pocket& p, std::string& error) {
     return false;
   }
   p.HoleRadius = Num(j, "HoleRadius", p.HoleRadius);
+  p.CoinParticles = p.OG;
+  if (j.contains("CoinParticles") && !LevelJson::ReadVector2(j["CoinParticles"], p.CoinParticles)) {
+    error = "has a bad CoinParticles";
+    return false;
+  }
   if (p.TriggerRadius <= 0 || p.HoleRadius <= 0) {
     error = "has a radius that is not positive";
     return false;

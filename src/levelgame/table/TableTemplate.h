@@ -28,7 +28,8 @@ struct TableTemplate {
     engine::Vector2 OG;  // the mouth; its right axis points out of the pocket
     float OGRotationZ = 0;
     Box Gate;                  // beneath the pocket, holds a potted ball until its final push
-    float HoleRadius = 0.36f;  // picture only
+    float HoleRadius = 0.36f;     // picture only
+    engine::Vector2 CoinParticles;  // where a pot's coin burst starts (default: the mouth)
   };
 
   int TableID = 0;
