@@ -53,7 +53,7 @@ TEST(StrandedGame, TheBotFindsTheDeadEndOnTheMapWithInputOff) {
                !Tobrel::ProcessConfig::IsPopupProcessing && !engine::Engine::Current().scenes().isLoading();
       },
       1200));
-  ASSERT_FALSE(world.missing()) << *world.missing();
+  ASSERT_TRUE(world.missing().empty()) << world.missing().front();
 
   // A player on the map can tap the level start popup's buttons: 30 s without input is no dead end.
   EXPECT_TRUE(HasTarget("Popups/MenuPlay/Panel/PlayBtn"));

@@ -186,7 +186,9 @@ std::string Pending() {
       for (const auto& ref : driver->SpawnBalls)
         if (const Kelvra_PositionHandle* ball = ref.get(); ball && ball->IsActivated)
           rolling = rolling || Kelvra_PlayingHandler::IsMoving(*ball);
-    if (rolling || (cue && (cue->_isstartedshoot || cue->_isturninprocess || cue->ismoving))) add("shot");
+    if (rolling) add("balls rolling");
+    if (cue && (cue->_isstartedshoot || cue->_isturninprocess)) add("turn under way");
+    if (cue && cue->ismoving) add("cue moving");
     if (ui && ui->IsGameCompleted && !ui->HasShownResult()) add("level result");
   }
   return out;

@@ -1,5 +1,6 @@
 #include "tools/monkey/Monkey.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -74,10 +75,10 @@ bool Monkey::Step() {
   world_.Frame();
   ++frames_;
   if (stop_) return false;
-  if (world_.missing()) {
-    Fail(Outcome::Missing, *world_.missing());
-  } else if (world_.engine().quitRequested()) {
-    outcome_ = Outcome::Quit;
+  CheckMissing();
+  if (stop_) return false;
+  if (world_.engine().quitRequested()) {
+    if (outcome_ == Outcome::Clean) outcome_ = Outcome::Quit;
     stop_ = true;
   } else {
     if (frames_ % kLookEveryFrames == 0) detector_.Observe(world_.now(), Look());
@@ -231,17 +232,28 @@ void Monkey::ProbeBack() {
   if (detector_.deadEnd()) Fail(Outcome::DeadEnd, detector_.reason());
 }
 
+void Monkey::CheckMissing() {
+  const std::vector<std::string>& lines = world_.missing();
+  for (; missingSeen_ < lines.size() && !stop_; ++missingSeen_) {
+    const std::string& line = lines[missingSeen_];
+    if (std::find(missingNoted_.begin(), missingNoted_.end(), line) != missingNoted_.end()) continue;
+    missingNoted_.push_back(line);
+    Fail(Outcome::Missing, line);
+  }
+}
+
 void Monkey::Fail(Outcome outcome, const std::string& why) {
   if (stop_) return;
-  stop_ = true;
-  outcome_ = outcome;
+  // Kept going past a missing template or scene: noted, the run goes on.
+  stop_ = outcome == Outcome::DeadEnd || !keepGoing_;
+  if (outcome_ != Outcome::DeadEnd) outcome_ = outcome;
   failedAt_ = world_.now();
   char head[160];
   std::snprintf(head, sizeof(head), "monkey: %s at %.2f s of game time (seed %llu)\n",
                 outcome == Outcome::DeadEnd ? "dead end" : "missing popup template or scene", failedAt_,
                 static_cast<unsigned long long>(seed_));
   std::string pending = Pending();
-  report_ = head;
+  report_ += head;
   report_ += "  why: " + why + "\n";
   report_ += "  scene: " + world_.engine().scenes().activeScene().name + "\n";
   report_ += "  popup stack: " + PopupStack() + "\n";

@@ -2,11 +2,13 @@
 // A seeded random player over a MonkeyWorld: taps on the elements that would take one, taps on
 // the table, pulls of the power stick, drags, the back key and waits, all as pointer and key
 // events through the engine's input, one frame at a time. It looks at the game every few frames
-// and stops at a dead end or at a log line naming a missing popup template or scene. The same seed
-// on the same game gives the same inputs and the same outcome.
+// and stops at a dead end or at a log line naming a missing popup template or scene (or, told to keep
+// going, notes each such line once and plays on). The same seed on the same game gives the same
+// inputs and the same outcome.
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
@@ -24,13 +26,16 @@ class Monkey {
 
   Monkey(MonkeyWorld& world, uint64_t seed);
 
+  // Notes each missing popup template or scene once and plays on; only a dead end stops the run.
+  void SetKeepGoing(bool on) { keepGoing_ = on; }
+
   // Plays for `seconds` of game time from now; stops early at a failure or when the game quits.
   Outcome Run(double seconds);
 
-  // The failure's report: what happened, the scene, the popup stack, what was under way, the last
+  // One block per failure: what happened, the scene, the popup stack, what was under way, the last
   // inputs and log lines. Empty for a clean run.
   const std::string& report() const { return report_; }
-  // Game time of the dead end or failure (seconds since the world started).
+  // Game time of the dead end or the last failure (seconds since the world started).
   double failedAt() const { return failedAt_; }
   int inputs() const { return inputCount_; }
   // A hash of every input given, to compare runs.
@@ -51,6 +56,7 @@ class Monkey {
   void PressBack(const char* what);
   void ProbeBack();
   void Fail(Outcome outcome, const std::string& why);
+  void CheckMissing();
   void Note(const std::string& input);
   void Push(engine::InputEvent::Type type, engine::Vector2 at);
   void Release();
@@ -67,6 +73,9 @@ class Monkey {
   DeadEndDetector detector_;
   double endAt_ = 0;
   bool stop_ = false;
+  bool keepGoing_ = false;
+  size_t missingSeen_ = 0;
+  std::vector<std::string> missingNoted_;
   Outcome outcome_ = Outcome::Clean;
   std::string report_;
   double failedAt_ = 0;

@@ -105,7 +105,7 @@ void MonkeyWorld::OnLog(engine::LogLevel level, std::string_view line) {
   recentLog_.emplace_back(line);
   if (recentLog_.size() > kRecentLogLines) recentLog_.pop_front();
   if (level != engine::LogLevel::Error) return;
-  if (!missing_ && NamesMissing(line)) missing_ = std::string(line);
+  if (missing_.size() < 1000 && NamesMissing(line)) missing_.emplace_back(line);
   for (auto& [text, count] : errors_)
     if (text == line) {
       ++count;

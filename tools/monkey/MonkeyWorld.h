@@ -44,8 +44,8 @@ class MonkeyWorld {
   // Seconds of game time run so far (frames x kFrameSeconds).
   double now() const { return static_cast<double>(frames_) * kFrameSeconds; }
 
-  // The first error line naming a missing popup template or scene.
-  const std::optional<std::string>& missing() const { return missing_; }
+  // Error lines naming a missing popup template or scene, in order (the first 1000).
+  const std::vector<std::string>& missing() const { return missing_; }
   // The last few log lines of any level.
   const std::deque<std::string>& recentLog() const { return recentLog_; }
   // Error lines seen, by text, in the order first seen.
@@ -63,7 +63,7 @@ class MonkeyWorld {
   std::unique_ptr<engine::Engine> engine_;
   int sink_ = -1;
   int64_t frames_ = 0;
-  std::optional<std::string> missing_;
+  std::vector<std::string> missing_;
   std::deque<std::string> recentLog_;
   std::vector<std::pair<std::string, int>> errors_;
 };

@@ -1,6 +1,7 @@
 // monkey: plays the shipped game headless with seeded random input and fails on a dead end (the
 // player can do nothing and nothing is coming), on a log line naming a missing popup template or
-// scene, and on a crash. Exit status 0 with "monkey: no dead end in M minutes (seed S)", else 1.
+// scene, and on a crash. Exit status 0 with "monkey: no dead end in M minutes (seed S)", else 1
+// with a report of the scene, the popup stack and the last inputs.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
@@ -15,9 +16,12 @@ int main(int argc, char** argv) {
   uint64_t seed = 1;
   double minutes = 5;
   std::string dataDir;
+  bool keepGoing = false;
   app.add_option("--seed", seed, "Seed of the inputs and of the game's random source");
   app.add_option("--minutes", minutes, "Minutes of game time to play (60 frames a second)")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", dataDir, "Folder for saved data (default: a fresh temporary folder, removed at exit)");
+  app.add_flag("--keep-going", keepGoing,
+               "Note each missing popup template or scene once and play on (the exit status is still 1)");
   CLI11_PARSE(app, argc, argv);
 
   monkey::CrashReport::Install(seed);
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     monkey::Monkey player(world, seed);
+    player.SetKeepGoing(keepGoing);
     monkey::Monkey::Outcome outcome = monkey::Monkey::Outcome::Clean;
     try {
       outcome = player.Run(minutes * 60);
