@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -171,8 +172,12 @@ void AudioSystem::AddClip(std::string name, std::vector<float> mono, int sampleR
 }
 
 void AudioSystem::NotePlay(const std::string& name) {
-  if (playLog_.size() >= kPlayLogMax) playLog_.erase(playLog_.begin());
+  if (playLog_.size() >= kPlayLogMax) {
+    playLog_.erase(playLog_.begin());
+    playTimes_.erase(playTimes_.begin());
+  }
   playLog_.push_back(name);
+  playTimes_.push_back(static_cast<double>(Time::realtimeSinceStartup()));
 }
 
 int AudioSystem::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) {

@@ -58,7 +58,12 @@ class AudioSystem : public System {
 
   // Names of the clips started, oldest first (the last 256), for tests and logs.
   const std::vector<std::string>& playLog() const { return playLog_; }
-  void ClearPlayLog() { playLog_.clear(); }
+  // Real time since start-up (seconds) at which each entry of playLog started.
+  const std::vector<double>& playTimes() const { return playTimes_; }
+  void ClearPlayLog() {
+    playLog_.clear();
+    playTimes_.clear();
+  }
 
   void Register(AudioSource* s);
   void Unregister(AudioSource* s);
@@ -69,6 +74,7 @@ class AudioSystem : public System {
   std::map<std::string, AudioClip, std::less<>> clips_;
   std::set<std::string, std::less<>> missingLogged_;
   std::vector<std::string> playLog_;
+  std::vector<double> playTimes_;
   std::vector<Ref<AudioSource>> sources_;
   bool device_ = false;
   std::unique_ptr<Device> dev_;

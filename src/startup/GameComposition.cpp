@@ -1,8 +1,16 @@
 #include "src/startup/GameComposition.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
+#include "src/levelgame/flow/LevelFlowHooks.h"
+#include "src/levelgame/flow/ShotHooks.h"
+#include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
+#include "src/playerdata/ServerDataExtension.h"
+#include "src/startup/ProcessConfig.h"
 #include "src/startup/GameScenes.h"
 #include "src/ui/MenuPopups.h"
+#include "src/ui/PopupHooks.h"
 #include "src/ui/PopupTemplate.h"
 
 namespace GameComposition {
@@ -30,12 +38,36 @@ std::vector<std::string> Missing() {
   return out;
 }
 
+namespace {
+
+// The back key opens the settings in a level only between shots, with the tutorial done.
+bool CanOpenSettingsFromGame() {
+  if (!ServerDataExtension::IsTutorialComplete() || Tobrel::ProcessConfig::InProcess(false)) return false;
+  if (int step = ShotHooks::Step(); step >= 4 && step <= 6) return false;
+  if (ShotHooks::Ask(ShotHooks::IsLightingSelected, false)) return false;
+  if (auto* power = Kelvra_PowerHandle::Instance(); power && power->mouseDown) return false;
+  if (auto* cue = Kelvra_CueController::Instance(); cue && (cue->_isballmoving || cue->_isspinsaw)) return false;
+  return true;
+}
+
+// Interface sounds: one-shots of the named clips.
+void PlayInterfaceSound(std::string_view name) {
+  if (!engine::Engine::TryCurrent()) return;
+  auto& audio = engine::AudioSystem::Get();
+  if (const engine::AudioClip* clip = audio.FindClip(name)) audio.StartVoice(*clip, 1, 1, false);
+}
+
+}  // namespace
+
 void Compose() {
   namespace ui = Tobrel::Scripts::CommonUI;
   RegisterGameScenes();
   ui::PopupTemplate::RegisterFrameworkPopups();
   RegisterMenuPopups();
   InstallMenuPopupHooks();
+  PopupHooks::CanOpenSettingsFromGame = &CanOpenSettingsFromGame;
+  if (!PopupHooks::PlaySound) PopupHooks::PlaySound = &PlayInterfaceSound;
+  if (!LevelFlowHooks::PlayOneShot) LevelFlowHooks::PlayOneShot = &PlayInterfaceSound;
   ui::PopupTemplate::Validate(ui::PopupTemplate::Registered());
   for (const std::string& missing : Missing()) engine::Log::Warning("Not built in this game: " + missing);
 }

@@ -19,6 +19,7 @@
 #include "src/common/LogData.h"
 #include "src/common/NetworkData.h"
 #include "src/common/StaticData.h"
+#include "src/common/VersionCompare.h"
 #include "src/playerdata/GameDataHandle.h"
 #include "src/playerdata/UserDataHandle.h"
 #include "src/services/AnalyticsHelper.h"
@@ -103,23 +104,26 @@ void GameLaunchHandle::OnSettingBtn() {
   if (MenuManager* menu = MenuManager::Instance()) menu->ShowPopupByName("Setting");
 }
 
-float GameLaunchHandle::AppVersionNumber() {
-  const std::string text = engine::DeviceInfo::AppVersion();
-  float value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  (void)end;
-  return error == std::errc() ? value : 0.0f;
+std::string GameLaunchHandle::AppVersionText() { return engine::DeviceInfo::AppVersion(); }
+
+bool GameLaunchHandle::IsOlderThan(float remoteVersion) {
+  // The remote numbers are floats ("1.1"); the app's version is compared with them as dotted
+  // whole numbers, so "1.10" is newer than "1.9". A remote 0 asks for nothing.
+  if (!(remoteVersion > 0)) return false;
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, remoteVersion);
+  if (error != std::errc()) return false;
+  return VersionCompare::CompareVersions(AppVersionText(), std::string_view(text, static_cast<size_t>(end - text))) < 0;
 }
 
 bool GameLaunchHandle::IsUpdateRequire() {
   const auto& c = FirebaseData::ConstantData();
-  const float app = AppVersionNumber();
-  return c.NormalUpdate > app || c.MinSupportedVersion > app;
+  return IsOlderThan(c.NormalUpdate) || IsOlderThan(c.MinSupportedVersion);
 }
 
 bool GameLaunchHandle::IsForceUpdateRequire() {
   const auto& c = FirebaseData::ConstantData();
-  return c.ForceUpdate == 1 || c.MinSupportedVersion > AppVersionNumber();
+  return c.ForceUpdate == 1 || IsOlderThan(c.MinSupportedVersion);
 }
 
 void GameLaunchHandle::MarkTaskComplete(int i, std::function<void()> done) {

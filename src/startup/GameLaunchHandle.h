@@ -76,7 +76,9 @@ class GameLaunchHandle : public engine::Component {
   static bool IsUpdateRequire();
   static bool IsForceUpdateRequire();
   // The application version as a number ("1.2" gives 1.2; unreadable gives 0).
-  static float AppVersionNumber();
+  static std::string AppVersionText();
+  // The app's version is below a remote version number (0: none asked).
+  static bool IsOlderThan(float remoteVersion);
 
   void Awake() override;
   void Start() override;

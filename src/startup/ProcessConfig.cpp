@@ -90,6 +90,11 @@ bool ProcessConfig::LoadScene(std::string_view name, std::function<void()> close
     engine::Log::Error("[ProcessConfig] Scene not found: " + std::string(name));
     return false;
   }
+  if (Changing()) {
+    LogData::Log("[ProcessConfig] A scene change is under way; " + std::string(name) + " is not loaded");
+    return false;
+  }
+  changing_ = true;
   std::string scene(name);
   MenuManager* menu = MenuManager::Instance();
   Loading* popup = menu ? menu->ShowPopup<Loading>(
@@ -112,20 +117,44 @@ bool ProcessConfig::LoadScene(std::string_view name, std::function<void()> close
 
 engine::Routine ProcessConfig::LoadRoutine(std::string name) {
   auto op = engine::Engine::Current().scenes().LoadSceneAsync(name);
-  if (!op) co_return;  // unknown scene: the loading popup stays open
+  inFlight_ = static_cast<bool>(op);
+  if (!op) {
+    changing_ = false;
+    if (auto* p = dynamic_cast<Loading*>(loading_.get())) p->Close();
+    loading_.reset();
+    co_return;
+  }
   co_await op;
   engine::Ref<engine::Component> popup = loading_;
   loading_.reset();
-  if (auto* p = dynamic_cast<Loading*>(popup.get())) p->Close();
+  changing_ = inFlight_ = false;
   CheckEvent(engine::Engine::Current().scenes().activeScene());
+  // A close is dropped while the game is busy with something over the loading popup: ask again
+  // until it goes, so a finished load never leaves the loading popup up.
+  while (auto* p = dynamic_cast<Loading*>(popup.get())) {
+    if (p->IsClosing() || p->IsClosed()) break;
+    p->Close();
+    if (p->IsClosing() || p->IsClosed()) break;
+    co_await engine::NextFrame{};
+  }
 }
 
 engine::Routine ProcessConfig::LoadWithoutPopup(std::string name, std::function<void()> closeAction) {
   auto op = engine::Engine::Current().scenes().LoadSceneAsync(name);
-  if (!op) co_return;
+  inFlight_ = static_cast<bool>(op);
+  if (!op) {
+    changing_ = false;
+    co_return;
+  }
   co_await op;
+  changing_ = inFlight_ = false;
   CheckEvent(engine::Engine::Current().scenes().activeScene());
   if (closeAction) closeAction();
+}
+
+bool ProcessConfig::IsSceneChanging() {
+  ProcessConfig* config = instance_.get();
+  return config && config->Changing();
 }
 
 void ProcessConfig::CheckEvent(const engine::SceneInfo& scene) {

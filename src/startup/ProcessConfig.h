@@ -48,6 +48,8 @@ class ProcessConfig : public engine::Component {
 
   // The loading popup of the scene change in progress, if any.
   engine::Component* LoadingPopup() const { return loading_.get(); }
+  // A scene change is under way: from LoadScene until its loading popup has been told to close.
+  static bool IsSceneChanging();
 
   void Awake() override;
   void OnEnable() override;
@@ -59,6 +61,9 @@ class ProcessConfig : public engine::Component {
   static inline engine::Ref<ProcessConfig> instance_;
   engine::Ref<engine::Component> loading_;
   engine::SceneInfo previouseScene{-1, "", -1};
+  bool changing_ = false;  // LoadScene was asked and its load has not finished
+  bool inFlight_ = false;  // the load itself runs
+  bool Changing() const { return changing_ && (loading_.IsLive() || inFlight_); }
 };
 
 }  // namespace Tobrel

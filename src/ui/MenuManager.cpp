@@ -14,7 +14,9 @@
 #include "src/services/AnalyticsHelper.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/Fader.h"
+#include "src/ui/Loading.h"
 #include "src/ui/LoadingAd.h"
+#include "src/ui/MessagePopup.h"
 #include "src/ui/PopupHooks.h"
 
 namespace Tobrel::Scripts::CommonUI {
@@ -97,7 +99,27 @@ void MenuManager::OnDisable() {
 MenuManager::Popup* MenuManager::ShowPopupByName(std::string_view className, std::function<void()> onShow,
                                                  std::function<void(EPopupResult)> onClose,
                                                  std::function<void()> OnClose) {
+  if (!engine::Resources::Exists(std::string(kTemplatePrefix) + std::string(className)) &&
+      className != Popups::MessagePopup::ClassName) {
+    // A window this game does not have: say so, and go on as if the player had declined it.
+    engine::Log::Error("[MenuManager] Popup template missing for " + std::string(className) + ": " +
+                       std::string(kTemplatePrefix) + std::string(className));
+    ShowNotAvailable([onClose = std::move(onClose), OnClose = std::move(OnClose)] {
+      if (onClose) onClose(EPopupResult::No);
+      if (OnClose) OnClose();
+    });
+    return nullptr;
+  }
   return Open(className, std::move(onShow), std::move(onClose), std::move(OnClose), [](Popup*) { return true; });
+}
+
+void MenuManager::ShowNotAvailable(std::function<void()> onClosed) {
+  auto* popup = ShowPopup<Popups::MessagePopup>({}, [onClosed = std::move(onClosed)](EPopupResult) {
+    if (onClosed) onClosed();
+  });
+  if (!popup) return;
+  if (engine::Transform* body = popup->transform().Find("Panel/Body"))
+    if (auto* text = body->gameObject().GetComponent<engine::Text>()) text->SetText(kNotAvailableText);
 }
 
 MenuManager::Popup* MenuManager::Open(std::string_view className, std::function<void()> onShow,
@@ -108,6 +130,16 @@ MenuManager::Popup* MenuManager::Open(std::string_view className, std::function<
     engine::Log::Error("[MenuManager] Popup template missing for " + std::string(className) + ": " + path);
     return nullptr;
   }
+  if (className != Popups::Loading::ClassName && ProcessConfig::IsSceneChanging()) {
+    LogData::Log("[MenuManager] " + std::string(className) + " is not opened during a scene change");
+    return nullptr;
+  }
+  Prune();
+  for (const auto& open : popupStack)
+    if (Popup* p = open.get(); p && !p->IsClosing() && p->gameObject().name() == className) {
+      LogData::Log("[MenuManager] " + std::string(className) + " is open already");
+      return nullptr;
+    }
   GameObject* go = engine::Resources::Instantiate(path, &transform());
   Popup* popup = go ? go->GetComponent<Popup>() : nullptr;
   if (!popup || !isExpected(popup)) {
@@ -119,9 +151,9 @@ MenuManager::Popup* MenuManager::Open(std::string_view className, std::function<
     return nullptr;
   }
   go->SetName(std::string(className));
-  popup->Init();
+  // Set-up ran when the popup woke; a template whose popup did not wake yet gets it now.
+  if (!popup->IsInitDone()) popup->Init();
 
-  Prune();
   if (!popup->IsOverlapPopup && !popupStack.empty()) {
     LogData::Log("HIDE POPIP");
     if (Popup* top = TopPopup()) top->Hide();

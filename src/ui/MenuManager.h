@@ -52,6 +52,10 @@ class MenuManager : public SingletonBehaviour<MenuManager> {
   Popup* ShowPopupByName(std::string_view className, std::function<void()> onShow = {},
                          std::function<void(EPopupResult)> onClose = {}, std::function<void()> OnClose = {});
 
+  // The message popup saying a window is not available; onClosed runs when it has closed.
+  void ShowNotAvailable(std::function<void()> onClosed = {});
+  static constexpr const char* kNotAvailableText = "Not available";
+
   // Handler of Popup::OnClosePopup.
   void ClosePopup(Popup* popup);
   void DestroySecondToLastPopup();

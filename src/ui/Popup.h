@@ -55,6 +55,7 @@ class Popup : public engine::Component {
   // Set-up at creation (before OnEnable, as the template's tree is complete): finds the animator,
   // the canvas group and the close button, and wires the close button to Close().
   virtual void Init();
+  bool IsInitDone() const { return initDone_; }
   virtual void ShowAnimationSound();
   // End of the show animation: clears IsPopupProcessing and runs OnShowAction.
   virtual void AfterShowAnimation();

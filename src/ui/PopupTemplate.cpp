@@ -115,9 +115,11 @@ GameObject* Build(std::string_view className, engine::Transform* parent, const P
     rect->SetAnchorMin({1, 1});
     rect->SetAnchorMax({1, 1});
     rect->SetAnchoredPosition({-60, -60});
-    rect->SetSizeDelta({110, 110});
+    rect->SetSizeDelta({130, 130});
     auto* icon = close->AddComponent<engine::Image>();
     icon->sprite = SpriteNamed("Cross");
+    // The cross is drawn white: tinted so it shows on the light panels.
+    icon->color = engine::Color::FromBytes(196, 52, 52);
     close->AddComponent<engine::Button>();
   }
 

@@ -30,6 +30,9 @@ void PrivacyPolicy::Init() {
   Popup::Init();
   if (!PrivacyPolicyBtn) PrivacyPolicyBtn = UiBuild::Find<engine::Button>(transform(), "Panel/PrivacyPolicyBtn");
   if (!TermsBtn) TermsBtn = UiBuild::Find<engine::Button>(transform(), "Panel/TermsBtn");
+  // Accepting is closing the consent; the button says so where the cross alone would not.
+  if (auto* accept = UiBuild::Find<engine::Button>(transform(), "Panel/AcceptBtn"))
+    accept->onClick.AddListener(this, [this] { Close(); });
 }
 
 void PrivacyPolicy::OnEnable() {
@@ -50,6 +53,7 @@ void PrivacyPolicy::RegisterTemplate() {
     UiBuild::TextButton(panel, "PrivacyPolicyBtn", "Privacy Policy", {0, -60}, {560, 120},
                         engine::Color::FromBytes(52, 101, 164));
     UiBuild::TextButton(panel, "TermsBtn", "Terms", {0, -220}, {560, 120}, engine::Color::FromBytes(52, 101, 164));
+    UiBuild::TextButton(panel, "AcceptBtn", "Accept", {0, -380}, {560, 130}, engine::Color::FromBytes(46, 139, 87));
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/crypto/CipherSettings.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlatformServices.h"
@@ -27,7 +28,7 @@
 #include "src/services/FirebaseData.h"
 #include "src/startup/AdsStartup.h"
 #include "src/startup/GameLaunchHandle.h"
-#include "src/startup/GameScenes.h"
+#include "src/startup/GameComposition.h"
 #include "src/startup/GameServices.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/startup/SceneChangeHooks.h"
@@ -81,22 +82,7 @@ FlowWorld::FlowWorld(FlowOptions options) {
   engine::SettingsStore::Open(host_->dataDir());
   engine::StartPresentation(engine(), engine::PresentationMode::Null);
 
-  RegisterGameScenes();
-  auto& scenes = engine().scenes();
-  if (!scenes.Exists(LevelScene::kSceneName))
-    scenes.Register(LevelScene::kSceneName, [] {
-      EnsureGameServices();
-      LevelFlowObjects::Build();
-      LevelScene::Build();
-    });
-  for (const char* name : {"PvsP"})
-    if (!scenes.Exists(name)) scenes.Register(name, [] { engine::GameObject::Create("PvsPRoot"); });
-
-  auto record = [this](std::string_view name) {
-    sounds.push_back({std::string(name), engine::Time::realtimeSinceStartup()});
-  };
-  PopupHooks::PlaySound = record;
-  LevelFlowHooks::PlayOneShot = record;
+  GameComposition::Compose();
 }
 
 FlowWorld::~FlowWorld() {
@@ -192,8 +178,16 @@ std::optional<std::string> FlowWorld::EventParam(const std::string& name, const 
   return events.back().Param(key);
 }
 
+std::vector<FlowWorld::Sound> FlowWorld::Sounds() const {
+  const auto& audio = engine::AudioSystem::Get();
+  std::vector<Sound> out;
+  for (size_t i = 0; i < audio.playLog().size(); ++i) out.push_back({audio.playLog()[i], audio.playTimes()[i]});
+  return out;
+}
+
 int FlowWorld::CountSounds(const std::string& name) const {
-  return static_cast<int>(std::count_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; }));
+  auto all = Sounds();
+  return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const Sound& s) { return s.name == name; }));
 }
 
 }  // namespace flowtest

@@ -63,7 +63,8 @@ class FlowWorld {
     std::string name;
     double realtime;
   };
-  std::vector<Sound> sounds;
+  // The sounds the game started, from the audio system's play log.
+  std::vector<Sound> Sounds() const;
   int CountSounds(const std::string& name) const;
 
  private:

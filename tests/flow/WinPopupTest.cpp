@@ -25,7 +25,7 @@ class WinPopup : public flowtest::PopupFixture {
   }
   std::vector<double> Times(const std::string& sound) {
     std::vector<double> out;
-    for (auto& s : world->sounds)
+    for (auto& s : world->Sounds())
       if (s.name == sound) out.push_back(s.realtime - start);
     return out;
   }

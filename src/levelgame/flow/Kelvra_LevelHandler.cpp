@@ -26,6 +26,7 @@
 #include "src/levelgame/table/TablePointValidator.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/playerdata/UserDataHandle.h"
+#include "src/startup/ProcessConfig.h"
 #include "src/services/AnalyticsHelper.h"
 
 using engine::Vector3;
@@ -74,6 +75,13 @@ Vector3 Kelvra_LevelHandler::GetWhiteBallPosition() const {
 
 int Kelvra_LevelHandler::GetBallCount() const { return CurrentTableData ? CurrentTableData->TargetBallCount() : 0; }
 
+engine::Routine Kelvra_LevelHandler::LeaveUnplayableLevel() {
+  // Nothing can be played here: back to the map once the change into this scene is over.
+  co_await engine::WaitUntil{[] { return !Tobrel::ProcessConfig::IsSceneChanging(); }};
+  if (auto* input = InputController::Instance()) input->EnableInput();
+  if (auto* config = Tobrel::ProcessConfig::Instance()) config->GoToMap();
+}
+
 void Kelvra_LevelHandler::LevelInitialisation() {
   if (auto* input = InputController::Instance()) input->DisableInput();
   // The replay flag is read once, here: the level of this scene does not change afterwards.
@@ -90,6 +98,7 @@ void Kelvra_LevelHandler::LevelInitialisation() {
     engine::Log::Error("[GameManager] Level " + std::to_string(entry + 1) +
                        " is not available (the game has levels 1 to " + std::to_string(Levels.size()) +
                        "); nothing to play.");
+    StartCoroutine(LeaveUnplayableLevel());
     return;
   }
   CurrentTableData = Levels[static_cast<size_t>(entry)];
@@ -422,6 +431,10 @@ void Kelvra_LevelHandler::OnLevelConfigured() {
   auto yes = [](bool b) { return std::string(b ? "True" : "False"); };
   LogData::Log("[GameBoosters] Portle: " + yes(table->IsPortleActivated) + ", Wind: " + yes(table->IsWindEnbale) +
                ", Magnet: " + yes(table->IsMagnetEnbale));
+  // The first turn aims like every later one: at the balls, unless the level fixes the cue's aim.
+  if (auto* cue = Kelvra_CueController::Instance();
+      cue && !CurrentTableData->WhiteBall.IsRotationFixed && CurrentLevelNumber() != 0)
+    cue->WhiteRotationupdate = true;
   if (auto* input = InputController::Instance()) input->EnableInput();
   LogData::Log("[GameBoosters] Input Enabled.");
 }

@@ -81,6 +81,7 @@ class Kelvra_LevelHandler : public SingletonBehaviour<Kelvra_LevelHandler> {
   engine::Vector3 PlaceBall(size_t index, engine::Transform& ball, std::vector<engine::Vector3>& fixed);
   engine::GameObject* CreateObjectBall(size_t index, const LevelHandle::TableBall& data, Kelvra_TableHandler& table);
   engine::Routine EntryAnimation();
+  engine::Routine LeaveUnplayableLevel();
   void InterfaceStart();
   void ShowCueBall();
   void OnLevelConfigured();

@@ -52,6 +52,14 @@ int& ExtraShotsAdUseCount() {
   return fallback;
 }
 
+// A result popup this game can show; without it the flow goes on as if the player declined it.
+bool CanOpen(const std::function<bool()>& hook, const char* className) {
+  if (hook || engine::Resources::Exists(std::string(MenuManager::kTemplatePrefix) + className)) return true;
+  engine::Log::Error(std::string("[MenuManager] Popup template missing for ") + className + ": " +
+                     MenuManager::kTemplatePrefix + className);
+  return false;
+}
+
 // Opens a popup of the result through its hook, else by its class name (the framework reports a
 // missing template itself).
 void OpenPopup(const std::function<bool()>& hook, const char* className) {
@@ -301,7 +309,7 @@ void Kelvra_UIHandler::OnPlayerLose() {
   LogData::LogError("Kelvra_UIHandler || OnPlayerLose");
   resultShown_ = true;
   int& used = ExtraShotsAdUseCount();
-  if (used < FirebaseData::ExtraShotsMaxAdsCount()) {
+  if (used < FirebaseData::ExtraShotsMaxAdsCount() && CanOpen(LevelFlowHooks::ShowExtraTurnOffer, "ExtraTurnOffer")) {
     ++used;
     OpenPopup(LevelFlowHooks::ShowExtraTurnOffer, "ExtraTurnOffer");
   } else {
