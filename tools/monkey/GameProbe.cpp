@@ -158,7 +158,8 @@ std::string Pending() {
   std::string out;
   auto add = [&out](const char* what) { out += out.empty() ? what : std::string(", ") + what; };
   if (engine::Engine::Current().scenes().isLoading()) add("scene load");
-  if (ProcessConfig* pc = ProcessConfig::Instance(); pc && pc->LoadingPopup()) add("scene change");
+  if (ProcessConfig::IsSceneChanging() || (ProcessConfig::Instance() && ProcessConfig::Instance()->LoadingPopup()))
+    add("scene change");
   if (ProcessConfig::IsPopupProcessing) add("popup opening");
   if (ProcessConfig::IsAnimationPlaying) add("interface animation");
   if (ProcessConfig::IsAdDisplaying) add("advert");
