@@ -20,6 +20,7 @@ char ring[kLines][kLineLength];
 volatile sig_atomic_t next = 0;
 volatile sig_atomic_t count = 0;
 char header[96];
+char folder[256];
 
 void Write(const char* text) {
   size_t n = std::strlen(text);
@@ -46,6 +47,11 @@ void WriteNumber(long value) {
 }
 
 void WriteInputs() {
+  if (folder[0]) {
+    Write("  data folder: ");
+    Write(folder);
+    Write("\n");
+  }
   Write("  last inputs:\n");
   int n = count, start = (next - n + kLines) % kLines;
   for (int i = 0; i < n; ++i) {
@@ -101,6 +107,12 @@ void Install(uint64_t seed) {
   const int signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 #endif
   for (int s : signals) sigaction(s, &sa, nullptr);
+}
+
+void SetDataFolder(std::string_view path) {
+  size_t n = std::min(path.size(), sizeof(folder) - 1);
+  std::memcpy(folder, path.data(), n);
+  folder[n] = 0;
 }
 
 void Record(std::string_view line) {

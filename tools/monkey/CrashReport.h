@@ -10,6 +10,8 @@ namespace monkey::CrashReport {
 constexpr int kLines = 20;
 
 void Install(uint64_t seed);
+// Printed with the report: the data folder is left as it was at the crash.
+void SetDataFolder(std::string_view path);
 // Keeps one input line (cut to a fixed length) in the ring of the last kLines.
 void Record(std::string_view line);
 

@@ -74,11 +74,11 @@ bool Reaches(engine::GameObject& self, engine::GameObject* top, bool clicks, boo
   return drags && ev::GetEventHandler<engine::IDragHandler>(top) == &self;
 }
 
-bool ElementTakesTap(engine::Component& c, bool clicks, bool drags) {
+bool ElementTakesTap(engine::Component& c) {
   if (c.IsDestroying() || !c.isActiveAndEnabled()) return false;
   if (auto* s = dynamic_cast<engine::Selectable*>(&c); s && !s->IsInteractable()) return false;
   // A button with no listener does nothing when tapped.
-  if (auto* b = dynamic_cast<engine::Button*>(&c); b && b->onClick.listenerCount() == 0 && !drags) return false;
+  if (auto* b = dynamic_cast<engine::Button*>(&c); b && b->onClick.listenerCount() == 0) return false;
   return true;
 }
 
@@ -104,7 +104,7 @@ std::vector<TapTarget> TapTargets() {
     if (!c) continue;
     bool clicks = dynamic_cast<engine::IPointerClickHandler*>(c) != nullptr;
     bool drags = dynamic_cast<engine::IDragHandler*>(c) != nullptr;
-    if ((!clicks && !drags) || !ElementTakesTap(*c, clicks, drags)) continue;
+    if ((!clicks && !drags) || !ElementTakesTap(*c)) continue;
     engine::GameObject& go = c->gameObject();
     engine::RectTransform* rect = engine::AsRect(go.transform());
     if (!rect) continue;

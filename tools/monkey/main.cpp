@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "monkey: %s\n", world.error().c_str());
       return 2;
     }
+    monkey::CrashReport::SetDataFolder(world.dataDir().string());
     monkey::Monkey player(world, seed);
     player.SetKeepGoing(keepGoing);
     monkey::Monkey::Outcome outcome = monkey::Monkey::Outcome::Clean;
