@@ -61,6 +61,13 @@ TEST(DeadEndDetector, AsksForTheBackKeyWhenNothingHappensFor20sOrBusyFor60s) {
          return l;
        },
        60},
+      {"something starting and stopping forever",
+       [](double t) {
+         Look l = Idle();
+         if (static_cast<int>(t * 10) % 7 < 3) l.pending = "balls rolling";
+         return l;
+       },
+       60},
       {"a load that ends at 30 s",
        [](double t) {
          Look l = Idle();

@@ -1,8 +1,9 @@
 #pragma once
 // Decides from repeated looks at the game whether the player is stuck: for kQuietSeconds of game
 // time nothing on screen takes a tap, the table takes no touch, nothing is under way that would
-// change the screen, and then the back key changes nothing either. Something that stays "under way"
-// for kStuckSeconds without changing the screen is stuck too (a loading popup that never closes).
+// change the screen, and then the back key changes nothing either. What is under way for
+// kStuckSeconds without a new screen or anything to tap is stuck too (a loading popup that never
+// closes, a ball that never settles).
 // Times are seconds of game time, as given by the caller.
 #include <string>
 
@@ -31,14 +32,15 @@ class DeadEndDetector {
   bool deadEnd() const { return deadEnd_; }
   // Why the last dead end was reported.
   const std::string& reason() const { return reason_; }
-  // Seconds since something last took input or changed.
+  // Seconds since something last took input or the screen changed.
   double StuckFor(double now) const { return now - changedAt_; }
 
  private:
   double quietSince_ = 0;  // last look with input taken, a change, or something under way
-  double changedAt_ = 0;   // last look with input taken or a change (what is under way included)
+  double changedAt_ = 0;   // last look with input taken or a new screen
   bool seen_ = false;
   Look last_;
+  std::string busyWith_;  // the last thing seen under way
   bool deadEnd_ = false;
   std::string reason_;
 };
