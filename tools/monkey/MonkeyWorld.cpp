@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/crypto/CipherSettings.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Presentation.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
@@ -59,6 +60,12 @@ MonkeyWorld::MonkeyWorld(Options options) {
     wanted = tempRoot_ / "data";
   }
 
+  // A bot must not start the desktop's browser or mail program: links are logged, not opened.
+  engine::UrlOpener::SetLauncher([](const std::string& url) {
+    engine::Log::Info("monkey: link not opened: " + url);
+    return true;
+  });
+
   // From here as app/main.cpp starts the game.
   LogData::IsLogEnable = false;
   auto folder = engine::DataFolder::Resolve(wanted);
@@ -89,6 +96,7 @@ MonkeyWorld::~MonkeyWorld() {
     engine_.reset();
   }
   engine::SettingsStore::Open({});
+  engine::UrlOpener::SetLauncher(nullptr);
   engine::Log::RemoveSink(sink_);
   if (!tempRoot_.empty()) {
     std::error_code ec;

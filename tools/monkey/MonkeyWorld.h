@@ -1,9 +1,9 @@
 #pragma once
 // The shipped game started the way `fennick --headless` starts it (app/main.cpp: data folder,
 // settings store, cipher settings, engine, presentation, the game's composition, the launch
-// scene), but with the null presentation, and with the engine log watched for error lines that
-// name a missing popup template or scene. Without a data folder it makes a fresh temporary one and
-// removes it when it goes. One world per process at a time.
+// scene), but with the null presentation, links logged instead of opened, and the engine log
+// watched for error lines that name a missing popup template or scene. Without a data folder it
+// makes a fresh temporary one and removes it when it goes. One world per process at a time.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
