@@ -11,6 +11,7 @@
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/LogData.h"
 #include "src/startup/GameComposition.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
       rc = 3;
     }
   }
+  engine::FileWriter::Current().Flush();  // a quit waits for the pending save
   engine::SettingsStore::Current().Save();
   engine::StopPresentation(eng);
   return rc;

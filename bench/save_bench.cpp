@@ -1,5 +1,6 @@
-// Save and load of the player's record: one local write of a full record (SaveLocalData: JSON,
-// cipher, atomic write with sync) and the start-up load (GameDataHandle::ReadDefaults on a
+// Save and load of the player's record: one local write of a full record (SaveLocalData: the
+// main thread's copy, then JSON, cipher and atomic write with sync on the writer thread) and the
+// start-up load (GameDataHandle::ReadDefaults on a
 // launch that finds a save). Prints "name: value" lines.
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Reachability.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/LogData.h"
@@ -89,12 +91,17 @@ int main() {
     owner->OnDataReceive();  // the game has started: saves are written
 
     const std::size_t bytes = RecordJson::Write(owner->UserData).size();
-    std::vector<double> saves;
+    // The main thread's cost of a save (copy and queue), and the write's own time on the writer
+    // thread (JSON, cipher, atomic write with sync), one save at a time.
+    std::vector<double> saves, mainThread;
     for (int i = 0; i < 300; ++i) {
       owner->UserData.CurrentData.TotalCoins = i;
       const auto t0 = Clock::now();
       owner->SaveLocalData();
+      const auto t1 = Clock::now();
+      engine::FileWriter::Current().Flush();
       saves.push_back(Micros(Clock::now() - t0));
+      mainThread.push_back(Micros(t1 - t0));
     }
     auto saved = Tobrel::Demo::FileHandler::ReadFile(StaticData::ServerData);
     if (!saved || !RecordJson::ReadServerData(*saved)) result = 1;
@@ -152,6 +159,10 @@ int main() {
     Print("read_and_parse_record", Summarise(reads));
     Print("load_at_start", Summarise(loads));
     std::printf("save_local_write_target_us: 1000\n");
+    const Stats main = Summarise(mainThread);
+    std::printf("main_thread_save_p90_ms: %.4f\n", main.p90 / 1000.0);
+    std::printf("main_thread_save_ms: %.4f\n", main.median / 1000.0);
+    std::printf("main_thread_save_target_ms: 0.1\n");
     std::printf("check: %s\n", result == 0 ? "ok" : "FAILED");
   }
   engine::SettingsStore::Open({});

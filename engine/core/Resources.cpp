@@ -24,5 +24,8 @@ GameObject* Instantiate(std::string_view path, Transform* parent) {
   return it->second(parent);
 }
 
+void Unregister(std::string_view path) {
+  if (auto it = Table().find(path); it != Table().end()) Table().erase(it);
+}
 void Clear() { Table().clear(); }
 }  // namespace engine::Resources

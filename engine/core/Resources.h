@@ -15,6 +15,7 @@ void Register(std::string path, Factory factory);
 bool Exists(std::string_view path);
 // Null (and one error line) when no template has that path.
 GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+void Unregister(std::string_view path);
 void Clear();
 }  // namespace Resources
 

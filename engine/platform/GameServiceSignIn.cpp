@@ -1,12 +1,76 @@
 #include "engine/platform/GameServiceSignIn.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/FrameDelay.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace engine {
+
+namespace {
+
+bool IsPlayerId(const std::string& id) {
+  if (id.size() != 34 || id.rfind("g-", 0) != 0) return false;
+  for (size_t i = 2; i < id.size(); ++i) {
+    const char c = id[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+std::string NewPlayerId() {
+  std::random_device device;
+  std::string id = "g-";
+  char hex[9];
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(device()));
+    id += hex;
+  }
+  return id;
+}
+
+std::string SystemUserName() {
+  std::vector<char> buffer(4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+      *found->pw_name)
+    return found->pw_name;
+  if (const char* user = std::getenv("USER"); user && *user) return user;
+  return {};
+}
+
+}  // namespace
+
+std::string LocalGameServiceSignIn::InstallPlayerId() {
+  const auto path = DataFolder::Path() / kPlayerIdFileName;
+  std::string id = Files::ReadAll(path).value_or("");
+  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+  if (IsPlayerId(id)) return id;
+  id = NewPlayerId();
+  FileError error;
+  if (!Files::WriteAtomic(path, id + "\n", &error))
+    Log::Warning("Game-service player id kept for this run only: " + error.message);
+  return id;
+}
+
+std::string LocalGameServiceSignIn::LocalPlayerName() {
+  std::string name = SettingsStore::Current().GetString(kPlayerNameKey);
+  if (name.empty()) name = SystemUserName();
+  return name.empty() ? std::string("Player") : name;
+}
 
 const char* SignInStatusName(SignInStatus status) {
   switch (status) {
@@ -41,8 +105,8 @@ struct LocalGameServiceSignIn::State {
       std::lock_guard lock(mutex);
       if (status == SignInStatus::Success) {
         authenticated = true;
-        playerId = script.playerId;
-        displayName = script.displayName;
+        playerId = script.playerId.empty() ? InstallPlayerId() : script.playerId;
+        displayName = script.displayName.empty() ? LocalPlayerName() : script.displayName;
       }
     }
     if (!worker) {
@@ -63,8 +127,8 @@ void LocalGameServiceSignIn::SetScript(const SignInScript& script) {
   state_->script = script;
   if (script.alreadyAuthenticated) {
     state_->authenticated = true;
-    state_->playerId = script.playerId;
-    state_->displayName = script.displayName;
+    state_->playerId = script.playerId.empty() ? InstallPlayerId() : script.playerId;
+    state_->displayName = script.displayName.empty() ? LocalPlayerName() : script.displayName;
   }
 }
 

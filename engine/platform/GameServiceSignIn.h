@@ -3,7 +3,10 @@
 // thread: callers hand them to the main thread themselves.
 //
 // LocalGameServiceSignIn scripts the outcome, the delay in frames and the answering thread; an
-// answer held by NoAnswer can be released later to play a late answer.
+// answer held by NoAnswer can be released later to play a late answer. Unless a script names
+// them, its player is this install's: an id made once and kept in the data folder
+// (kPlayerIdFileName), and the display name from the settings store (kPlayerNameKey), else the
+// system user's name.
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,13 +37,22 @@ struct SignInScript {
   SignInStatus failureStatus = SignInStatus::InternalError;  // for Failure
   int delayFrames = 0;
   bool answerOnWorkerThread = true;  // as the real service does
-  std::string playerId = "g-local-player-0001";
-  std::string displayName = "Player";
+  std::string playerId;              // empty: LocalGameServiceSignIn::InstallPlayerId()
+  std::string displayName;           // empty: LocalGameServiceSignIn::LocalPlayerName()
   bool alreadyAuthenticated = false;
 };
 
 class LocalGameServiceSignIn : public GameServiceSignIn {
  public:
+  static constexpr const char* kPlayerIdFileName = "game-service-player-id";
+  static constexpr const char* kPlayerNameKey = "game_service_player_name";
+
+  // This install's player id ("g-" and 32 hex digits), read from the data folder or made and
+  // kept there on first use; a damaged file is replaced. Main thread.
+  static std::string InstallPlayerId();
+  // The stored kPlayerNameKey when set, else the system user's login name, else "Player".
+  static std::string LocalPlayerName();
+
   LocalGameServiceSignIn();
   ~LocalGameServiceSignIn() override;
   void SetScript(const SignInScript& script);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace engine {
@@ -285,6 +286,8 @@ bool Files::CreateFolder(const fs::path& path, FileError* error) {
 }
 
 RemoveResult Files::RemoveAllInsideDataFolder(const fs::path& path, std::string* error) {
+  // A write asked for before the delete must not land after it.
+  FileWriter::Current().WaitAll();
   auto refuse = [&](const std::string& why) {
     Log::Warning("Refused to delete '" + path.string() + "': " + why);
     if (error) *error = why;

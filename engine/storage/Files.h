@@ -48,6 +48,7 @@ class Files {
   // Given the data folder itself, it empties the folder and keeps the folder and the settings
   // store's files ("settings.db" and its journal files).
   // On a partial failure it carries on with the rest and reports the first error.
+  // Pending background writes (FileWriter) finish first.
   static RemoveResult RemoveAllInsideDataFolder(const std::filesystem::path& path, std::string* error = nullptr);
 };
 

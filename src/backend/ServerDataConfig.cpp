@@ -159,9 +159,13 @@ engine::Routine ServerDataConfig::RequestRoutine(RequestKind kind, std::string u
     switch (kind) {
       case RequestKind::Login:
         LogData::Log("Login Response received (" + std::to_string(request.Body().size()) + " bytes)");
-        HandleLoginAnswer(request.Body());
-        if (callback) callback(true, ERROR_CODE::SUCCESS);
-        AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::LOGIN_SUCCESS, {});
+        // An answer that does not decrypt or parse is a failed login, as a transport error is.
+        if (HandleLoginAnswer(request.Body())) {
+          if (callback) callback(true, ERROR_CODE::SUCCESS);
+          AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::LOGIN_SUCCESS, {});
+        } else if (callback) {
+          callback(false, ERROR_CODE::ERR_SERVER_ERROR);
+        }
         break;
       case RequestKind::Delete: HandleDeleteAnswer(request.Body(), callback); break;
       case RequestKind::Purchase: HandlePurchaseAnswer(request.Body(), callback); break;

@@ -43,7 +43,9 @@ class ServerDataConfig : public engine::Component {
   // Merges `update` into the stored profile, stores it and records the sign-in.
   void SignIn(const ServerDataExtension::UserProfile& update);
 
-  // Logs in with the local record; without a connection continues from the local save.
+  // Logs in with the local record; without a connection continues from the local save. An
+  // answer that is not Base64, is enciphered with another key or is not JSON reports
+  // (false, ERR_SERVER_ERROR), like a transport error.
   void RequestLoginUserData(Callback callback);
   // Installs a record as the current one with the coin rules (level 1 or less: initial coins).
   void RestoreData(const ServerData* record);
@@ -72,8 +74,9 @@ class ServerDataConfig : public engine::Component {
   engine::Routine Watchdog(std::shared_ptr<RequestState> state, std::string label, RequestKind kind, Callback callback);
   void OnRequestFailed(RequestKind kind, engine::HttpRequest& request, const Callback& callback);
 
-  // Login answer (ServerDataConfigLogin.cpp).
-  void HandleLoginAnswer(const std::string& body);
+  // Login answer (ServerDataConfigLogin.cpp). False when it does not decrypt or is not a JSON
+  // object (nothing of it is used).
+  bool HandleLoginAnswer(const std::string& body);
   void MergeGameData(const std::string& gameDataText);
   // Deletion and purchase answers (ServerDataConfigAccount.cpp).
   void HandleDeleteAnswer(const std::string& body, const Callback& callback);

@@ -96,7 +96,7 @@ void ServerDataConfig::RequestLoginUserData(Callback callback) {
   AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::LOGIN_NO_DATA_NO_INTERNET, {});
 }
 
-void ServerDataConfig::HandleLoginAnswer(const std::string& body) {
+bool ServerDataConfig::HandleLoginAnswer(const std::string& body) {
   std::string error;
   auto plain = EncryptionData::Decrypt(body, &error);
   nlohmann::json answer = plain ? nlohmann::json::parse(*plain, nullptr, false) : nlohmann::json();
@@ -105,7 +105,7 @@ void ServerDataConfig::HandleLoginAnswer(const std::string& body) {
     LogData::LogError("Error in TestResponse: " + error);
     AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::LOGIN_REQUEST_FAILED, {{"error", error}});
     IsRequestInProgress = false;
-    return;
+    return false;
   }
   const std::string status = Veskato::Extends::GetJsonData(answer, "status").value_or("");
   if (status != "Success") {
@@ -114,7 +114,7 @@ void ServerDataConfig::HandleLoginAnswer(const std::string& body) {
     ContinueWithLocalData({});
     AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::LOGIN_REQUEST_FAILED, {{"error", message}});
     IsRequestInProgress = false;
-    return;
+    return true;
   }
   try {
     auto& settings = engine::SettingsStore::Current();
@@ -148,6 +148,7 @@ void ServerDataConfig::HandleLoginAnswer(const std::string& body) {
     AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::LOGIN_REQUEST_FAILED, {{"error", e.what()}});
   }
   IsRequestInProgress = false;
+  return true;
 }
 
 void ServerDataConfig::MergeGameData(const std::string& gameDataText) {

@@ -24,12 +24,18 @@ std::optional<std::string> DecryptWith(const engine::Cipher& cipher, std::string
 
 }  // namespace
 
+engine::Cipher EncryptionData::FileCipher() { return engine::CipherSettings::Current().FileCipher(); }
+
 std::optional<std::string> EncryptionData::Encrypt(std::string_view plainText, std::string* error) {
+  return Encrypt(FileCipher(), plainText, error);
+}
+
+std::optional<std::string> EncryptionData::Encrypt(const engine::Cipher& cipher, std::string_view plainText,
+                                                   std::string* error) {
   if (plainText.empty()) {
     SetError(error, "Value cannot be null or empty. (Parameter 'plainText')");
     return std::nullopt;
   }
-  const engine::Cipher cipher = engine::CipherSettings::Current().FileCipher();
   if (!cipher.IsValid()) {
     SetError(error, "Value cannot be null or empty. (Parameter 'Key')");
     return std::nullopt;

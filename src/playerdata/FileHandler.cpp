@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "src/common/LogData.h"
 #include "src/playerdata/EncryptionData.h"
@@ -32,7 +33,8 @@ std::filesystem::path FileHandler::GetPath(std::string_view name, std::string_vi
 }
 
 bool FileHandler::FileExits(std::string_view name, std::string_view folder) {
-  return engine::Files::Exists(engine::DataFolder::Path() / std::filesystem::path(folder) / std::filesystem::path(name));
+  const auto path = engine::DataFolder::Path() / std::filesystem::path(folder) / std::filesystem::path(name);
+  return engine::FileWriter::Current().IsPending(path) || engine::Files::Exists(path);
 }
 
 bool FileHandler::SaveToJSON(std::string_view jsonText, std::string_view name, std::string_view folder,
@@ -43,16 +45,31 @@ bool FileHandler::SaveToJSON(std::string_view jsonText, std::string_view name, s
     if (!encrypted) return false;
     content = std::move(*encrypted);
   }
+  const auto path = GetPath(name, folder);
+  // An older background write must not land over this one.
+  engine::FileWriter::Current().Wait(path);
   engine::FileError fileError;
-  if (!engine::Files::WriteAtomic(GetPath(name, folder), content, &fileError)) {
+  if (!engine::Files::WriteAtomic(path, content, &fileError)) {
     if (error) *error = fileError.message;
     return false;
   }
   return true;
 }
 
+void FileHandler::SaveInBackground(std::function<std::string()> jsonText, std::string_view name, SaveDone done) {
+  engine::FileWriter::Content content = [json = std::move(jsonText), cipher = EncryptionData::FileCipher()](
+                                            std::string* error) -> std::optional<std::string> {
+    const std::string text = json ? json() : std::string();
+    if (text.empty()) return std::string();
+    return EncryptionData::Encrypt(cipher, text, error);
+  };
+  engine::FileWriter::Current().Write(GetPath(name, name), std::move(content), std::move(done));
+}
+
 std::optional<std::string> FileHandler::ReadFile(std::string_view name, std::string_view folder, std::string* error) {
-  std::string raw = ReadRaw(GetPath(name, folder));
+  const auto path = GetPath(name, folder);
+  engine::FileWriter::Current().Wait(path);
+  std::string raw = ReadRaw(path);
   if (raw.empty()) return raw;
   return EncryptionData::Decrypt(raw, error);
 }

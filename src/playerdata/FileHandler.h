@@ -3,9 +3,13 @@
 // ciphertext of the record's JSON text (no header, no newline). Every game file uses a folder of
 // its own name. Writes are atomic (temporary file, sync, rename): a crash leaves the old or the
 // new file, never a part of one.
+//
+// SaveInBackground hands the write to the engine's writer thread (serialising and enciphering
+// included); reads and existence checks see a pending background write as done.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +33,12 @@ struct FileHandler {
   static bool SaveToJSON(std::string_view jsonText, std::string_view name, std::string* error = nullptr) {
     return SaveToJSON(jsonText, name, name, error);
   }
+
+  // Writes the file on the writer thread: `jsonText` runs there and must only read what it owns.
+  // A later save of the same file while this one waits replaces it. `done` runs on the main
+  // thread with the result.
+  using SaveDone = std::function<void(bool ok, const std::string& error)>;
+  static void SaveInBackground(std::function<std::string()> jsonText, std::string_view name, SaveDone done = {});
 
   // The decrypted text. A missing, unreadable or empty file gives an empty text; a file that does
   // not decrypt (damaged, not Base64, another key) gives nothing, with `error` set.

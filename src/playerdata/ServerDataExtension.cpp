@@ -386,6 +386,9 @@ void SDE::RestoreQueueRewards() {
     auto* entry = owner->UserData.CurrentData.FindPowerUpData(reward.PowerUpTypes);
     if (!entry) {
       owner->UserData.CurrentData.PowerUpData.push_back(reward);
+      // An unlimited period without a start stamp would never run out: it starts now.
+      auto& added = owner->UserData.CurrentData.PowerUpData.back();
+      if (added.IsUnlimited && added.ExpirationTime.empty()) added.ExpirationTime = TimeHelper::CurrentTime();
     } else if (reward.PowerUpTypes == PowerUpType::Life) {
       if (reward.IsUnlimited) {
         AddInfinite(PowerUpType::Life, reward.Count);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/backend/ServerDataConfig.h"
@@ -33,26 +34,35 @@ void UserDataHandle::Init() {
 
 void UserDataHandle::OnDataReceive() {
   if (OnUserDataReceive.HasListeners()) OnUserDataReceive.Invoke();
-  // A first session must leave a save behind: without one the next start treats the data as lost.
-  if (RemoteValues::IsGameStarted() && !FileHandler::FileExits(StaticData::ServerData)) SaveLocalData();
+  if (!RemoteValues::IsGameStarted()) return;
+  // Saves asked for before the start (a backend copy adopted at login, a reset) are written now;
+  // a first session must leave a save behind too, or the next start treats the data as lost.
+  if (saveSkippedBeforeStart_ || !FileHandler::FileExits(StaticData::ServerData)) {
+    saveSkippedBeforeStart_ = false;
+    SaveLocalData();
+  }
 }
 
 void UserDataHandle::SaveLocalData() {
   LogData::Log("Call save local data");
   if (!RemoteValues::IsGameStarted()) {
     LogData::LogWarning("Game is not starting, skipping local data save.");
+    saveSkippedBeforeStart_ = true;
     return;
   }
   try {
     if (!FileHandler::FileExits(StaticData::ServerData))
       LogData::Log("ServerData file does not exist. Creating a new file.");
-    const std::string json = RecordJson::Write(UserData);
-    std::string error;
-    if (!FileHandler::SaveToJSON(json, StaticData::ServerData, &error)) {
-      LogData::LogError("Error while saving local data: " + error);
-      return;
-    }
-    LogData::Log("Server data saved: " + std::to_string(json.size()) + " bytes");
+    // The writer thread serialises, enciphers and writes a copy; the main thread only copies.
+    auto record = std::make_shared<const ServerData>(UserData);
+    FileHandler::SaveInBackground([record] { return RecordJson::Write(*record); }, StaticData::ServerData,
+                                  [](bool ok, const std::string& error) {
+                                    if (ok) {
+                                      LogData::Log("Server data saved.");
+                                    } else {
+                                      LogData::LogError("Error while saving local data: " + error);
+                                    }
+                                  });
   } catch (const std::exception& e) {
     LogData::LogError(std::string("Error while saving local data: ") + e.what());
   }
@@ -61,6 +71,7 @@ void UserDataHandle::SaveLocalData() {
 void UserDataHandle::SaveData(std::function<void(bool)> callback) {
   if (!RemoteValues::IsGameStarted()) {
     LogData::Log("Game Not Started Yet: Save Data Skipped");
+    saveSkippedBeforeStart_ = true;
     if (callback) callback(false);
     return;
   }
@@ -99,11 +110,20 @@ void UserDataHandle::UpdateUserData(std::function<void(bool)> callback) {
 
 engine::Routine UserDataHandle::UploadRoutine(ServerDataExtension::Form form, std::function<void(bool)> callback) {
   if (IsUpdateDataRequest) {
+    // One upload at a time; the latest state goes up once when this one completes.
     LogData::LogWarning("HandleUpdateRequest Is Processing. Wait For Response First!");
+    uploadPending_ = true;
+    if (callback) pendingCallbacks_.push_back(std::move(callback));
+    co_return;
+  }
+  const std::string url = URL::UPDATE_USER_DATA_API();
+  auto* config = ServerDataConfig::Instance();
+  if (config && config->Environment == ::Environment::Production && url.rfind("https://", 0) != 0) {
+    engine::Log::Error("Refusing a backend address that is not https in Production");
+    if (callback) callback(false);
     co_return;
   }
   IsUpdateDataRequest = true;
-  const std::string url = URL::UPDATE_USER_DATA_API();
   LogData::Log("<color=yellow>Requesting User Update Data from:</color> " + url);
   auto upload = std::make_shared<Upload>();
   upload->callback = callback;
@@ -125,10 +145,13 @@ engine::Routine UserDataHandle::UploadRoutine(ServerDataExtension::Form form, st
           ServerDataExtension::SetField(*data, "_id", StaticData::USER_ID);
           ServerDataExtension::SetField(*data, "referCode", StaticData::USER_REFERRAL_CODE);
         }
+        if (callback) callback(true);
       } else {
+        const std::string error = "the answer is not a JSON object";
         LogData::LogWarning("Update Response is not a JSON object.");
+        if (callback) callback(false);
+        AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::UPDATE_SERVER_ERROR, {{"error", error}});
       }
-      if (callback) callback(true);
     } else {
       const std::string error = request.Error();
       LogData::Log("Error: " + error);
@@ -138,6 +161,23 @@ engine::Routine UserDataHandle::UploadRoutine(ServerDataExtension::Form form, st
     }
   }
   IsUpdateDataRequest = false;
+  UploadPendingState();
+}
+
+void UserDataHandle::UploadPendingState() {
+  if (!uploadPending_) return;
+  uploadPending_ = false;
+  auto callbacks = std::move(pendingCallbacks_);
+  pendingCallbacks_.clear();
+  auto reportAll = [callbacks](bool result) {
+    for (const auto& cb : callbacks) cb(result);
+  };
+  if (!NetworkData::IsInternetConnection()) {
+    LogData::Log("No Internet Connection, Saving Locally.");
+    reportAll(false);
+    return;
+  }
+  UpdateUserData(reportAll);
 }
 
 engine::Routine UserDataHandle::UploadWatchdog(std::shared_ptr<Upload> upload) {
@@ -171,7 +211,9 @@ void UserDataHandle::AddInfinite(PowerUpType kind, int seconds) {
     return;
   }
   if (kind != PowerUpType::Coins) entry->IsUnlimited = true;
-  if (entry->TotalDurationInSecounds == 0) entry->ExpirationTime = TimeHelper::CurrentTime();
+  // A running period keeps its start; one without a start stamp starts now.
+  if (entry->TotalDurationInSecounds == 0 || entry->ExpirationTime.empty())
+    entry->ExpirationTime = TimeHelper::CurrentTime();
   entry->TotalDurationInSecounds += seconds;
   LogData::Log("Added " + std::to_string(seconds) + " seconds to " + ServerDataExtension::ToString(kind) +
                ", Total Duration: " + std::to_string(entry->TotalDurationInSecounds) + " seconds.");

@@ -30,11 +30,17 @@ class UserDataHandle : public SingletonBehaviour<UserDataHandle> {
   static inline engine::Event<> OnUserDataReceive;
 
   void OnDataReceive();
-  // Writes the live record to "ServerData" once the game has started.
+  // Writes the live record to "ServerData" once the game has started. Asked for before the
+  // start, the write happens at the start (OnDataReceive).
   void SaveLocalData();
   // The single save entry: local write, then an upload when connected. The callback gets true
   // only when the upload succeeded; false before the game started, offline, on a transport
-  // error or time-out. A save while an upload is in flight writes locally only.
+  // error, an answer that is not JSON, or a time-out. A save while an upload is in flight is
+  // written locally and uploaded (the latest state, once for the whole burst) when that upload
+  // completes; its callback gets that upload's result.
+  //
+  // The local write runs on the engine's writer thread (FileHandler::SaveInBackground): the
+  // main thread copies the record; readers of "ServerData" see the new state at once.
   void SaveData(std::function<void(bool)> callback = {});
   void UpdateUserData(std::function<void(bool)> callback);
   // Resets the live record to defaults and saves it locally (no upload).
@@ -53,6 +59,11 @@ class UserDataHandle : public SingletonBehaviour<UserDataHandle> {
   struct Upload;
   engine::Routine UploadRoutine(ServerDataExtension::Form form, std::function<void(bool)> callback);
   engine::Routine UploadWatchdog(std::shared_ptr<Upload> upload);
+  void UploadPendingState();
+
+  bool saveSkippedBeforeStart_ = false;  // written once the game has started
+  bool uploadPending_ = false;           // a save arrived while an upload was in flight
+  std::vector<std::function<void(bool)>> pendingCallbacks_;
 };
 
 }  // namespace Tobrel

@@ -138,6 +138,11 @@ void UserLifeHandle::LoadInfiniteLives() {
   auto* entry = data->FindPowerUpData(PowerUpType::Life);
   if (!entry || !entry->IsUnlimited || entry->TotalDurationInSecounds == 0) return;
   const DateTime now = UnbiasedTime::TrustedNow();
+  if (entry->ExpirationTime.empty()) {
+    // An empty stamp reads as now, so the period would never run out: it starts now.
+    entry->ExpirationTime = TimeHelper::ToText(now);
+    SDE::SaveData();
+  }
   const auto passed = static_cast<long long>(std::floor(now.SecondsSince(TimeHelper::ReadTime(entry->ExpirationTime))));
   const long long left = entry->TotalDurationInSecounds - passed;
   if (left <= 0) {

@@ -131,10 +131,10 @@ void FirebaseConfig::OnDependencies(const engine::PlatformTask<engine::Dependenc
 
 void FirebaseConfig::DefaultsAndFetch() {
   std::string uniqueId = StoredUniqueId();
-  // The unique id is a credential of the backend: the crash service gets its redacted form.
+  // The services get the real id, so reports can be tied to the player; log lines stay redacted.
   auto& crash = PlatformServices::Crash();
-  crash.SetCustomKey("Unique_Id", uniqueId.empty() ? "No UniqueId" : AnalyticsHelper::AnalyticsUserId(uniqueId));
-  crash.SetUserId(AnalyticsHelper::AnalyticsUserId(uniqueId));
+  crash.SetCustomKey("Unique_Id", uniqueId.empty() ? "No UniqueId" : uniqueId);
+  crash.SetUserId(uniqueId);
 
   LogData::Log("Event : Firebase Default Adding Started.");
   auto defaults = BuildDefaults();
@@ -231,7 +231,7 @@ void FirebaseConfig::OnActivated(const engine::PlatformTask<bool>& task) {
     ApplyRemoteValues();
     std::string uniqueId = StoredUniqueId();
     if (!uniqueId.empty()) {
-      PlatformServices::Analytics().SetUserId(AnalyticsHelper::AnalyticsUserId(uniqueId));
+      PlatformServices::Analytics().SetUserId(uniqueId);
       LogData::Log("User ID set: " + engine::Log::Redact(uniqueId));
     }
     if (SaveAppliedConfig) {

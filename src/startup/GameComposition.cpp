@@ -10,6 +10,8 @@
 #include "src/startup/ProcessConfig.h"
 #include "src/startup/GameScenes.h"
 #include "src/ui/MenuPopups.h"
+#include "src/ui/EndGame.h"
+#include "src/ui/MenuManager.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PopupTemplate.h"
 
@@ -66,6 +68,10 @@ void Compose() {
   RegisterMenuPopups();
   InstallMenuPopupHooks();
   PopupHooks::CanOpenSettingsFromGame = &CanOpenSettingsFromGame;
+  ShotHooks::IsEndGamePopupOpen = [] {
+    auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance();
+    return menu && menu->IsContainPopup<Tobrel::Scripts::CommonUI::Popups::EndGame>();
+  };
   if (!PopupHooks::PlaySound) PopupHooks::PlaySound = &PlayInterfaceSound;
   if (!LevelFlowHooks::PlayOneShot) LevelFlowHooks::PlayOneShot = &PlayInterfaceSound;
   ui::PopupTemplate::Validate(ui::PopupTemplate::Registered());

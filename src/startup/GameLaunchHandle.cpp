@@ -28,6 +28,7 @@
 #include "src/services/PlayGamesSignIn.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/AppUpdate.h"
+#include "src/ui/Loading.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PrivacyPolicy.h"
@@ -74,6 +75,7 @@ void GameLaunchHandle::OnDestroy() {
 void GameLaunchHandle::Start() {
   SetWelcomeText();
   if (SettingBtn) SettingBtn->onClick.AddListener(this, [this] { OnSettingBtn(); });
+  BindManualSignIn();
   Record(EVENT_CODE::GAME_LAUNCHED);
   SetInput(false);
 }
@@ -240,6 +242,39 @@ engine::Routine GameLaunchHandle::SignInAndLogin() {
   co_await engine::WaitUntil{[this] { return loginReported_; }};
   if (Tobrel::UserDataHandle* owner = Tobrel::UserDataHandle::Instance()) owner->OnDataReceive();
   isLoginCompleted = true;
+}
+
+void GameLaunchHandle::BindManualSignIn() {
+  PlayGamesSignIn* signIn = PlayGamesSignIn::Instance();
+  if (!signIn) return;
+  InterfaceData::SetEvents(GoogleLoginBtn.get(), [] {
+    Sound("ButtonClick");
+    if (PlayGamesSignIn* s = PlayGamesSignIn::Instance()) s->ManualSignIn();
+  });
+  engine::Ref<GameLaunchHandle> self(this);
+  auto& hooks = signIn->manualHooks;
+  // The loading popup is closed even when the launch screen is gone by then.
+  auto loading = std::make_shared<engine::Ref<Popup>>();
+  hooks.showLoading = [loading](std::function<void()> onShown) {
+    MenuManager* menu = MenuManager::Instance();
+    using Tobrel::Scripts::CommonUI::Popups::Loading;
+    Loading* popup = menu ? menu->ShowPopup<Loading>(onShown) : nullptr;
+    if (!popup) {
+      onShown();
+      return;
+    }
+    *loading = popup;
+  };
+  hooks.closeLoading = [loading] {
+    if (Popup* popup = loading->get()) popup->Close();
+    loading->reset();
+  };
+  hooks.setLoginButton = [self](bool signedIn) {
+    if (self) self->SetLoginButton(signedIn);
+  };
+  hooks.showNoInternet = [](const std::string&, const std::string&) {
+    if (MenuManager* menu = MenuManager::Instance()) menu->ShowPopupByName("NoInternet");
+  };
 }
 
 engine::Routine GameLaunchHandle::NotificationPermission() {

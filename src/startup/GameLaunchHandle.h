@@ -68,6 +68,9 @@ class GameLaunchHandle : public engine::Component {
   float MapLoadProgress() const;
 
   void SetLoginButton(bool success);
+  // Binds the sign-in button to the manual platform sign-in, with this screen's loading and
+  // no-connection popups and its buttons (run at the first frame).
+  void BindManualSignIn();
   void SetTaskName(const std::string& text);
   // Marks step i done (once) and moves the bar to the sum of the weights up to i over 0.75 s;
   // done runs when the bar gets there (at once when it is there already).

@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "src/playerdata/UnbiasedTime.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/GameServices.h"
 #include "src/startup/LaunchTrigger.h"
@@ -96,5 +97,8 @@ void LaunchScene::Build() {
   settingsImage->sprite = sprites.Has("Settings") ? sprites.Get("Settings") : nullptr;
   launch->SettingBtn = settings->AddComponent<engine::Button>();
 
+  // The common-data clock lives with the launch scene: it stamps the power-up entries the start-up
+  // builds (the first-run and reset defaults).
+  GameObject::Create("UnbiasedTime")->AddComponent<Tobrel::Scripts::CommonData::UnbiasedTime>();
   GameObject::Create("LaunchTrigger")->AddComponent<LaunchTrigger>();
 }

@@ -1,5 +1,8 @@
 #include "src/ui/UiBuild.h"
 
+#include "src/ui/BtnAnimation.h"
+#include "src/ui/CustomButton.h"
+
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -59,8 +62,14 @@ engine::Button* TextButton(engine::Transform& parent, std::string name, std::str
   image->sprite = sprites.Has("Button") ? sprites.Get("Button") : nullptr;
   image->type = engine::Image::Type::Sliced;
   image->color = color;
-  auto* button = go->AddComponent<engine::Button>();
+  auto* button = PressableButton(*go);
   if (!label.empty()) Label(go->transform(), "Label", std::move(label), size.y * 0.42f, {0, 0}, size);
+  return button;
+}
+
+engine::Button* PressableButton(GameObject& go) {
+  auto* button = go.AddComponent<Tobrel::Scripts::Gameplay::GUI::CustomButton>();
+  go.AddComponent<Tobrel::Demo::BtnAnimation>();
   return button;
 }
 

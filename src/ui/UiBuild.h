@@ -25,7 +25,9 @@ engine::Text* Label(engine::Transform& parent, std::string name, std::string tex
 // An image of a catalogue sprite (none when the catalogue lacks it).
 engine::Image* Icon(engine::Transform& parent, std::string name, std::string_view sprite, engine::Vector2 pos,
                     engine::Vector2 size, engine::Color color = engine::Color::white());
-// A sliced "Button" image with a button and, when `label` is not empty, a child "Label".
+// The game's button on `go`: it swallows repeated taps for a moment and gives a press animation.
+engine::Button* PressableButton(engine::GameObject& go);
+// A sliced "Button" image with a pressable button and, when `label` is not empty, a child "Label".
 engine::Button* TextButton(engine::Transform& parent, std::string name, std::string label, engine::Vector2 pos,
                            engine::Vector2 size, engine::Color color);
 // The child text of a button made by TextButton (or null).

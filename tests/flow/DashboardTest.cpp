@@ -126,7 +126,6 @@ TEST_F(Dashboard, LivesButtonOpensTheShopOnlyBelowTheMaximum) {
     SCOPED_TRACE(c.name);
     world.reset();
     world = std::make_unique<flowtest::FlowWorld>();
-    flowtest::RegisterStubPopups();
     TournamentHooks::StartsDashboardSequence = [] { return true; };
     world->StartGameAt(2, 500, c.lives);
     if (c.unlimited) ServerDataExtension::AddInfinite(ServerDataExtension::PowerUpType::Life, 600);
@@ -136,7 +135,7 @@ TEST_F(Dashboard, LivesButtonOpensTheShopOnlyBelowTheMaximum) {
     EXPECT_EQ(score().LifeInfiniteIcon->activeSelf(), c.infinite);
     ASSERT_TRUE(world->Tap("Dashboard/TopBar/LifeBtn"));
     world->FinishOpening();
-    EXPECT_EQ(world->IsOpen("LifeShop"), c.opensShop);
+    EXPECT_EQ(world->WindowShown("LifeShop"), c.opensShop);
     EXPECT_EQ(world->CountEvents("LIFE_BTN_CLICKED"), c.opensShop ? 1 : 0);
   }
 }
@@ -156,7 +155,7 @@ TEST_F(Dashboard, CoinsCountUpToTheNewTotal) {
   EXPECT_EQ(score().CoinText->text, "750");
   ASSERT_TRUE(world->Tap("Dashboard/TopBar/CoinBtn"));
   world->FinishOpening();
-  EXPECT_TRUE(world->IsOpen("Store"));
+  EXPECT_TRUE(world->WindowShown("Store"));
   EXPECT_EQ(world->EventParam("OPEN_PURCHASE_STORE", "PLACEMENT"), "DASHBOARD_BTN");
 }
 

@@ -4,7 +4,10 @@
 #include "PopupFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "src/common/InputController.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
+#include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/FirebaseData.h"
@@ -22,14 +25,30 @@ void Unlimited() { ServerDataExtension::AddInfinite(ServerDataExtension::PowerUp
 
 class FailPopup : public flowtest::PopupFixture {
  protected:
-  void InLevel(int level, int coins, int lives) {
+  void InLevel(int level, int coins, int lives, bool unlimited = false) {
     world->StartGameAt(level, coins, lives);
-    world->Load("game");
-    world->RunSeconds(0.5f);
+    if (unlimited) Unlimited();
+    EnterLevel();
   }
+  // The real level scene: ready once its set-up is over and input is back on.
+  void EnterLevel() {
+    world->Load("game");
+    ASSERT_TRUE(world->RunUntil(
+        [] {
+          auto* level = Kelvra_LevelHandler::HasInstance() ? Kelvra_LevelHandler::Instance() : nullptr;
+          auto* game = Kelvra_GameHandler::Instance();
+          return level && level->is_game_configure && InputController::CanInput && game && game->isLivesDeduct;
+        },
+        1200));
+    world->RunSeconds(0.2f);
+  }
+  // The turn flow's failure: the level's life comes back, then the fail popup opens.
   void OpenFail() {
-    ASSERT_TRUE(LevelFlowHooks::ShowMenuFail());
+    auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr;
+    ASSERT_NE(ui, nullptr);
+    ui->OnPlayerFail();
     world->FinishOpening();
+    ASSERT_TRUE(world->IsOpen("MenuFail"));
   }
   bool Closed(const char* name) {
     return world->RunUntil([&] { return world->IsGone(name); }, 120);
@@ -54,8 +73,7 @@ TEST_F(FailPopup, KeepPlayingCostsALifeAndTheCoins) {
 }
 
 TEST_F(FailPopup, KeepPlayingWithUnlimitedLivesChargesOnlyCoins) {
-  InLevel(7, 500, 3);
-  Unlimited();
+  InLevel(7, 500, 3, true);
   OpenFail();
   ASSERT_TRUE(world->Tap("Popups/MenuFail/Panel/KeepPlayBtn"));
   ASSERT_TRUE(Closed("MenuFail"));
@@ -67,12 +85,12 @@ TEST_F(FailPopup, TooFewCoinsLeadToTheStoreAndBack) {
   InLevel(7, cost - 1, 3);
   OpenFail();
   ASSERT_TRUE(world->Tap("Popups/MenuFail/Panel/KeepPlayBtn"));
-  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("Store"); }, 120));
+  ASSERT_TRUE(world->RunUntil([&] { return world->WindowShown("Store"); }, 120));
   EXPECT_FALSE(LivesSlotShown());
   EXPECT_EQ(world->EventParam("OPEN_PURCHASE_STORE", "PLACEMENT"), "END_GAME_EXTRA_SHOTS");
   EXPECT_EQ(Lives(), 3);
   world->FinishOpening();
-  ASSERT_TRUE(world->Tap("Popups/Store/Panel/CloseBtn"));
+  ASSERT_TRUE(world->CloseWindow("Store"));
   ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuFail"); }, 120));
 }
 
@@ -114,10 +132,7 @@ TEST_F(FailPopup, LivesSlotStates) {
     SCOPED_TRACE(c.name);
     world.reset();
     world = std::make_unique<flowtest::FlowWorld>();
-    flowtest::RegisterStubPopups();
-    world->engine().scenes().Register("game", [] { engine::GameObject::Create("LevelStandIn"); });
-    InLevel(4, 500, c.lives);
-    if (c.unlimited) Unlimited();
+    InLevel(4, 500, c.lives, c.unlimited);
     OpenFail();
     EXPECT_EQ(slot().LifePlusIcon->activeSelf(), c.plus);
     EXPECT_EQ(slot().LifeInfiniteIcon->activeSelf(), c.infinite);
@@ -126,7 +141,7 @@ TEST_F(FailPopup, LivesSlotStates) {
     }
     slot().LifeBtn->Press();
     world->FinishOpening();
-    EXPECT_EQ(world->IsOpen("LifeShop"), c.opensShop);
+    EXPECT_EQ(world->WindowShown("LifeShop"), c.opensShop);
     if (c.opensShop) {
       EXPECT_FALSE(LivesSlotShown());
     }
@@ -140,17 +155,13 @@ TEST_F(FailPopup, ALostLevelCostsOneLifeAndNoneWhenUnlimited) {
     SCOPED_TRACE(unlimited);
     world.reset();
     world = std::make_unique<flowtest::FlowWorld>();
-    flowtest::RegisterStubPopups();
-    world->engine().scenes().Register("game", [] { engine::GameObject::Create("LevelStandIn"); });
-    InLevel(5, 500, 3);
-    if (unlimited) Unlimited();
-    auto* game = engine::GameObject::Create("GameHandler")->AddComponent<Kelvra_GameHandler>();
-    game->LoadGame();
+    InLevel(5, 500, 3, unlimited);
+    auto* game = Kelvra_GameHandler::Instance();
+    ASSERT_NE(game, nullptr);
     world->RunSeconds(0.7f);
     EXPECT_EQ(Lives(), unlimited ? 3 : 2);
-    game->CompleteGame(true);  // the turn flow's give-back before the fail popup
-    EXPECT_EQ(Lives(), 3);
     OpenFail();
+    EXPECT_EQ(Lives(), 3);
     ASSERT_TRUE(world->Tap("Popups/MenuFail/Panel/HomeBtn"));
     ASSERT_TRUE(SceneBecomes("map"));
     EXPECT_EQ(Lives(), unlimited ? 3 : 2);
@@ -175,7 +186,7 @@ TEST_F(FailPopup, ExtraShotsWithTooFewCoinsOpenTheStore) {
   ASSERT_TRUE(LevelFlowHooks::ShowEndGame());
   world->FinishOpening();
   ASSERT_TRUE(world->Tap("Popups/EndGame/Panel/ExtraShotButton"));
-  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("Store"); }, 120));
+  ASSERT_TRUE(world->RunUntil([&] { return world->WindowShown("Store"); }, 120));
   EXPECT_EQ(Coins(), cost - 1);
 }
 

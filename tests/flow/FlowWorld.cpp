@@ -10,6 +10,7 @@
 #include "engine/render/Presentation.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 #include "src/common/AssetPath.h"
 #include "src/common/InputController.h"
@@ -188,6 +189,25 @@ std::vector<FlowWorld::Sound> FlowWorld::Sounds() const {
 int FlowWorld::CountSounds(const std::string& name) const {
   auto all = Sounds();
   return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const Sound& s) { return s.name == name; }));
+}
+
+bool FlowWorld::WindowShown(const std::string& popupClass) {
+  if (engine::Resources::Exists("Popups/" + popupClass)) return IsOpen(popupClass.c_str());
+  if (!IsOpen("MessagePopup")) return false;
+  auto* body = engine::FindByPath("Popups/MessagePopup/Panel/Body");
+  auto* text = body ? body->GetComponent<engine::Text>() : nullptr;
+  return text && text->text == Tobrel::Scripts::CommonUI::MenuManager::kNotAvailableText;
+}
+
+bool FlowWorld::CloseWindow(const std::string& popupClass) {
+  std::string name = engine::Resources::Exists("Popups/" + popupClass) ? popupClass : "MessagePopup";
+  FinishOpening();
+  // A close tapped while the game is busy is dropped: tap again, as a player would.
+  for (int tries = 0; tries < 10; ++tries) {
+    if (!Tap("Popups/" + name + "/Panel/CloseBtn")) return IsGone(name.c_str());
+    if (RunUntil([&] { return IsGone(name.c_str()); }, 30)) return true;
+  }
+  return false;
 }
 
 }  // namespace flowtest

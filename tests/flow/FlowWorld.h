@@ -67,6 +67,11 @@ class FlowWorld {
   std::vector<Sound> Sounds() const;
   int CountSounds(const std::string& name) const;
 
+  // The window is open, or (while the game has no such window) the "Not available" message is.
+  bool WindowShown(const std::string& popupClass);
+  // Taps the close button of that window (or of the message standing for it) and waits till it is gone.
+  bool CloseWindow(const std::string& popupClass);
+
  private:
   std::unique_ptr<testsupport::TempDir> identityDir_;
   std::unique_ptr<testsupport::TestHost> host_;

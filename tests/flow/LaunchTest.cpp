@@ -5,17 +5,23 @@
 #include <vector>
 
 #include "FlowWorld.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "src/backend/ServerDataConfig.h"
 #include "src/common/InputController.h"
 #include "src/common/StaticData.h"
+#include "src/playerdata/ServerDataExtension.h"
+#include "src/playerdata/UnbiasedTime.h"
 #include "src/services/FirebaseData.h"
 #include "src/startup/GameLaunchHandle.h"
+#include "src/startup/ProcessConfig.h"
 #include "src/ui/AppUpdate.h"
 #include "src/ui/DashboardScoreHandle.h"
 #include "src/ui/MenuManager.h"
+#include "support/BackendServer.h"
 
 namespace {
 
@@ -83,6 +89,17 @@ TEST_F(Launch, FirstLaunchRunsEveryStepAndWaitsForPlay) {
   ASSERT_TRUE(world->Tap("LaunchCanvas/UserControlBtn/PlayBtn"));
   ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 10));
   EXPECT_NE(Tobrel::DashboardScoreHandle::Instance(), nullptr);
+}
+
+// The launch scene holds the common-data clock, so the first run's default entries are stamped.
+TEST_F(Launch, FirstRunDefaultsAreStampedByTheCommonDataClock) {
+  ASSERT_NE(Tobrel::Scripts::CommonData::UnbiasedTime::Instance(), nullptr);
+  ASSERT_TRUE(Trace([&] { return Step(0); }));
+  ServerData* record = world->Record();
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->CurrentData.PowerUpData.size(), 6u);
+  for (const auto& entry : record->CurrentData.PowerUpData)
+    EXPECT_FALSE(entry.ExpirationTime.empty()) << ServerDataExtension::ToString(entry.PowerUpTypes);
 }
 
 TEST_F(Launch, PrivacyPolicyHoldsTheBarUntilAccepted) {
@@ -167,6 +184,43 @@ TEST_F(Launch, FailedSignInOffersGuestWhichEntersTheSameWay) {
   ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 10));
 }
 
+// A silent sign-in that fails offers the sign-in button: a retry that fails too keeps it, one that
+// succeeds (behind the loading popup) signs in, logs in and shows Play, which enters the map.
+TEST_F(Launch, FailedSignInIsRetriedWithTheSignInButton) {
+  auto service = std::make_shared<engine::LocalGameServiceSignIn>();
+  engine::SignInScript script;
+  script.outcome = engine::SignInOutcome::Failure;
+  service->SetScript(script);
+  engine::PlatformServices::SetSignIn(service);
+  ASSERT_TRUE(Trace([&] { return EntryShown(); }));
+  auto shown = [](const engine::Ref<engine::Button>& b) { return b && b->gameObject().activeInHierarchy(); };
+  EXPECT_TRUE(shown(launch().GoogleLoginBtn));
+  EXPECT_FALSE(shown(launch().PlayBtn));
+
+  const std::string button = "LaunchCanvas/UserControlBtn/GoogleLoginBtn";
+  ASSERT_TRUE(world->Tap(button));
+  ASSERT_TRUE(world->RunUntil([] { return !Tobrel::ProcessConfig::IsSigning; }, 300));
+  world->RunSeconds(1);
+  EXPECT_TRUE(world->HasLog("[Google Play Games] Manual Sign-in failed."));
+  EXPECT_TRUE(shown(launch().GoogleLoginBtn));
+  EXPECT_FALSE(world->IsOpen("Loading"));
+
+  script.outcome = engine::SignInOutcome::Success;
+  script.delayFrames = 30;
+  service->SetScript(script);
+  const int logins = world->CountEvents("LOGIN_OFFLINE_LOCAL_DATA");
+  ASSERT_TRUE(world->Tap(button));
+  EXPECT_TRUE(world->IsOpen("Loading"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->HasLog("[Google Play Games] Manual Sign-in successful."); }, 600));
+  EXPECT_EQ(world->CountEvents("LOGIN_OFFLINE_LOCAL_DATA"), logins + 1);
+  EXPECT_EQ(engine::SettingsStore::Current().GetString(StaticData::USER_PLAY_GAMES_ID), service->PlayerId());
+  EXPECT_TRUE(shown(launch().PlayBtn));
+  EXPECT_FALSE(shown(launch().GoogleLoginBtn));
+  ASSERT_TRUE(world->RunUntil([&] { return world->IsGone("Loading"); }, 120));
+  ASSERT_TRUE(world->Tap("LaunchCanvas/UserControlBtn/PlayBtn"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 120));
+}
+
 TEST_F(Launch, MarkingAStepTwiceMovesTheBarOnce) {
   launch().MarkTaskComplete(0);
   launch().MarkTaskComplete(0);
@@ -186,6 +240,36 @@ TEST_F(Launch, OfflineLaunchReachesTheMap) {
   auto saved = world->SavedRecord();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->CurrentData.CurrentLevelIndex, 1);
+}
+
+// A login answer that cannot be read is a failed login: the launch goes on with the local record
+// and reaches the map, as after a transport error.
+TEST(LaunchBadLoginAnswer, ReportsFailureAndReachesTheMap) {
+  for (const auto mode : {testsupport::BackendServer::Mode::Garbage, testsupport::BackendServer::Mode::WrongKey}) {
+    testsupport::BackendServer server;
+    server.SetMode(mode);
+    flowtest::FlowOptions options;
+    options.online = true;
+    FlowWorld world(options);
+    GameLaunchHandle::AutoEnter = false;
+    world.Load("launch");
+    ServerDataConfig* backend = ServerDataConfig::Instance();
+    ASSERT_NE(backend, nullptr);
+    backend->Environment = Environment::Local;
+    backend->API = ServerAPI::WithLocalBase(server.BaseUrl());
+    ASSERT_TRUE(world.RunUntil(
+        [] {
+          auto* l = GameLaunchHandle::Instance();
+          return l && l->UserControlBtn && l->UserControlBtn->activeInHierarchy() && InputController::CanInput;
+        },
+        1200));
+    EXPECT_EQ(server.RequestCount("/users/login"), 1u);
+    EXPECT_EQ(world.CountEvents("LOGIN_REQUEST_FAILED"), 1);
+    EXPECT_EQ(world.CountEvents("LOGIN_SUCCESS"), 0);
+    ASSERT_TRUE(world.Tap("LaunchCanvas/UserControlBtn/PlayBtn"));
+    ASSERT_TRUE(world.RunUntil([&] { return world.Scene() == "map"; }, 120));
+    EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 1);
+  }
 }
 
 }  // namespace

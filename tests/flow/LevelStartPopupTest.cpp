@@ -44,7 +44,7 @@ TEST_F(LevelStart, PlayWithoutLivesOpensTheLifeShop) {
   StartAt(3, 500, 0);
   Open<MenuPlay>();
   ASSERT_TRUE(world->Tap("Popups/MenuPlay/Panel/PlayBtn"));
-  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("LifeShop"); }, 120));
+  ASSERT_TRUE(world->RunUntil([&] { return world->WindowShown("LifeShop"); }, 120));
   EXPECT_FALSE(world->IsOpen("MenuPlay"));
   world->RunSeconds(1);
   EXPECT_EQ(world->Scene(), "neutral");

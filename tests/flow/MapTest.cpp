@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -20,6 +21,7 @@
 #include "src/ui/map/CloudAnimation.h"
 #include "src/ui/map/LevelPin.h"
 #include "src/ui/map/MapManager.h"
+#include "src/ui/map/MapObjectAppearance.h"
 #include "src/ui/map/PatrollingParticle.h"
 #include "src/ui/map/ScrollMap.h"
 
@@ -182,6 +184,43 @@ TEST_F(MapFixture, ScrollJumpsToTheCurrentPin) {
   scroll->JumpTo({pin.x, pin.y});
   const int k = Tobrel::Scripts::Map::ScrollMap::ScreenRatio(engine::Screen::width(), engine::Screen::height());
   EXPECT_NEAR(content->anchoredPosition().y, a - b + static_cast<float>(k) * 1000.0f, 0.5f);
+}
+
+// The map's own start brings the current pin into view.
+TEST_F(MapFixture, TheMapOpensWithTheCurrentPinInView) {
+  for (int level : {2, 12, Levels()}) {
+    SCOPED_TRACE(level);
+    SetUp();
+    OpenMapAt(level);
+    world->RunSeconds(0.5f);
+    auto* canvas = engine::FindByPath("MapCanvas")->GetComponent<engine::Canvas>();
+    const engine::Vector2 at = canvas->rootCanvas()->WorldToScreen(Pin(level)->transform().position());
+    EXPECT_GE(at.x, 0);
+    EXPECT_LE(at.x, engine::Screen::width());
+    EXPECT_GE(at.y, 0);
+    EXPECT_LE(at.y, engine::Screen::height());
+  }
+}
+
+// Decorations grow in the first time they come on screen, and never again.
+TEST_F(MapFixture, DecorationsAppearOnceWhenTheyComeIntoView) {
+  OpenMapAt(1);
+  world->RunSeconds(1);
+  std::vector<Tobrel::Scripts::Map::MapObjectAppearance*> shown, hidden;
+  for (auto* d : engine::FindObjectsOfType<Tobrel::Scripts::Map::MapObjectAppearance>())
+    (d->isVisible ? shown : hidden).push_back(d);
+  ASSERT_FALSE(shown.empty());
+  ASSERT_FALSE(hidden.empty());
+  for (auto* d : shown) EXPECT_NEAR(d->transform().localScale().x, 1.0f, 1e-3f);
+  for (auto* d : hidden) EXPECT_NEAR(d->transform().localScale().x, 0.0f, 1e-3f);
+  // Scrolled to the far end, the hidden ones there appear; the first ones keep their size.
+  auto* scroll = engine::FindByPath("MapCanvas/Map")->GetComponent<Tobrel::Scripts::Map::ScrollMap>();
+  scroll->JumpTo({Pin(Levels())->transform().position().x, Pin(Levels())->transform().position().y});
+  world->RunSeconds(1);
+  int appeared = 0;
+  for (auto* d : hidden) appeared += d->isVisible ? 1 : 0;
+  EXPECT_GT(appeared, 0);
+  for (auto* d : shown) EXPECT_NEAR(d->transform().localScale().x, 1.0f, 1e-3f);
 }
 
 TEST(Cloud, TurnsAtEachThreshold) {

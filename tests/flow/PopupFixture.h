@@ -1,12 +1,10 @@
 #pragma once
-// A started game on a neutral scene, with stand-ins for the life shop, the store and the level
-// scene, for the menu popup tests.
+// A started game of the shipped composition on a neutral scene, for the menu popup tests.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "FlowWorld.h"
-#include "StubPopups.h"
 #include "src/ui/MenuManager.h"
 
 namespace flowtest {
@@ -15,8 +13,6 @@ class PopupFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     world = std::make_unique<FlowWorld>();
-    RegisterStubPopups();
-    world->engine().scenes().Register("game", [] { engine::GameObject::Create("LevelStandIn"); });
     world->engine().scenes().Register("neutral", [] { engine::GameObject::Create("Neutral"); });
   }
   void StartAt(int level, int coins = 500, int lives = 5) {

@@ -4,20 +4,28 @@
 // the map with level 2 open, the record saved; then a second engine on the same folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "FlowWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
+#include "src/backend/ServerDataConfig.h"
 #include "src/common/InputController.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/table/Kelvra_PowerHandle.h"
 #include "src/playerdata/ServerDataExtension.h"
+#include "src/playerdata/ServerDataJson.h"
+#include "src/playerdata/UserDataHandle.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/MenuPlay.h"
 #include "src/ui/MenuWin.h"
 #include "src/ui/map/LevelPin.h"
 #include "src/ui/map/MapManager.h"
+#include "support/BackendServer.h"
 
 namespace {
 
@@ -30,10 +38,12 @@ LevelPin* Pin(int number) {
   return go ? go->GetComponent<LevelPin>() : nullptr;
 }
 
-// Launch to the map: returns once the dashboard has opened the level start popup.
-void LaunchToMap(FlowWorld& world) {
+// Launch to the map: returns once the dashboard has opened the level start popup. `afterLoad`
+// runs once the launch scene is built, before its sequence starts.
+void LaunchToMap(FlowWorld& world, const std::function<void()>& afterLoad = {}) {
   GameLaunchHandle::AutoEnter = false;
   world.Load("launch");
+  if (afterLoad) afterLoad();
   ASSERT_TRUE(world.RunUntil(
       [] {
         auto* launch = GameLaunchHandle::Instance();
@@ -53,6 +63,32 @@ engine::Vector2 ScreenOf(engine::Vector3 world) {
   return {s.x, s.y};
 }
 
+// From the level start popup: level 1 played and won (the cue turns to the ball by itself; a
+// pull on the power stick pots it). `beforeShot` runs once the table is ready. Returns the open
+// win popup.
+Tobrel::Scripts::CommonUI::Popups::MenuWin* PlayAndWinLevelOne(FlowWorld& world,
+                                                               const std::function<void()>& beforeShot = {}) {
+  if (!world.Tap("Popups/MenuPlay/Panel/PlayBtn")) return nullptr;
+  const bool ready = world.RunUntil(
+      [&] {
+        auto* level = Kelvra_LevelHandler::HasInstance() ? Kelvra_LevelHandler::Instance() : nullptr;
+        auto* power = Kelvra_PowerHandle::Instance();
+        return world.Scene() == "game" && level && level->is_game_configure && power && power->IsOpen &&
+               InputController::CanInput && Tobrel::Scripts::CommonUI::MenuManager::Count() == 0;
+      },
+      1200);
+  if (!ready) return nullptr;
+  world.host().RunFrames(60);
+  if (beforeShot) beforeShot();
+  auto* power = Kelvra_PowerHandle::Instance();
+  const engine::Vector3 knob = power->cue->transform().position();
+  const engine::Vector3 end = power->posEnd->transform().position();
+  world.host().DragScreen(ScreenOf(knob), ScreenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
+  if (!world.RunUntil([&] { return world.IsOpen("MenuWin"); }, 1800)) return nullptr;
+  return Tobrel::Scripts::CommonUI::MenuManager::Instance()
+      ->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuWin>();
+}
+
 TEST(Scenario, FreshFolderThroughLevelOneAndBackAfterARestart) {
   testsupport::TempDir data("fennick-flow-scenario");
   testsupport::TempDir identity("fennick-flow-scenario-id");
@@ -70,28 +106,11 @@ TEST(Scenario, FreshFolderThroughLevelOneAndBackAfterARestart) {
     coins = ServerDataExtension::GetTotalCoins();
     const int lives = ServerDataExtension::GetCurrentLives();
 
-    ASSERT_TRUE(world.Tap("Popups/MenuPlay/Panel/PlayBtn"));
-    ASSERT_TRUE(world.RunUntil(
-        [&] {
-          auto* level = Kelvra_LevelHandler::HasInstance() ? Kelvra_LevelHandler::Instance() : nullptr;
-          auto* power = Kelvra_PowerHandle::Instance();
-          return world.Scene() == "game" && level && level->is_game_configure && power && power->IsOpen &&
-                 InputController::CanInput && Tobrel::Scripts::CommonUI::MenuManager::Count() == 0;
-        },
-        1200));
-    world.host().RunFrames(60);
-    EXPECT_EQ(Kelvra_LevelHandler::Instance()->CurrentTableData->LevelIndex, 1);
-    EXPECT_EQ(ServerDataExtension::GetCurrentLives(), lives - 1);  // the level's life
-
-    // The cue already points at the ball: pull the stick back 60 % and let go.
-    auto* power = Kelvra_PowerHandle::Instance();
-    const engine::Vector3 knob = power->cue->transform().position();
-    const engine::Vector3 end = power->posEnd->transform().position();
-    world.host().DragScreen(ScreenOf(knob), ScreenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
-    ASSERT_TRUE(world.RunUntil([&] { return world.IsOpen("MenuWin"); }, 1800)) << "level 1 was not won";
-    auto* win = Tobrel::Scripts::CommonUI::MenuManager::Instance()
-                    ->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuWin>();
-    ASSERT_NE(win, nullptr);
+    auto* win = PlayAndWinLevelOne(world, [&] {
+      EXPECT_EQ(Kelvra_LevelHandler::Instance()->CurrentTableData->LevelIndex, 1);
+      EXPECT_EQ(ServerDataExtension::GetCurrentLives(), lives - 1);  // the level's life
+    });
+    ASSERT_NE(win, nullptr) << "level 1 was not won";
     score = win->TempScore;
     EXPECT_GT(score, 0);
     EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
@@ -132,6 +151,48 @@ TEST(Scenario, FreshFolderThroughLevelOneAndBackAfterARestart) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->CurrentData.CurrentLevelIndex, 2);
   }
+}
+
+// Online, a won level saves several times in one frame while the first upload is in flight: the
+// backend then receives the latest state too, with the next level and the level's score.
+TEST(Scenario, WonLevelUploadCarriesTheNextLevelAndTheScore) {
+  testsupport::BackendServer server;
+  flowtest::FlowOptions options;
+  options.online = true;
+  FlowWorld world(options);
+  LaunchToMap(world, [&] {
+    ServerDataConfig* backend = ServerDataConfig::Instance();
+    ASSERT_NE(backend, nullptr);
+    backend->Environment = Environment::Local;
+    backend->API = ServerAPI::WithLocalBase(server.BaseUrl());
+  });
+  server.ClearRequests();
+  auto* win = PlayAndWinLevelOne(world);
+  ASSERT_NE(win, nullptr) << "level 1 was not won";
+  const int score = win->TempScore;
+  ASSERT_GT(score, 0);
+
+  auto lastUpload = [&]() -> std::optional<ServerData> {
+    auto uploads = server.RequestsTo("/users/updateUserData");
+    if (uploads.empty()) return std::nullopt;
+    return RecordJson::ReadServerData(uploads.back().Field("gameData").value_or(""));
+  };
+  auto* owner = Tobrel::UserDataHandle::Instance();
+  for (int i = 0; i < 600; ++i) {
+    auto last = lastUpload();
+    if (last && last->CurrentData.CurrentLevelIndex == 2 && !last->CurrentData.LevelProgressData.empty() &&
+        !owner->IsUpdateDataRequest)
+      break;
+    world.host().RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  auto last = lastUpload();
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->CurrentData.CurrentLevelIndex, 2);
+  ASSERT_EQ(last->CurrentData.LevelProgressData.size(), 1u);
+  EXPECT_EQ(last->CurrentData.LevelProgressData[0].LevelIndex, 1);
+  EXPECT_EQ(last->CurrentData.LevelProgressData[0].Score, score);
+  EXPECT_EQ(last->CurrentData.TotalLives, ServerDataExtension::GetCurrentLives());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PopupFixture.h"
+#include "src/ui/MessagePopup.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
@@ -123,10 +124,10 @@ TEST_F(WinPopup, AnEarlyNextLeavesNothingRunning) {
 
 TEST_F(WinPopup, RemovesThePopupBelowIt) {
   StartAt(2);
-  Open<flowtest::PlainPopup>();
+  Open<Tobrel::Scripts::CommonUI::Popups::MessagePopup>();
   Win(1, 500);
   world->host().RunFrames(2);
-  EXPECT_FALSE(world->IsOpen("PlainPopup"));
+  EXPECT_FALSE(world->IsOpen("MessagePopup"));
   EXPECT_TRUE(world->IsOpen("MenuWin"));
   EXPECT_EQ(menu().popupStack.size(), 1u);
 }

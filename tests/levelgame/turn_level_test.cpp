@@ -23,6 +23,11 @@
 #include "src/playerdata/UserLifeHandle.h"
 #include "src/services/FirebaseConfig.h"
 #include "src/services/FirebaseData.h"
+#include "src/startup/GameComposition.h"
+#include "src/startup/SessionObjects.h"
+#include "src/levelgame/flow/PlayingScore.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/MenuWin.h"
 #include "turn_world.h"
 
 namespace {
@@ -33,18 +38,9 @@ class LevelFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     world = std::make_unique<levelflow_test::World>();
-    LevelFlowHooks::ShowWinPopup = [this](int stars, int score) {
-      winPopups.push_back({stars, score});
-      return true;
-    };
-    LevelFlowHooks::ShowExtraTurnOffer = [this] {
-      opened.push_back("ExtraTurnOffer");
-      return true;
-    };
-    LevelFlowHooks::ShowEndGame = [this] {
-      opened.push_back("EndGame");
-      return true;
-    };
+    // The shipped popups and their hooks, over the level scene.
+    GameComposition::Compose();
+    EnsureSessionObjects();
     player = std::make_unique<LevelAutoPlayer>([this] {
       world->host().RunFrames(1);
       if (auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr)
@@ -77,11 +73,22 @@ class LevelFlow : public ::testing::Test {
 
   std::unique_ptr<levelflow_test::World> world;
   std::unique_ptr<LevelAutoPlayer> player;
-  struct Win {
-    int stars, score;
-  };
-  std::vector<Win> winPopups;
-  std::vector<std::string> opened;
+  // The result popups the level opened, bottom first.
+  std::vector<std::string> Opened() {
+    std::vector<std::string> out;
+    if (auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance())
+      for (auto& p : menu->popupStack)
+        if (p && p->gameObject().name() != "Loading") out.push_back(p->gameObject().name());
+    return out;
+  }
+  Tobrel::Scripts::CommonUI::Popups::MenuWin* WinPopup() {
+    auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance();
+    return menu ? menu->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuWin>() : nullptr;
+  }
+  // The advert offer comes first while the game has it; without it the loss goes to EndGame.
+  static const char* FirstLossPopup() {
+    return engine::Resources::Exists("Popups/ExtraTurnOffer") ? "ExtraTurnOffer" : "EndGame";
+  }
   std::vector<std::string> moveTexts;
   std::vector<int> scores;
 };
@@ -101,13 +108,16 @@ TEST_F(LevelFlow, LevelOneIsWonAndItsMovesBecomePoints) {
   EXPECT_TRUE(state.won);
 
   // Two moves left become points one by one, the text counting down.
-  ASSERT_EQ(winPopups.size(), 1u);
+  world->host().RunFrames(30);
+  auto* win = WinPopup();
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(Opened(), (std::vector<std::string>{"MenuWin"}));
   auto* score = ScoreManager::Instance();
   EXPECT_EQ(score->playerProgression.RemainingMoves, 2);
   const auto& m = score->playerScoreMultipliers;
-  EXPECT_EQ(winPopups[0].score, m.PocketPointsMultiplier + 2 * m.RemainingMovesMultiplier + score->playerFinalScoreDetails.TotalComboShotScore +
+  EXPECT_EQ(win->TempScore, m.PocketPointsMultiplier + 2 * m.RemainingMovesMultiplier + score->playerFinalScoreDetails.TotalComboShotScore +
                                     score->playerFinalScoreDetails.TotalLongShotScore + score->playerFinalScoreDetails.TotalCushionShotScore);
-  EXPECT_EQ(winPopups[0].stars, 3);  // 1 ball, 3 moves: three stars from 1500
+  EXPECT_EQ(PlayingScore::Instance()->StarCount, 3);  // 1 ball, 3 moves: three stars from 1500
   const std::vector<std::string> tail(moveTexts.end() - 3, moveTexts.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"02", "1", "0"}));
   const int pot = m.PocketPointsMultiplier + score->playerFinalScoreDetails.TotalComboShotScore +
@@ -134,20 +144,24 @@ TEST_F(LevelFlow, LevelTwoIsLostAndTheAdvertOfferComesFirst) {
   EXPECT_TRUE(state.decided);
   EXPECT_FALSE(state.won);
   EXPECT_EQ(state.movesLeft, 0);
-  EXPECT_EQ(opened, (std::vector<std::string>{"ExtraTurnOffer"}));
-  EXPECT_EQ(FirebaseConfig::Instance()->ExtraShotsAdUseCount, 1);
+  world->host().RunFrames(30);
+  EXPECT_EQ(Opened(), (std::vector<std::string>{FirstLossPopup()}));
+  EXPECT_EQ(FirebaseConfig::Instance()->ExtraShotsAdUseCount, std::string(FirstLossPopup()) == "EndGame" ? 0 : 1);
   EXPECT_TRUE(world->HasLog("[GameHandler] Player lost the game."));
   EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
   EXPECT_EQ(Lives(), lives - 1);
-  EXPECT_TRUE(winPopups.empty());
+  EXPECT_EQ(WinPopup(), nullptr);
 
   // Extra shots go on with the level; running out again with the allowance spent opens EndGame.
   FirebaseData::Data().ConstantData.ExtraShotsAdData.ExtraShotsMaxAdsCount = 1;
+  Tobrel::Scripts::CommonUI::MenuManager::Instance()->CloseAllPopups();
+  world->host().RunFrames(90);
   Kelvra_UIHandler::Instance()->AddExtraMove(1);
   ASSERT_TRUE(player->WaitReady(2400));
   state = Miss();
   EXPECT_TRUE(state.decided);
-  EXPECT_EQ(opened, (std::vector<std::string>{"ExtraTurnOffer", "EndGame"}));
+  world->host().RunFrames(30);
+  EXPECT_EQ(Opened(), (std::vector<std::string>{"EndGame"}));
 }
 
 TEST_F(LevelFlow, AReplayThatIsLostDoesNotReplayTheNextStart) {

@@ -334,6 +334,7 @@ TEST_P(LoginBadAnswer, ReportsOnceAndClearsTheFlag) {
   ASSERT_TRUE(DoLogin(r));
   EXPECT_EQ(r.values, (std::vector<Report>{c.report})) << c.name;
   EXPECT_EQ(Count(c.event), 1u) << c.name;
+  EXPECT_EQ(Count("LOGIN_SUCCESS"), c.report.first ? 1u : 0u) << c.name;
   EXPECT_FALSE(world->config().IsRequestInProgress);
   EXPECT_FALSE(settings().HasKey(StaticData::USER_UNIQUE_ID));
   // A refused login continues from the local save.
@@ -347,8 +348,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadAnswerCase{"transport_failure", BackendServer::Mode::Fail, false, {false, ERROR_CODE::ERR_SERVER_ERROR},
                       "LOGIN_SERVER_ERROR"},
-        BadAnswerCase{"garbage", BackendServer::Mode::Garbage, false, {true, ERROR_CODE::SUCCESS}, "LOGIN_REQUEST_FAILED"},
-        BadAnswerCase{"wrong_key", BackendServer::Mode::WrongKey, false, {true, ERROR_CODE::SUCCESS},
+        // An answer that cannot be read is a failed login, not a success.
+        BadAnswerCase{"garbage", BackendServer::Mode::Garbage, false, {false, ERROR_CODE::ERR_SERVER_ERROR},
+                      "LOGIN_REQUEST_FAILED"},
+        BadAnswerCase{"wrong_key", BackendServer::Mode::WrongKey, false, {false, ERROR_CODE::ERR_SERVER_ERROR},
                       "LOGIN_REQUEST_FAILED"},
         BadAnswerCase{"refused", BackendServer::Mode::Normal, true, {true, ERROR_CODE::SUCCESS}, "LOGIN_REQUEST_FAILED"}),
     [](const auto& info) { return std::string(info.param.name); });

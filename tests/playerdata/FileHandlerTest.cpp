@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -136,12 +137,19 @@ TEST(FileHandler, KilledWriterNeverLeavesADamagedSave) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // The parent never writes in the background, so the child starts a writer thread of its own.
       ServerData r = record;
       for (int i = 0;; ++i) {
         r.CurrentData.CurrentLevelIndex = round * 100000 + i;
         // Vary the size so a torn write would show.
         r.UserProfileData.UserName = std::string(static_cast<std::size_t>(i % 5000), 'n');
-        FileHandler::SaveToJSON(RecordJson::Write(r), "ServerData");
+        if (i % 2) {
+          // The save path of the game: the writer thread serialises, enciphers and writes.
+          auto copy = std::make_shared<const ServerData>(r);
+          FileHandler::SaveInBackground([copy] { return RecordJson::Write(*copy); }, "ServerData");
+        } else {
+          FileHandler::SaveToJSON(RecordJson::Write(r), "ServerData");
+        }
       }
     }
     std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));

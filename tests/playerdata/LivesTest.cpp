@@ -1,6 +1,8 @@
 // Lives on the trusted clock: refill, unlimited periods, countdown texts; the clock itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PlayerDataWorld.h"
 #include "src/common/TimeHelper.h"
 #include "src/playerdata/CustomFixedUpdate.h"
@@ -116,6 +118,37 @@ TEST_F(Lives, UnlimitedPeriodEndsAndIsSaved) {
   auto saved = world->SavedRecord();
   ASSERT_TRUE(saved);
   EXPECT_FALSE(saved->CurrentData.GetPowerUpData(PowerUpType::Life)->IsUnlimited);
+}
+
+// An unlimited period whose entry has no start stamp (a reward appended to a record without a
+// lives entry, or an entry saved unstamped) starts when it is first seen and runs out.
+TEST_F(Lives, UnstampedUnlimitedPeriodRunsOut) {
+  for (const bool appended : {true, false}) {
+    auto& list = data().PowerUpData;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const SDE::PowerUpData& p) { return p.PowerUpTypes == PowerUpType::Life; }),
+               list.end());
+    SDE::PowerUpData reward(PowerUpType::Life, 60, true, 60, "");
+    ASSERT_TRUE(reward.ExpirationTime.empty());  // no common-data clock here
+    if (appended) {
+      SDE::AddToQueueRewards(&reward);
+      SDE::RestoreQueueRewards();
+    } else {
+      list.push_back(reward);
+    }
+    lives->TimeHandle();
+    ASSERT_TRUE(SDE::IsInfinite(PowerUpType::Life)) << appended;
+    EXPECT_EQ(LastText(), "01:00") << appended;
+    world->Advance(30);
+    lives->TimeHandle();
+    EXPECT_EQ(LastText(), "00:30") << appended;
+    world->Advance(3600);
+    lives->TimeHandle();
+    EXPECT_FALSE(SDE::IsInfinite(PowerUpType::Life)) << appended;
+    auto saved = world->SavedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->CurrentData.GetPowerUpData(PowerUpType::Life)->IsUnlimited) << appended;
+  }
 }
 
 TEST_F(Lives, ClockTicksDriveTheRefill) {

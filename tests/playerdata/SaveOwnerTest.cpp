@@ -6,6 +6,7 @@
 
 #include "PlayerDataWorld.h"
 #include "engine/net/HttpClient.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/StaticData.h"
 #include "src/playerdata/FileHandler.h"
@@ -77,23 +78,55 @@ TEST_F(SaveOwner, OfflineSaveWritesTheFileAndSendsNothing) {
   EXPECT_EQ(server.RequestCount(), 0u);
 }
 
-TEST_F(SaveOwner, TwoSavesInOneFrameWriteTwiceAndUploadOnce) {
+// A won level saves three times in one frame (tutorial flag, next level, best score and the life
+// given back): one upload at a time, and the latest state goes up once the first completes.
+TEST_F(SaveOwner, SavesDuringAnUploadSendTheLatestStateOnceItCompletes) {
   world->StartGame();
+  auto& data = world->owner().UserData.CurrentData;
+  data.CurrentLevelIndex = 1;
+  data.TotalLives = 4;
   Results r;
-  world->owner().UserData.CurrentData.TotalCoins = 1;
+  data.IsTutorialComplete = true;
   world->owner().SaveData(r.Callback());
-  world->owner().UserData.CurrentData.TotalCoins = 2;
+  data.CurrentLevelIndex = 2;
   world->owner().SaveData(r.Callback());
-  EXPECT_EQ(world->SavedRecord()->CurrentData.TotalCoins, 2);
-  ASSERT_TRUE(world->RunUntil([&] { return !r.values.empty() && UploadIdle(); }));
-  EXPECT_EQ(r.values, std::vector<bool>{true});
-  EXPECT_EQ(server.RequestCount(kUpdatePath), 1u);
+  data.LevelProgressData.push_back({1, 4321});
+  data.TotalLives = 5;
+  world->owner().SaveData(r.Callback());
+  EXPECT_EQ(world->SavedRecord()->CurrentData.CurrentLevelIndex, 2);
   EXPECT_TRUE(world->HasLog("HandleUpdateRequest Is Processing. Wait For Response First!"));
+  ASSERT_TRUE(world->RunUntil([&] { return r.values.size() == 3 && UploadIdle(); }));
+  EXPECT_EQ(r.values, (std::vector<bool>{true, true, true}));
+  world->host().RunFrames(10);
+  auto uploads = server.RequestsTo(kUpdatePath);
+  ASSERT_EQ(uploads.size(), 2u);
+  auto first = RecordJson::ReadServerData(uploads[0].Field("gameData").value_or(""));
+  auto last = RecordJson::ReadServerData(uploads[1].Field("gameData").value_or(""));
+  ASSERT_TRUE(first && last);
+  EXPECT_EQ(first->CurrentData.CurrentLevelIndex, 1);
+  EXPECT_EQ(last->CurrentData.CurrentLevelIndex, 2);
+  ASSERT_EQ(last->CurrentData.LevelProgressData.size(), 1u);
+  EXPECT_EQ(last->CurrentData.LevelProgressData[0].Score, 4321);
+  EXPECT_EQ(last->CurrentData.TotalLives, 5);
   // The answer's identifiers are stored.
   auto& settings = engine::SettingsStore::Current();
   EXPECT_FALSE(settings.GetString(StaticData::USER_UNIQUE_ID).empty());
   EXPECT_FALSE(settings.GetString(StaticData::USER_ID).empty());
   EXPECT_FALSE(settings.GetString(StaticData::USER_REFERRAL_CODE).empty());
+}
+
+// The writer thread coalesces a burst; a reader right after it sees the latest state.
+TEST_F(SaveOwner, BurstOfLocalSavesEndsWithTheLatestStateOnDisk) {
+  world->StartGame();
+  for (int i = 1; i <= 1000; ++i) {
+    world->owner().UserData.CurrentData.TotalCoins = i;
+    world->owner().SaveLocalData();
+  }
+  auto saved = world->SavedRecord();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->CurrentData.TotalCoins, 1000);
+  engine::FileWriter::Current().Flush();
+  EXPECT_FALSE(world->HasLog("Error while saving local data"));
 }
 
 TEST_F(SaveOwner, GuestFormAndHeaderAsTheServerReceivesThem) {
@@ -174,16 +207,47 @@ TEST_F(SaveOwner, UploadTimesOutAfterFourSecondsOfFrameTime) {
   EXPECT_TRUE(engine::SettingsStore::Current().GetString(StaticData::USER_UNIQUE_ID).empty());
 }
 
-TEST_F(SaveOwner, TransportFailureReportsFalseWithAnErrorEvent) {
-  server.SetMode(BackendServer::Mode::Fail);
+struct FailedUploadCase {
+  const char* name;
+  BackendServer::Mode mode;
+  const char* error;
+};
+
+class FailedUpload : public SaveOwner, public ::testing::WithParamInterface<FailedUploadCase> {};
+
+// A transport error and an answer that is not JSON both report false with an error event.
+TEST_P(FailedUpload, ReportsFalseWithAnErrorEvent) {
+  const auto& c = GetParam();
+  server.SetMode(c.mode);
   world->StartGame();
   Results r;
   world->owner().SaveData(r.Callback());
   ASSERT_TRUE(world->RunUntil([&] { return !r.values.empty() && UploadIdle(); }));
-  EXPECT_EQ(r.values, std::vector<bool>{false});
+  EXPECT_EQ(r.values, std::vector<bool>{false}) << c.name;
   auto events = world->analytics().EventsNamed("UPDATE_SERVER_ERROR");
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].Param("error"), "HTTP 500");
+  ASSERT_EQ(events.size(), 1u) << c.name;
+  EXPECT_EQ(events[0].Param("error"), c.error) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedUpload,
+                         ::testing::Values(FailedUploadCase{"transport", BackendServer::Mode::Fail, "HTTP 500"},
+                                           FailedUploadCase{"garbage", BackendServer::Mode::Garbage,
+                                                            "the answer is not a JSON object"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Production sends the player's record over https only, as the login does.
+TEST_F(SaveOwner, ProductionUploadRefusesPlainHttp) {
+  world->config().Environment = Environment::Production;
+  world->config().API.UPDATE_USER_DATA_API = server.Url(kUpdatePath);
+  world->StartGame();
+  Results r;
+  world->owner().SaveData(r.Callback());
+  EXPECT_EQ(r.values, std::vector<bool>{false});
+  EXPECT_FALSE(world->owner().IsUpdateDataRequest);
+  EXPECT_TRUE(world->HasLog("Refusing a backend address that is not https in Production"));
+  world->host().RunFrames(10);
+  EXPECT_EQ(server.RequestCount(), 0u);
+  EXPECT_TRUE(world->SavedRecord());  // still saved locally
 }
 
 TEST_F(SaveOwner, AnswerWithoutDataStillSucceedsAndStoresNoIds) {

@@ -6,6 +6,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "src/common/ErrorCode.h"
 #include "src/common/StaticData.h"
+#include "src/playerdata/FileHandler.h"
 #include "src/playerdata/GameDataHandle.h"
 #include "src/playerdata/ServerDataJson.h"
 #include "src/playerdata/UserScoreHandle.h"
@@ -79,5 +80,40 @@ TEST(Scenario, OfflineFirstLaunchThenReloadThenMerge) {
     EXPECT_EQ(third.owner().UserData.CurrentData.TotalCoins, onServer->CurrentData.TotalCoins);
     EXPECT_EQ(third.owner().UserData.CurrentData.CurrentLevelIndex, 3);
     EXPECT_EQ(engine::SettingsStore::Current().GetString(StaticData::USER_UNIQUE_ID), user->uniqueId);
+  }
+}
+
+// The backend's copy wins at login before the game has started; it is written as the game starts,
+// so an offline start on the same folder plays it and not the older local save.
+TEST(Scenario, BackendCopyAdoptedAtLoginSurvivesAnOfflineRestart) {
+  testsupport::TempDir data("fennick-scenario-adopt");
+  testsupport::TempDir identity("fennick-scenario-adopt-id");
+  testsupport::BackendServer server;
+  WorldOptions options;
+  options.dataDir = data.str();
+  options.identityFile = (identity.path() / "device-id").string();
+  options.localBackend = server.BaseUrl();
+  {
+    options.online = true;
+    World first(options);
+    testsupport::BackendServer::User user;
+    user.uniqueId = "unique-adopt";
+    user.id = "id-adopt";
+    user.referCode = "REF";
+    user.userName = "Di";
+    user.deviceId = first.config().DeviceID;
+    user.gameData = RecordAtLevel(12, 4200);
+    server.AddUser(user);
+    engine::SettingsStore::Current().SetInt(StaticData::GameDataStore, 1);
+    ASSERT_TRUE(Tobrel::Demo::FileHandler::SaveToJSON(RecordAtLevel(2, 10), StaticData::ServerData));
+    EXPECT_EQ(Launch(first), (std::vector<Report>{{true, ERROR_CODE::SUCCESS}}));
+    EXPECT_EQ(first.owner().UserData.CurrentData.CurrentLevelIndex, 12);
+  }
+  {
+    options.online = false;
+    World second(options);
+    Launch(second);
+    EXPECT_EQ(second.owner().UserData.CurrentData.CurrentLevelIndex, 12);
+    EXPECT_EQ(second.owner().UserData.CurrentData.TotalCoins, 4200);
   }
 }

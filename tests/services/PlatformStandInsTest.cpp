@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "engine/platform/FrameDelay.h"
 #include "engine/storage/Files.h"
 #include "tests/services/ServicesFixture.h"
@@ -29,6 +31,42 @@ TEST_F(PlatformStandInsTest, DeviceIdentityIsMadeOnceAndSurvivesAWipe) {
   EXPECT_EQ(fresh.size(), 36u);
   engine::DeviceInfo::SetIdentityFile({});
   EXPECT_EQ(engine::DeviceInfo::UniqueDeviceIdentifier(), fresh);
+}
+
+// Each install signs in as its own game-service player: an id made once per data folder, and
+// the name from the settings store, else the system user's.
+TEST_F(PlatformStandInsTest, GameServicePlayerIsPerInstall) {
+  const auto root = std::filesystem::path(host->dataDir());
+  auto signInIn = [&](const std::filesystem::path& folder) {
+    EXPECT_TRUE(engine::DataFolder::Set(folder));
+    engine::LocalGameServiceSignIn service;
+    engine::SignInScript script;
+    script.answerOnWorkerThread = false;
+    service.SetScript(script);
+    bool done = false;
+    service.Authenticate([&](engine::SignInStatus) { done = true; });
+    host->RunFrames(2);
+    EXPECT_TRUE(done);
+    return std::make_pair(service.PlayerId(), service.DisplayName());
+  };
+  const auto a = signInIn(root / "a");
+  const auto b = signInIn(root / "b");
+  EXPECT_EQ(a.first.rfind("g-", 0), 0u);
+  EXPECT_EQ(a.first.size(), 34u);
+  EXPECT_NE(a.first, b.first);
+  EXPECT_EQ(signInIn(root / "a").first, a.first);  // kept in the folder
+  ASSERT_TRUE(engine::Files::WriteAtomic(root / "a" / engine::LocalGameServiceSignIn::kPlayerIdFileName, "x"));
+  const auto replaced = signInIn(root / "a");
+  EXPECT_NE(replaced.first, a.first);
+  EXPECT_EQ(replaced.first.size(), 34u);
+
+  EXPECT_FALSE(a.second.empty());
+  if (const char* user = std::getenv("USER"); user && *user) {
+    EXPECT_EQ(a.second, user);  // the system user's name
+  }
+  engine::SettingsStore::Current().SetString(engine::LocalGameServiceSignIn::kPlayerNameKey, "Nell");
+  EXPECT_EQ(signInIn(root / "a").second, "Nell");
+  engine::DataFolder::Set(root);
 }
 
 TEST_F(PlatformStandInsTest, DeviceFacts) {

@@ -359,7 +359,8 @@ TEST_F(RemoteConfigTest, EmptyOrFailedTokenIsNotStored) {
   EXPECT_FALSE(engine::SettingsStore::Current().HasKey(StaticData::FCM_TOKEN));
 }
 
-TEST_F(RemoteConfigTest, CrashKeysCarryTheRedactedUniqueId) {
+// Crash reports and analytics are tied to the player's own id; only the log lines are redacted.
+TEST_F(RemoteConfigTest, CrashAndAnalyticsServicesGetTheRealUniqueId) {
   auto crash = std::make_shared<engine::LocalCrashReporter>();
   engine::PlatformServices::SetCrash(crash);
   InitializeAndRun();
@@ -367,9 +368,10 @@ TEST_F(RemoteConfigTest, CrashKeysCarryTheRedactedUniqueId) {
 
   engine::SettingsStore::Current().SetString(StaticData::USER_UNIQUE_ID, "abcdef-123456");
   InitializeAndRun();
-  EXPECT_EQ(crash->CustomKeys().at("Unique_Id"), "****3456");
-  EXPECT_EQ(crash->UserId(), "****3456");
-  EXPECT_EQ(analytics->UserId(), "****3456");
+  EXPECT_EQ(crash->CustomKeys().at("Unique_Id"), "abcdef-123456");
+  EXPECT_EQ(crash->UserId(), "abcdef-123456");
+  EXPECT_EQ(analytics->UserId(), "abcdef-123456");
+  EXPECT_FALSE(Logged("abcdef-123456"));
 }
 
 TEST_F(RemoteConfigTest, FollowsTheGameStartAndTheLivesCountdown) {

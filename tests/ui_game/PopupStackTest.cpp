@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "src/ui/Fader.h"
 
 namespace uitest {
 namespace {
@@ -282,6 +283,52 @@ TEST_F(PopupStackTest, PopupsStayOpenAcrossSceneLoads) {
   EXPECT_EQ(scene(), "game");
   EXPECT_TRUE(popup);
   EXPECT_EQ(MenuManager::Count(), 1);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class PopupFrameworkTest : public SessionTest {};
+
+// The dimmer swings from clear to 0.8 in 0.4 s of real time and catches taps only while it shows.
+TEST_F(PopupFrameworkTest, DimmerSwingsInPointFourSecondsAndBlocksTapsWhileItShows) {
+  auto* fader = menu().fader.get();
+  ASSERT_NE(fader, nullptr);
+  ASSERT_NEAR(fader->currentAlpha, 0.0f, 1e-4f);
+  EXPECT_FALSE(fader->fader->raycastTarget);
+  fader->FadeIn();
+  host->RunFrames(12);  // 0.2 s
+  EXPECT_NEAR(fader->currentAlpha, 0.4f, 0.03f);
+  EXPECT_TRUE(fader->fader->raycastTarget);
+  host->RunFrames(13);
+  EXPECT_TRUE(fader->IsFaded());
+  EXPECT_NEAR(fader->currentAlpha, 0.8f, 1e-4f);
+  fader->FadeOut();
+  host->RunFrames(25);
+  EXPECT_NEAR(fader->currentAlpha, 0.0f, 1e-4f);
+  EXPECT_FALSE(fader->fader->raycastTarget);
+}
+
+TEST_F(PopupFrameworkTest, OpenEventAfterCloseActionAndCloseAll) {
+  std::vector<std::string> opened;
+  const uint64_t id = Popup::OnOpenPopup.Subscribe([&](Popup* p) { opened.push_back(p->gameObject().name()); });
+  auto* first = menu().ShowPopup<TestPopup>();
+  FinishOpening();
+  auto* second = menu().ShowPopup<DerivedTestPopup>();
+  FinishOpening();
+  Popup::OnOpenPopup.Unsubscribe(id);
+  EXPECT_EQ(opened, (std::vector<std::string>{"TestPopup", "DerivedTestPopup"}));
+
+  int afterClose = 0;
+  first->OnAfterCloseAction = [&] { ++afterClose; };
+  second->OnAfterCloseAction = [&] { ++afterClose; };
+  menu().CloseAllPopups();
+  EXPECT_EQ(MenuManager::Count(), 0);
+  host->RunFrames(90);  // hidden, then destroyed
+  EXPECT_EQ(afterClose, 2);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "src/playerdata/UserLifeHandle.h"
 #include "src/services/FirebaseConfig.h"
 #include "src/services/FirebaseData.h"
+#include "src/startup/GameComposition.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ LevelTrialResult LevelTrial::Run(int level, const std::vector<LevelAutoPlayer::S
       if (std::string(name) == "UserLifeHandle") go->AddComponent<UserLifeHandle>();
       if (std::string(name) == "FirebaseConfig") go->AddComponent<FirebaseConfig>();
     }
-    eng.scenes().Register(LevelScene::kSceneName, &LevelScene::Build);
+    GameComposition::Compose();
 
     double sim = 0;
     LevelAutoPlayer player([&] {

@@ -9,6 +9,7 @@
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/flow/Kelvra_ProjectManager.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/flow/Kelvra_TimeManager.h"
 #include "src/levelgame/flow/LevelFlowObjects.h"
@@ -75,6 +76,7 @@ void LevelScene::Build() {
   camera->orthographicSize = kCameraSize;
   camera->backgroundColor = {0.07f, 0.08f, 0.11f, 1};
 
+  Singleton("ProjectManager")->AddComponent<Kelvra_ProjectManager>();
   Singleton("TimeManager")->AddComponent<Kelvra_TimeManager>();
   auto* game = Singleton("GameHandler")->AddComponent<Kelvra_GameHandler>();
   game->main_camera = camera;

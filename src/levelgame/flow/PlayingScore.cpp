@@ -41,10 +41,7 @@ engine::AnimationClip StarClip() {
 
 void PlayingScore::Awake() { instance_ = this; }
 
-void PlayingScore::Start() {
-  // The level set-up has chosen its level by now.
-  if (auto* level = Kelvra_LevelHandler::Instance(); level && level->CurrentTableData) PositionStars();
-}
+void PlayingScore::Start() {}
 
 void PlayingScore::OnDisable() {
   // Routines stop with the object: nothing is left animating.

@@ -192,7 +192,8 @@ void Kelvra_CueController::SetTheWhiteBall(bool /*value*/) {
   Vector3 P{start.x, start.y, Kelvra_GameHandler::zaxis};
   LogData::Log("No ease balls, using default white ball position: " + Text(P));
 
-  // Bounded search: after kMaxRespotTries candidates the one farthest from every ball is taken.
+  // Bounded search: after kMaxRespotTries candidates the one farthest from every ball among those
+  // on the cloth (clear of cushions and pockets) is taken; with none, the head spot.
   std::vector<Kelvra_PositionHandle*> others;
   if (auto* playing = Kelvra_PlayingHandler::Instance())
     for (auto& ball : playing->SpawnBalls)
@@ -207,6 +208,7 @@ void Kelvra_CueController::SetTheWhiteBall(bool /*value*/) {
     }
     return best;
   };
+  const Vector3 head = P;
   Vector3 best = P;
   float bestClearance = -1;
   bool accepted = false;
@@ -215,7 +217,7 @@ void Kelvra_CueController::SetTheWhiteBall(bool /*value*/) {
       accepted = true;
       break;
     }
-    if (float c = clearance(P); c > bestClearance) {
+    if (float c = clearance(P); c > bestClearance && !ProbeBlocked(P)) {
       bestClearance = c;
       best = P;
     }
@@ -231,7 +233,7 @@ void Kelvra_CueController::SetTheWhiteBall(bool /*value*/) {
     LogData::Log("Collision detected, recalculating position to: " + Text(P));
   }
   if (!accepted) {
-    P = best;
+    P = bestClearance >= 0 ? best : head;
     engine::Log::Warning("[CueController] No free spot for the cue ball; using the clearest one " + Text(P));
   }
 

@@ -10,6 +10,7 @@
 #include "src/common/Extends.h"
 #include "src/common/LogData.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/table/Kelvra_PositionHandle.h"
 
 using engine::Vector3;
 
@@ -146,7 +147,8 @@ float TablePointValidator::BallDifficulty(engine::Transform& ball, engine::Trans
     int n = len > 0 ? engine::Physics::RaycastAll({from, d / len}, hits, len, potDetectionLayerMask) : 0;
     for (int i = 0; i < n; ++i) {
       engine::Collider* col = hits[static_cast<size_t>(i)].collider;
-      if (col && &col->transform() != &ball && col->gameObject().tag().find("Pots") == std::string::npos) return true;
+      // Pockets are tagged "Pot": a ray that reaches one is not blocked.
+      if (col && &col->transform() != &ball && col->gameObject().tag().find("Pot") == std::string::npos) return true;
     }
     return false;
   };
@@ -157,8 +159,13 @@ float TablePointValidator::BallDifficulty(engine::Transform& ball, engine::Trans
 
 void TablePointValidator::EvaluatePocketEasiness() {
   std::vector<engine::Transform*> balls;
-  for (engine::Collider* col : engine::FindObjectsOfType<engine::Collider>())
-    if (col->gameObject().CompareTag("Ball1")) balls.push_back(&col->transform());
+  // The remaining targets: not potted, and not obstacle balls (which are never potted).
+  for (engine::Collider* col : engine::FindObjectsOfType<engine::Collider>()) {
+    if (!col->gameObject().CompareTag("Ball1")) continue;
+    if (auto* handle = col->GetComponent<Kelvra_PositionHandle>(); handle && (handle->IsBallPoted || handle->IsObstacleBall))
+      continue;
+    balls.push_back(&col->transform());
+  }
   if (pocketPositions.empty() || balls.empty() || !cueBall) {
     LogData::LogError("Pockets or Balls data is missing!");
     return;

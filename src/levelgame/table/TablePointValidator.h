@@ -51,6 +51,8 @@ class TablePointValidator : public SingletonBehaviour<TablePointValidator> {
   void OnDisable() override;
   void Update() override;
 
- private:
+  // 0.6 x the distance-and-angle part + 0.4 x how blocked the pocket and the ball are.
   float BallDifficulty(engine::Transform& ball, engine::Transform& pocket, engine::Vector3 cue) const;
+
+ private:
 };

@@ -171,7 +171,7 @@ engine::Button* IconButton(engine::Transform& parent, const char* name, const ch
   GameObject* go = UiBuild::Node(parent, name, pos, size);
   auto* image = go->AddComponent<engine::Image>();
   image->sprite = SpriteNamed(sprite);
-  return go->AddComponent<engine::Button>();
+  return UiBuild::PressableButton(*go);
 }
 
 engine::Button* Pill(engine::Transform& parent, const char* name, Vector2 pos) {
