@@ -205,7 +205,10 @@ bool FlowWorld::CloseWindow(const std::string& popupClass) {
   // A close tapped while the game is busy is dropped: tap again, as a player would.
   for (int tries = 0; tries < 10; ++tries) {
     if (!Tap("Popups/" + name + "/Panel/CloseBtn")) return IsGone(name.c_str());
-    if (RunUntil([&] { return IsGone(name.c_str()); }, 30)) return true;
+    if (RunUntil([&] { return IsGone(name.c_str()); }, 30)) {
+      RunSeconds(0.5f);  // the dimmer clears and lets taps through again
+      return true;
+    }
   }
   return false;
 }

@@ -204,6 +204,9 @@ TEST_F(Launch, FailedSignInIsRetriedWithTheSignInButton) {
   EXPECT_TRUE(world->HasLog("[Google Play Games] Manual Sign-in failed."));
   EXPECT_TRUE(shown(launch().GoogleLoginBtn));
   EXPECT_FALSE(world->IsOpen("Loading"));
+  // Offline, the failure says so; the player closes that first.
+  ASSERT_TRUE(world->WindowShown("NoInternet"));
+  ASSERT_TRUE(world->CloseWindow("NoInternet"));
 
   script.outcome = engine::SignInOutcome::Success;
   script.delayFrames = 30;
