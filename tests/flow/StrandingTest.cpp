@@ -265,10 +265,7 @@ TEST(Composition, EveryWindowAndSceneTheCodeOpensExists) {
     }
   }
   EXPECT_GT(found, 20);
-  // Not built yet: each falls back as the stranding tests above show.
-  const std::set<std::string> pending = {"scene PvsP"};
-  for (const std::string& missing : GameComposition::Missing())
-    if (!pending.count(missing)) ADD_FAILURE() << "not built: " << missing;
+  for (const std::string& missing : GameComposition::Missing()) ADD_FAILURE() << "not built: " << missing;
 }
 
 }  // namespace
