@@ -12,6 +12,7 @@
 #include "src/ui/MenuPopups.h"
 #include "src/ui/EndGame.h"
 #include "src/ui/MenuManager.h"
+#include "src/ui/TournamentManager.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PopupTemplate.h"
 
@@ -21,7 +22,7 @@ const std::vector<std::string>& OpenedPopups() {
   static const std::vector<std::string> names = {
       "Loading",  "LoadingAd", "MessagePopup",  "MenuPlay",  "MenuWin", "EndGame",       "MenuFail",
       "MenuOver", "AppUpdate", "PrivacyPolicy", "TournamentTutorial",   "ExtraTurnOffer", "LifeShop",
-      "Setting",  "ExitGame",  "Store",         "NoInternet"};
+      "Setting",  "ExitGame",  "Store",         "NoInternet", "Tournament", "TournamentReward", "InfoRules"};
   return names;
 }
 
@@ -67,6 +68,7 @@ void Compose() {
   ui::PopupTemplate::RegisterFrameworkPopups();
   RegisterMenuPopups();
   InstallMenuPopupHooks();
+  ui::TournamentManager::InstallHooks();
   PopupHooks::CanOpenSettingsFromGame = &CanOpenSettingsFromGame;
   ShotHooks::IsEndGamePopupOpen = [] {
     auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance();

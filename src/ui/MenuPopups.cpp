@@ -17,6 +17,7 @@
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PrivacyPolicy.h"
 #include "src/ui/TournamentTutorial.h"
+#include "src/ui/TournamentWindows.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ void RegisterMenuPopups() {
   RegisterOnce<P::PrivacyPolicy>();
   RegisterOnce<Tobrel::Demo::AppUpdate>();
   RegisterOnce<Tobrel::Scripts::CommonUI::TournamentTutorial>();
+  RegisterOnce<Tobrel::Scripts::CommonUI::Tournament>();
+  RegisterOnce<Tobrel::Scripts::CommonUI::TournamentReward>();
+  RegisterOnce<Tobrel::Scripts::CommonUI::InfoRules>();
 }
 
 void InstallMenuPopupHooks() {

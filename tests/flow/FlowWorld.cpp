@@ -36,6 +36,8 @@
 #include "src/ui/MenuManager.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/TournamentHooks.h"
+#include "src/ui/TournamentManager.h"
+#include "src/backend/APIManager.h"
 
 namespace flowtest {
 
@@ -48,6 +50,8 @@ void ResetStatics() {
   LevelFlowHooks::Reset();
   ShotHooks::Reset();
   TournamentHooks::Reset();
+  Tobrel::Scripts::CommonUI::TournamentManager::ResetStatics();
+  APIManager::isLevelPlayed = false;
   GameLaunchHandle::AutoEnter.reset();
   AdsStartup::SetCurrent(nullptr);
   Kelvra_UIHandler::isGameRestart = false;

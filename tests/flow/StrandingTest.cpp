@@ -30,12 +30,15 @@
 #include "src/ui/MenuManager.h"
 #include "src/ui/MenuOver.h"
 #include "src/ui/MenuPlay.h"
+#include "engine/storage/SettingsStore.h"
+#include "src/ui/DashboardAutoOpen.h"
 #include "src/ui/TournamentHooks.h"
 
 namespace {
 
 using flowtest::FlowWorld;
 using Tobrel::ProcessConfig;
+using Tobrel::Scripts::CommonUI::DashboardAutoOpen;
 using Tobrel::Scripts::CommonUI::MenuManager;
 using Tobrel::Scripts::CommonUI::Popups::MenuOver;
 using Tobrel::Scripts::CommonUI::Popups::MenuPlay;
@@ -51,10 +54,16 @@ class Stranding : public ::testing::Test {
     world->host().RunFrames(2);
   }
   // The map with no start-up popups, ready for taps.
+  // The map with its start-up sequence over and its popups closed.
   void OnMap(int level, int lives = 5) {
-    TournamentHooks::StartsDashboardSequence = [] { return true; };
     world->StartGameAt(level, 500, lives);
+    engine::SettingsStore::Current().SetInt(DashboardAutoOpen::kIntroKey, 1);
     world->Load("map");
+    world->RunSeconds(0.1f);
+    ASSERT_TRUE(world->RunUntil(
+        [] { return DashboardAutoOpen::instance() && !DashboardAutoOpen::instance()->IsRunning() && InputController::CanInput; },
+        600));
+    menu().CloseAllPopups();
     world->RunSeconds(1);
   }
   void InLevel(int level) {
@@ -140,6 +149,7 @@ TEST_F(Stranding, TheBackKeyInALevelOpensTheSettingsBetweenShots) {
 TEST_F(Stranding, ALevelPastTheEndGoesBackToTheMap) {
   const int levels = static_cast<int>(LevelLibrary::Shared().Levels().size());
   world->StartGameAt(levels + 1, 500, 5);
+  engine::SettingsStore::Current().SetInt(DashboardAutoOpen::kIntroKey, 1);
   world->Load("game");
   ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 600));
   EXPECT_TRUE(world->HasLog("is not available"));

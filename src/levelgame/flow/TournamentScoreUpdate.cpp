@@ -4,6 +4,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
+#include "src/backend/APIManager.h"
 
 TournamentScoreUpdate::TournamentScoreUpdate() = default;
 TournamentScoreUpdate::~TournamentScoreUpdate() = default;
@@ -12,8 +13,9 @@ void TournamentScoreUpdate::Post(const std::string& url, const std::string& user
                                  Answer answer) {
   request_ = engine::HttpClient::Current().PostForm(url, {{"userId", userId}, {"score", std::to_string(stars)}});
   request_->SetOnComplete([completion = std::move(completion), answer = std::move(answer)](engine::HttpRequest& r) {
-    if (completion) completion(r.Succeeded());
-    if (answer) answer(r.Succeeded() ? r.Body() : r.Error());
+    const APIManager::Outcome outcome = APIManager::ReadAnswer(r);
+    if (completion) completion(outcome.success);
+    if (answer) answer(outcome.success, outcome.text);
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The score update of a won level to the tournament backend: a plain form post of "userId" and
-// "score" (the level's stars). Owned by the level's interface: destroying it abandons a running
-// post without calling back.
+// The score update of a won level to the tournament backend: a form post of "userId" and "score"
+// (the level's stars). Its answer is decrypted and its "status" checked like every tournament
+// answer. Owned by the level's interface: destroying it abandons a running post without calling
+// back.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,14 +14,15 @@ class HttpRequest;
 class TournamentScoreUpdate {
  public:
   using Completion = std::function<void(bool success)>;
-  using Answer = std::function<void(const std::string& body)>;
+  using Answer = std::function<void(bool success, const std::string& text)>;
 
   TournamentScoreUpdate();
   ~TournamentScoreUpdate();
   TournamentScoreUpdate(const TournamentScoreUpdate&) = delete;
   TournamentScoreUpdate& operator=(const TournamentScoreUpdate&) = delete;
 
-  // Posts the stars; when the post ends `completion` runs first, then `answer` with the body.
+  // Posts the stars; when the post ends `completion` runs first, then `answer` with the plain
+  // answer (or the error text).
   void Post(const std::string& url, const std::string& userId, int stars, Completion completion, Answer answer);
   bool IsRunning() const;
 
