@@ -96,6 +96,9 @@ TEST_F(Dashboard, TournamentIntroductionComesFirstWhenATournamentExists) {
   world->FinishOpening();
   EXPECT_FALSE(world->IsOpen("MenuPlay"));
   ASSERT_TRUE(world->Tap("Popups/TournamentTutorial/Panel/ContinueBtn"));
+  // Offline, the tournament's step says so; the level start follows once that is closed.
+  ASSERT_TRUE(world->RunUntil([&] { return world->WindowShown("NoInternet"); }, 300));
+  ASSERT_TRUE(world->CloseWindow("NoInternet"));
   ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuPlay"); }, 300));
   EXPECT_TRUE(world->HasLog("TournamentAPI  == "));  // the tournament's own step ran
   EXPECT_EQ(engine::SettingsStore::Current().GetInt(DashboardAutoOpen::kIntroKey), 1);

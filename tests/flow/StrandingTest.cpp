@@ -32,6 +32,7 @@
 #include "src/ui/MenuPlay.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/ui/DashboardAutoOpen.h"
+#include "src/ui/MessagePopup.h"
 #include "src/ui/TournamentHooks.h"
 
 namespace {
@@ -42,6 +43,7 @@ using Tobrel::Scripts::CommonUI::DashboardAutoOpen;
 using Tobrel::Scripts::CommonUI::MenuManager;
 using Tobrel::Scripts::CommonUI::Popups::MenuOver;
 using Tobrel::Scripts::CommonUI::Popups::MenuPlay;
+using Tobrel::Scripts::CommonUI::Popups::MessagePopup;
 
 class Stranding : public ::testing::Test {
  public:
@@ -60,10 +62,18 @@ class Stranding : public ::testing::Test {
     engine::SettingsStore::Current().SetInt(DashboardAutoOpen::kIntroKey, 1);
     world->Load("map");
     world->RunSeconds(0.1f);
+    // Offline, an unlocked tournament's step shows its no-connection message: dismiss it.
     ASSERT_TRUE(world->RunUntil(
-        [] { return DashboardAutoOpen::instance() && !DashboardAutoOpen::instance()->IsRunning() && InputController::CanInput; },
+        [this] {
+          if (auto* message = menu().GetPopupOpened<MessagePopup>(); message && !message->IsClosing()) message->Close();
+          return DashboardAutoOpen::instance() && !DashboardAutoOpen::instance()->IsRunning() && InputController::CanInput;
+        },
         600));
-    menu().CloseAllPopups();
+    for (const char* popup : {"MenuPlay", "MenuOver"}) {
+      if (world->IsOpen(popup)) {
+        ASSERT_TRUE(world->CloseWindow(popup));
+      }
+    }
     world->RunSeconds(1);
   }
   void InLevel(int level) {
@@ -153,6 +163,8 @@ TEST_F(Stranding, ALevelPastTheEndGoesBackToTheMap) {
   world->Load("game");
   ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 600));
   EXPECT_TRUE(world->HasLog("is not available"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->WindowShown("NoInternet"); }, 600));
+  ASSERT_TRUE(world->CloseWindow("NoInternet"));
   ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuOver"); }, 600));
   world->FinishOpening();
   EXPECT_TRUE(InputController::CanInput);
