@@ -43,8 +43,7 @@ void APIManager::Post(const Form& form, const std::string& url, RequestData answ
   if (answer) answer(false, "No request door");
 }
 
-void APIManager::MakePostRequest(const Form& form, const std::string& url, RequestData answer,
-                                 Completion completion) {
+void APIManager::MakePostRequest(const Form& form, const std::string& url, RequestData answer, Completion completion) {
   StartCoroutine(PostRequest(form, url, std::move(answer), std::move(completion)));
 }
 

@@ -62,8 +62,7 @@ int TournamentManager::PlayerRank() { return engine::SettingsStore::Current().Ge
 
 std::string TournamentManager::TimeText(int seconds, const std::string& extra) {
   if (seconds <= 0) return "Finished";
-  if (seconds >= 3600)
-    return extra + std::to_string(seconds / 3600) + "h " + std::to_string(seconds % 3600 / 60) + "m";
+  if (seconds >= 3600) return extra + std::to_string(seconds / 3600) + "h " + std::to_string(seconds % 3600 / 60) + "m";
   if (seconds >= 60) return extra + std::to_string(seconds / 60) + "m " + std::to_string(seconds % 60) + "s";
   return extra + "00m " + std::to_string(seconds) + "s";
 }
@@ -78,8 +77,8 @@ TournamentManager* TournamentManager::Build(engine::Transform& parent) {
   engine::GameObject* go = UiBuild::Node(parent, "TournamentBtn", {-400, -260}, {220, 240});
   go->AddComponent<engine::Image>()->color = Color::FromBytes(120, 60, 170);
   engine::Button* button = UiBuild::PressableButton(*go);
-  engine::Image* icon = UiBuild::Icon(go->transform(), "StarIcon", "Star", {0, 40}, {120, 120},
-                                      Color::FromBytes(255, 210, 0));
+  engine::Image* icon =
+      UiBuild::Icon(go->transform(), "StarIcon", "Star", {0, 40}, {120, 120}, Color::FromBytes(255, 210, 0));
   engine::Text* caption = UiBuild::Label(go->transform(), "TournamentText", "", 30, {0, -50}, {240, 60});
   engine::GameObject* time = UiBuild::Node(go->transform(), "TimeObject", {0, -100}, {240, 50});
   engine::Text* timeLabel = UiBuild::Label(time->transform(), "TimeText", "", 28, {0, 0}, {240, 50});
@@ -168,8 +167,9 @@ void TournamentManager::Start() {
 
 void TournamentManager::DisbleTournamentBtn() {
   SetCountdownShown(false);
-  InterfaceData::SetTexts(TournamentText.get(),
-                          "Unlock At Level " + std::to_string(FirebaseData::Data().TournamentData.TournamentUnlockIndex));
+  InterfaceData::SetTexts(
+      TournamentText.get(),
+      "Unlock At Level " + std::to_string(FirebaseData::Data().TournamentData.TournamentUnlockIndex));
 }
 
 void TournamentManager::TournamentAPI(std::function<void(bool)> OnCompleteStatus) {
@@ -189,12 +189,12 @@ void TournamentManager::TournamentAPI(std::function<void(bool)> OnCompleteStatus
   LogData::Log("<color=yellow>Tournasment Call:</color> userID = " + engine::Log::Redact(userId) +
                " isReward = " + (isRewardCollected ? "true" : "false"));
   engine::Ref<TournamentManager> self(this);
-  APIManager::Post({{"userId", userId}, {"isRewardCollected", isRewardCollected ? "true" : "false"}},
-                   URL::GET_TOURNAMENT_API(),
-                   [self](bool ok, const std::string& text) {
-                     if (self) self->TournamentResponse(ok, text);
-                   },
-                   std::move(OnCompleteStatus));
+  APIManager::Post(
+      {{"userId", userId}, {"isRewardCollected", isRewardCollected ? "true" : "false"}}, URL::GET_TOURNAMENT_API(),
+      [self](bool ok, const std::string& text) {
+        if (self) self->TournamentResponse(ok, text);
+      },
+      std::move(OnCompleteStatus));
 }
 
 void TournamentManager::TournamentResponse(bool isSuccess, const std::string& response) {
@@ -305,9 +305,11 @@ void TournamentManager::ShowNoInternet(std::function<void()> onShown, std::funct
   MenuManager* menu = MenuFlow::Menu();
   // Without its own window the menu shows a "not available" message and reports its close.
   const bool reportsClose = menu && !engine::Resources::Exists("Popups/NoInternet");
-  Popups::Popup* popup =
-      menu ? menu->ShowPopupByName("NoInternet", onShown, [onClosed](Popups::EPopupResult) { if (onClosed) onClosed(); })
-           : nullptr;
+  Popups::Popup* popup = menu ? menu->ShowPopupByName("NoInternet", onShown,
+                                                      [onClosed](Popups::EPopupResult) {
+                                                        if (onClosed) onClosed();
+                                                      })
+                              : nullptr;
   if (popup) {
     if (auto* header = UiBuild::Find<engine::Text>(popup->transform(), "Panel/Header"))
       InterfaceData::SetTexts(header, "No Internet");
@@ -347,10 +349,11 @@ void TournamentManager::TournamentBtnClick(bool IsIgnoreProcess) {
     tournamentTempData->data.getLeaderBoard.IsLeaderboardCompleted = true;
   }
   MenuManager* menu = MenuFlow::Menu();
-  Tournament* window = menu ? menu->ShowPopup<Tournament>({}, [](Popups::EPopupResult) {
-    MenuFlow::SetInput(true);
-    TournamentStepOver();
-  })
+  Tournament* window = menu ? menu->ShowPopup<Tournament>({},
+                                                          [](Popups::EPopupResult) {
+                                                            MenuFlow::SetInput(true);
+                                                            TournamentStepOver();
+                                                          })
                             : nullptr;
   if (!window) {
     MenuFlow::SetInput(true);
@@ -442,7 +445,8 @@ engine::Routine TournamentManager::StarsRoutine(int count) {
           if (!self) return;
           if (last) self->StartDashboard();
           if (self->starIcon)
-            if (auto* img = self->starIcon->gameObject().GetComponent<engine::Image>()) Veskato::Extends::OnClick(img, 0.1f);
+            if (auto* img = self->starIcon->gameObject().GetComponent<engine::Image>())
+              Veskato::Extends::OnClick(img, 0.1f);
           if (starGo) engine::Destroy(starGo.get());
         });
   }

@@ -41,9 +41,12 @@ const std::vector<ServerDataExtension::PowerUpData>* RankRewards(int rank) {
 
 const char* RewardSprite(ServerDataExtension::PowerUpType kind) {
   switch (kind) {
-    case ServerDataExtension::PowerUpType::Coins: return "Coin";
-    case ServerDataExtension::PowerUpType::Life: return "Heart";
-    default: return "Star";
+    case ServerDataExtension::PowerUpType::Coins:
+      return "Coin";
+    case ServerDataExtension::PowerUpType::Life:
+      return "Heart";
+    default:
+      return "Star";
   }
 }
 
@@ -69,7 +72,8 @@ std::string ScoreText(double score) {
 }  // namespace
 
 std::string RewardText(int kind, int count) {
-  if (kind == static_cast<int>(ServerDataExtension::PowerUpType::Life)) return Veskato::Extends::FormatTime(count, true);
+  if (kind == static_cast<int>(ServerDataExtension::PowerUpType::Life))
+    return Veskato::Extends::FormatTime(count, true);
   return "x" + std::to_string(count);
 }
 
@@ -236,8 +240,8 @@ void Tournament::GetTournamentData(const TournamentData& data) {
 void Tournament::TouramentEnd(const TournamentData& data) {
   TournamentManager* manager = Manager();
   const int rank = TournamentManager::GetSelfPlayer().userRank;
-  const bool acknowledged = manager && manager->tournamentTempData &&
-                            manager->tournamentTempData->data.getLeaderBoard.IsLeaderboardCompleted;
+  const bool acknowledged =
+      manager && manager->tournamentTempData && manager->tournamentTempData->data.getLeaderBoard.IsLeaderboardCompleted;
   if (rank >= 1 && rank <= 3 && !acknowledged && !AlreadyClaimed(data.data.tournament._id)) {
     StoreUserRank = rank;
     if (continueButton) continueButton->gameObject().SetActive(true);
@@ -260,9 +264,8 @@ void Tournament::ShowAgain() {
 void Tournament::TournamentReset() {
   TournamentManager* manager = Manager();
   const bool active = TournamentManager::tournamentData && TournamentManager::tournamentData->data.tournament.isActive;
-  const bool collected =
-      manager && manager->IsEventFinished && TournamentManager::tournamentData &&
-      TournamentManager::tournamentData->data.getLeaderBoard.IsLeaderboardCompleted;
+  const bool collected = manager && manager->IsEventFinished && TournamentManager::tournamentData &&
+                         TournamentManager::tournamentData->data.getLeaderBoard.IsLeaderboardCompleted;
   if (active || !manager || !TournamentManager::TournamentAPIRequest.HasListeners()) {
     Close([] { TournamentStepOver(); });
     return;
@@ -312,32 +315,37 @@ void Tournament::RewardPopupOpen() {
     if (!menu || !menu->ShowPopup<Popups::Loading>([rank, id] {
           TournamentManager::isRewardCollected = true;
           TournamentManager::TournamentAPIRequest.Invoke([rank, id](bool ok) {
-            MenuManager* m = MenuFlow::Menu();
-            if (m)
-              if (auto* loading = m->GetPopupOpened<Popups::Loading>()) loading->Close();
-            const bool completed = TournamentManager::tournamentData &&
-                                   TournamentManager::tournamentData->data.getLeaderBoard.IsLeaderboardCompleted;
-            if (ok && completed) {
-              TournamentReward* reward = m ? m->ShowPopup<TournamentReward>() : nullptr;
-              if (reward && !AlreadyClaimed(id) && reward->SetData(rank)) {
-                engine::SettingsStore::Current().SetString(TournamentManager::ClaimedTournamentKey, id);
-              } else if (reward) {
-                reward->Close([] { TournamentStepOver(); });
-              } else {
-                TournamentStepOver();
-              }
-              LogData::Log("TOURNAMENT RESET SUCCESS!");
-              return;
-            }
-            // Nothing is granted until the backend acknowledged the finished board.
-            TournamentManager::isRewardCollected = false;
-            ShowAgain();
-            LogData::Log("TOURNAMENT RESET FAILED!");
+            // The answer itself follows this completion: decide once it has been read.
+            engine::Engine::Current().dispatcher().Enqueue([rank, id, ok] { OnAcknowledged(rank, id, ok); });
           });
         })) {
       TournamentStepOver();
     }
   });
+}
+
+void Tournament::OnAcknowledged(int rank, const std::string& id, bool ok) {
+  MenuManager* m = MenuFlow::Menu();
+  if (m)
+    if (auto* loading = m->GetPopupOpened<Popups::Loading>()) loading->Close();
+  const bool completed = TournamentManager::tournamentData &&
+                         TournamentManager::tournamentData->data.getLeaderBoard.IsLeaderboardCompleted;
+  if (ok && completed) {
+    TournamentReward* reward = m ? m->ShowPopup<TournamentReward>() : nullptr;
+    if (reward && !AlreadyClaimed(id) && reward->SetData(rank)) {
+      engine::SettingsStore::Current().SetString(TournamentManager::ClaimedTournamentKey, id);
+    } else if (reward) {
+      reward->Close([] { TournamentStepOver(); });
+    } else {
+      TournamentStepOver();
+    }
+    LogData::Log("TOURNAMENT RESET SUCCESS!");
+    return;
+  }
+  // Nothing is granted until the backend acknowledged the finished board.
+  TournamentManager::isRewardCollected = false;
+  ShowAgain();
+  LogData::Log("TOURNAMENT RESET FAILED!");
 }
 
 void Tournament::InfoBtnClick() {

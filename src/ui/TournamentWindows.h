@@ -41,7 +41,6 @@ class Tournament_Player : public engine::Component {
   static Tournament_Player* Build(engine::Transform& parent, const std::string& name, float y);
 };
 
-
 class Tournament : public Popups::Popup {
  public:
   static constexpr const char* ClassName = "Tournament";
@@ -70,6 +69,7 @@ class Tournament : public Popups::Popup {
  private:
   void TouramentEnd(const TournamentData& data);
   static void ShowAgain();
+  static void OnAcknowledged(int rank, const std::string& id, bool ok);
   std::string tournamentId_;
 };
 
