@@ -85,7 +85,7 @@ FlowWorld::FlowWorld(FlowOptions options) {
   host_ = std::make_unique<testsupport::TestHost>(hostOptions);
   engine::DataFolder::Set(host_->dataDir());
   engine::SettingsStore::Open(host_->dataDir());
-  engine::StartPresentation(engine(), engine::PresentationMode::Null);
+  engine::StartPresentation(engine(), options.render ? engine::PresentationMode::Headless : engine::PresentationMode::Null);
 
   GameComposition::Compose();
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "FlowWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -329,6 +331,44 @@ TEST_F(TournamentFlow, BoardEdges) {
   world->RunSeconds(1);
   EXPECT_FALSE(world->IsOpen("Tournament"));
   EXPECT_EQ(server.RequestCount(kPath), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The button and the board drawn by the software renderer; the PNGs go to
+// $FENNICK_SCREENSHOT_DIR when set, else to the session's data folder.
+TEST(TournamentRender, ButtonAndBoardScreenshots) {
+  BackendServer server;
+  server.SetTournamentData(Board(true, 3).dump());
+  flowtest::FlowOptions options;
+  options.online = true;
+  options.render = true;
+  flowtest::FlowWorld world(options);
+  world.StartGameAt(FirebaseData::Data().TournamentData.TournamentUnlockIndex);
+  ServerDataConfig::Instance()->Environment = Environment::Local;
+  ServerDataConfig::Instance()->API = ServerAPI::WithLocalBase(server.BaseUrl());
+  engine::SettingsStore::Current().SetString(StaticData::USER_ID, kMe);
+  engine::SettingsStore::Current().SetInt(DashboardAutoOpen::kIntroKey, 1);
+  FirebaseConfig::Instance()->IsGameLaunch = false;
+  world.Load("map");
+  for (int i = 0; i < 600 && !(TournamentManager::Instance() &&
+                               TournamentManager::Instance()->TournamentText->text == "STAR RUSH");
+       ++i) {
+    world.host().RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  ASSERT_EQ(TournamentManager::Instance()->TournamentText->text, "STAR RUSH");
+  world.RunSeconds(0.5f);
+  const char* env = std::getenv("FENNICK_SCREENSHOT_DIR");
+  const std::string dir = env ? env : world.dataDir();
+  EXPECT_TRUE(engine::RenderSystem::Get().SaveScreenshot(dir + "/tournament-button.png"));
+  Tournament* board = MenuManager::Instance()->ShowPopup<Tournament>();
+  ASSERT_NE(board, nullptr);
+  Tournament::TournamentDataSetup.Invoke(*TournamentManager::tournamentData);
+  world.RunSeconds(1.0f);
+  EXPECT_TRUE(engine::RenderSystem::Get().SaveScreenshot(dir + "/tournament-board.png"));
 }
 
 }  // namespace
