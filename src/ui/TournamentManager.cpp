@@ -52,6 +52,7 @@ void TournamentManager::InstallHooks() {
   LevelFlowHooks::IsTournamentActive = [] { return IsTournamentActive; };
   LevelFlowHooks::AddStarCollectCount = [](int stars) { StarCollectCount += std::max(0, stars); };
   PlayerDataHooks::ClearTournamentActive = [] { IsTournamentActive = false; };
+  LevelFlowHooks::MarkLevelPlayed = [] { APIManager::isLevelPlayed = true; };
 }
 
 std::string TournamentManager::StoredUserId() {

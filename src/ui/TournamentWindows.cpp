@@ -6,6 +6,9 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "src/common/Extends.h"
@@ -142,6 +145,43 @@ void Tournament_Player::GiftButton() {
   if (giftToolTip) giftToolTip->SetActive(!giftToolTip->activeSelf());
 }
 
+// ---- pinned own row
+
+ScrollViewVisibility::Placement ScrollViewVisibility::Place(float y, float H, float h, float e) {
+  Placement p;
+  const bool visible = e - H / 2 - h / 2 < y && y < H / 2 + h / 2 - e;
+  p.pinnedShown = !visible;
+  if (y >= H / 2 - h / 2) {
+    p.moved = true;
+    p.y = H / 2 - h / 2;
+  } else if (y <= h / 2 - H / 2) {
+    p.moved = true;
+    p.y = h / 2 - H / 2;
+  }
+  return p;
+}
+
+void ScrollViewVisibility::Awake() {
+  if (!scrollRect) scrollRect = gameObject().GetComponent<engine::ScrollRect>();
+  if (scrollRect) scrollRect->onValueChanged.AddListener(this, [this](engine::Vector2) { CheckObjectVisibility(); });
+}
+
+void ScrollViewVisibility::CheckObjectVisibility() {
+  if (!targetObject || !showObject) {
+    if (showObject) showObject->gameObject().SetActive(false);
+    return;
+  }
+  auto* viewport = gameObject().GetComponent<engine::RectTransform>();
+  auto* row = targetObject->gameObject().GetComponent<engine::RectTransform>();
+  if (!viewport || !row) return;
+  const float y = transform().InverseTransformPoint(targetObject->position()).y;
+  const Placement p = Place(y, viewport->sizeDelta().y, row->sizeDelta().y, offset);
+  showObject->gameObject().SetActive(p.pinnedShown);
+  if (p.moved)
+    if (auto* pinned = showObject->gameObject().GetComponent<engine::RectTransform>())
+      pinned->SetAnchoredPosition({0, p.y});
+}
+
 // ---- leaderboard
 
 void Tournament::Init() {
@@ -154,8 +194,10 @@ void Tournament::Init() {
   if (!tournamentName) tournamentName = UiBuild::Find<engine::Text>(root, "Panel/Header");
   if (!tournamentTime) tournamentTime = UiBuild::Find<engine::Text>(root, "Panel/Time");
   if (!tournamentCompleteMessage) tournamentCompleteMessage = UiBuild::Find<engine::Text>(root, "Panel/Message");
-  if (engine::Transform* pinned = root.Find("Panel/ShowObject"))
+  if (engine::Transform* pinned = root.Find("Panel/Board/ShowObject"))
     showObject = pinned->gameObject().GetComponent<Tournament_Player>();
+  if (!scrollView) scrollView = UiBuild::Find<ScrollViewVisibility>(root, "Panel/Board");
+  if (scrollView) scrollView->showObject = showObject;
   if (continueButton) {
     continueButton->gameObject().SetActive(false);
     InterfaceData::SetEvents(continueButton.get(), [this] { RewardPopupOpen(); });
@@ -224,17 +266,28 @@ void Tournament::GetTournamentData(const TournamentData& data) {
     }
   }
   if (showObject) showObject->gameObject().SetActive(false);
+  ScrollViewVisibility::targetObject.reset();
   if (!content) return;
+  if (auto* rect = content->gameObject().GetComponent<engine::RectTransform>())
+    rect->SetSizeDelta({920, kRowHeight * static_cast<float>(users.size())});
   const std::string self = TournamentManager::StoredUserId();
   for (std::size_t i = 0; i < users.size(); ++i) {
     const User& u = users[i];
     TournamentPlayerDetail detail{u.userName, u.userRank, u.score, u.userRank >= 1 && u.userRank <= 3};
     Tournament_Player* row =
         Tournament_Player::Build(*content, std::to_string(i), -kRowHeight / 2 - kRowHeight * static_cast<float>(i));
+    if (auto* rect = row->gameObject().GetComponent<engine::RectTransform>()) {
+      rect->SetAnchorMin({0.5f, 1});
+      rect->SetAnchorMax({0.5f, 1});
+    }
     const bool own = !self.empty() && u.userId == self;
     row->SetPlayerData(detail, own);
-    if (own && showObject) showObject->SetPlayerData(detail, true);
+    if (own) {
+      ScrollViewVisibility::targetObject = &row->transform();
+      if (showObject) showObject->SetPlayerData(detail, true);
+    }
   }
+  if (scrollView) scrollView->CheckObjectVisibility();
 }
 
 void Tournament::TouramentEnd(const TournamentData& data) {
@@ -361,10 +414,21 @@ void Tournament::RegisterTemplate() {
     UiBuild::Label(panel, "Time", "", 48, {0, 590}, {700, 70}, Color::FromBytes(200, 60, 60));
     engine::GameObject* board = UiBuild::Node(panel, "Board", {0, -40}, {920, 1120});
     board->AddComponent<engine::Image>()->color = Color::FromBytes(215, 215, 230);
-    engine::GameObject* rows = UiBuild::Node(board->transform(), "Content", {0, 560}, {920, 10});
-    (void)rows;
-    Tournament_Player* pinned = Tournament_Player::Build(panel, "ShowObject", -560);
+    board->AddComponent<engine::RectMask2D>();
+    auto* scroll = board->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    engine::GameObject* rows = UiBuild::Node(board->transform(), "Content", {0, 0}, {920, 10});
+    auto& rect = UiBuild::Rect(rows);
+    rect.SetAnchorMin({0.5f, 1});
+    rect.SetAnchorMax({0.5f, 1});
+    rect.SetPivot({0.5f, 1});
+    rect.SetAnchoredPosition({0, 0});
+    scroll->content = &rect;
+    Tournament_Player* pinned = Tournament_Player::Build(board->transform(), "ShowObject", -501);
     pinned->gameObject().SetActive(false);
+    auto* visibility = board->AddComponent<ScrollViewVisibility>();
+    visibility->content = &rect;
     UiBuild::TextButton(panel, "InfoBtn", "i", {400, 650}, {100, 100}, Color::FromBytes(70, 130, 200));
     UiBuild::TextButton(panel, "ContinueBtn", "Continue", {0, -720}, {520, 150}, Color::FromBytes(46, 139, 87));
   });

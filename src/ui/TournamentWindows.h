@@ -13,6 +13,7 @@ namespace engine {
 class Button;
 class Image;
 class Text;
+class RectTransform;
 class ScrollRect;
 }  // namespace engine
 
@@ -41,6 +42,27 @@ class Tournament_Player : public engine::Component {
   static Tournament_Player* Build(engine::Transform& parent, const std::string& name, float y);
 };
 
+// Keeps the pinned own row on screen while the own row is scrolled out of the viewport.
+class ScrollViewVisibility : public engine::Component {
+ public:
+  static inline engine::Ref<engine::Transform> targetObject;  // the own row among the rows
+  engine::Ref<Tournament_Player> showObject;
+  engine::Ref<engine::RectTransform> content;
+  engine::Ref<engine::ScrollRect> scrollRect;
+  float offset = 100;
+
+  struct Placement {
+    bool pinnedShown = false;
+    bool moved = false;
+    float y = 0;  // the pinned row's anchored height when moved
+  };
+  // Own row at height y in the viewport (height H), rows of height h, margin e.
+  static Placement Place(float y, float H, float h, float e);
+  void CheckObjectVisibility();
+
+  void Awake() override;
+};
+
 class Tournament : public Popups::Popup {
  public:
   static constexpr const char* ClassName = "Tournament";
@@ -51,6 +73,7 @@ class Tournament : public Popups::Popup {
   engine::Ref<engine::Button> continueButton, infoButton;
   engine::Ref<engine::Text> tournamentName, tournamentTime, tournamentCompleteMessage;
   engine::Ref<Tournament_Player> showObject;  // the pinned own row
+  engine::Ref<ScrollViewVisibility> scrollView;
   int StoreUserRank = 0;
 
   void GetTournamentData(const TournamentData& data);

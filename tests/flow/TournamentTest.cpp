@@ -112,6 +112,26 @@ TEST(TournamentText, CountdownTexts) {
   for (const auto& [seconds, text] : cases) EXPECT_EQ(TournamentManager::TimeText(seconds), text) << seconds;
 }
 
+// Viewport 1000 high, rows 100, margin 100: visible strictly inside (-450, 450); pinned to an edge
+// from +-450 out.
+TEST(TournamentText, PinnedRowPlacement) {
+  using Tobrel::Scripts::CommonUI::ScrollViewVisibility;
+  struct Case {
+    float y;
+    bool shown, moved;
+    float at;
+  } cases[] = {{0, false, false, 0},   {449, false, false, 0},   {450, true, true, 450},
+               {700, true, true, 450}, {-450, true, true, -450}, {-800, true, true, -450}};
+  for (const Case& c : cases) {
+    const auto p = ScrollViewVisibility::Place(c.y, 1000, 100, 100);
+    EXPECT_EQ(p.pinnedShown, c.shown) << c.y;
+    EXPECT_EQ(p.moved, c.moved) << c.y;
+    if (c.moved) {
+      EXPECT_FLOAT_EQ(p.y, c.at) << c.y;
+    }
+  }
+}
+
 TEST(TournamentText, RecordsReadByNameWithDefaults) {
   auto data = TournamentData::Parse(R"({"status":"Success","data":{"tournament":{"_id":"x","isActive":true},
       "getLeaderBoard":{"users":[{"userId":"a","userRank":2,"score":7.5}]}}})");
@@ -313,6 +333,12 @@ TEST_F(TournamentFlow, BoardEdges) {
   Tournament::TournamentDataSetup.Invoke(data);
   world->host().RunFrames(2);
   EXPECT_EQ(board->RowCount(), 5);
+  EXPECT_FALSE(board->showObject->gameObject().activeSelf());  // the own row is in view
+  // A board without the player shows no pinned row.
+  Tournament::TournamentDataSetup.Invoke(*TournamentData::Parse(Answer(Board(true, 0))));
+  world->host().RunFrames(2);
+  EXPECT_EQ(board->RowCount(), 5);
+  EXPECT_FALSE(board->showObject->gameObject().activeSelf());
 
   TournamentReward* reward = menu().ShowPopup<TournamentReward>();
   ASSERT_NE(reward, nullptr);
