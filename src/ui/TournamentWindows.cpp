@@ -1,9 +1,11 @@
 #include "src/ui/TournamentWindows.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -182,6 +184,70 @@ void ScrollViewVisibility::CheckObjectVisibility() {
       pinned->SetAnchoredPosition({0, p.y});
 }
 
+float ScrollViewVisibility::SlideEnd(int rank) {
+  if (rank == 1) return 236;
+  if (rank == 2) return 118;
+  return 0;
+}
+
+void ScrollViewVisibility::CheckPlayerPosition() {
+  if (TournamentManager::isUserRankUp) {
+    LogData::Log("Rank Up");
+    StartCoroutine(BringChildIntoViewSlide());
+  }
+  TournamentManager::isUserRankUp = false;
+}
+
+engine::Routine ScrollViewVisibility::BringChildIntoViewSlide() {
+  if (!targetObject || !content) co_return;
+  co_await engine::WaitSeconds{0.001f};
+  if (!targetObject || !content) co_return;
+  const engine::Vector3 row = targetObject->localPosition();
+  const engine::Vector3 view = transform().localPosition();
+  content->SetLocalPosition({-(view.x + row.x), -(view.y + row.y), 0});
+  if (scrollRect) {
+    const engine::Vector2 n = scrollRect->normalizedPosition();
+    scrollRect->SetNormalizedPosition({std::clamp(n.x, 0.0f, 1.0f), std::clamp(n.y, 0.0f, 1.0f)});
+  }
+  co_await engine::WaitSeconds{0.001f};
+  RankUpAnimation();
+}
+
+void ScrollViewVisibility::RankUpAnimation() {
+  if (!showObject || !targetObject) return;
+  engine::Transform& pinned = showObject->transform();
+  const engine::Vector3 start = pinned.localPosition();
+  pinned.SetLocalPosition({start.x, -236, start.z});
+  if (scrollRect) scrollRect->SetEnabled(false);
+  targetObject->gameObject().SetActive(false);
+  showObject->gameObject().SetActive(true);
+  const float end = SlideEnd(TournamentManager::GetSelfPlayer().userRank);
+  engine::Ref<ScrollViewVisibility> self(this);
+  engine::Tweens::DOLocalMoveY(pinned, 236, 0.5f)
+      .SetDelay(0.3f)
+      .SetEase(engine::Ease::InOutSine)
+      .OnComplete([self, end] {
+        if (self) self->ReachTarget(end, 0.3f);
+      });
+  LogData::Log("RankUpAnimation " + std::to_string(pinned.localPosition().y) +
+               std::to_string(targetObject->localPosition().y));
+}
+
+void ScrollViewVisibility::ReachTarget(float endPos, float timeDuration) {
+  if (!showObject) return;
+  engine::Ref<ScrollViewVisibility> self(this);
+  engine::Tweens::DOLocalMoveY(showObject->transform(), endPos, timeDuration)
+      .SetDelay(0.1f)
+      .SetEase(engine::Ease::InOutSine)
+      .OnComplete([self] {
+        if (!self) return;
+        LogData::Log("Completed");
+        if (self->scrollRect) self->scrollRect->SetEnabled(true);
+        if (targetObject) targetObject->gameObject().SetActive(true);
+        if (self->showObject) self->showObject->gameObject().SetActive(false);
+      });
+}
+
 // ---- leaderboard
 
 void Tournament::Init() {
@@ -225,8 +291,10 @@ void Tournament::OnDisable() {
 
 void Tournament::AfterShowAnimation() {
   Popups::Popup::AfterShowAnimation();
-  if (TournamentManager::isUserRankUp) LogData::Log("Rank Up");
-  TournamentManager::isUserRankUp = false;
+  if (scrollView)
+    scrollView->CheckPlayerPosition();
+  else
+    TournamentManager::isUserRankUp = false;
   InterfaceData::SetEvents(closeButton.get(), [this] {
     TournamentReset();
     MenuFlow::Sound("ButtonClick");

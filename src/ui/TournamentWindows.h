@@ -58,9 +58,18 @@ class ScrollViewVisibility : public engine::Component {
   };
   // Own row at height y in the viewport (height H), rows of height h, margin e.
   static Placement Place(float y, float H, float h, float e);
+  // Height where the rank-up slide leaves the pinned row: 236 for rank 1, 118 for rank 2, else 0.
+  static float SlideEnd(int rank);
   void CheckObjectVisibility();
+  // After the window's show animation: the rank-up slide when the rank went up.
+  void CheckPlayerPosition();
+  void RankUpAnimation();
+  void ReachTarget(float endPos, float timeDuration);
 
   void Awake() override;
+
+ private:
+  engine::Routine BringChildIntoViewSlide();
 };
 
 class Tournament : public Popups::Popup {

@@ -340,6 +340,25 @@ TEST_F(TournamentFlow, BoardEdges) {
   EXPECT_EQ(board->RowCount(), 5);
   EXPECT_FALSE(board->showObject->gameObject().activeSelf());
 
+  ASSERT_TRUE(world->CloseWindow("Tournament"));
+  // A rank-up slides the pinned row and leaves it at the rank's height.
+  for (const auto& [rank, end] : {std::pair{1, 236.0f}, std::pair{2, 118.0f}, std::pair{4, 0.0f}}) {
+    SCOPED_TRACE(rank);
+    TournamentManager::tournamentData = *TournamentData::Parse(Answer(Board(true, rank)));
+    TournamentManager::isUserRankUp = true;
+    Tournament* up = menu().ShowPopup<Tournament>();
+    ASSERT_NE(up, nullptr);
+    Tournament::TournamentDataSetup.Invoke(*TournamentManager::tournamentData);
+    world->FinishOpening();
+    EXPECT_FALSE(TournamentManager::isUserRankUp);
+    world->RunSeconds(1.5f);
+    EXPECT_NEAR(up->showObject->transform().localPosition().y, end, 0.5f);
+    EXPECT_FALSE(up->showObject->gameObject().activeSelf());
+    ASSERT_TRUE(world->CloseWindow("Tournament"));
+  }
+  EXPECT_TRUE(world->HasLog("Rank Up"));
+  board = nullptr;
+
   TournamentReward* reward = menu().ShowPopup<TournamentReward>();
   ASSERT_NE(reward, nullptr);
   EXPECT_FALSE(reward->SetData(3));
@@ -351,6 +370,9 @@ TEST_F(TournamentFlow, BoardEdges) {
   TournamentManager::tournamentData = *TournamentData::Parse(Answer(Board(false, 5, true)));
   manager().IsEventFinished = true;
   manager().IsEventEnded = false;
+  board = menu().ShowPopup<Tournament>();
+  ASSERT_NE(board, nullptr);
+  world->FinishOpening();
   const auto before = server.RequestCount(kPath);
   board->TournamentReset();
   ASSERT_TRUE(Until([&] { return world->IsGone("Tournament"); }, 200));
