@@ -25,6 +25,7 @@
 #include "src/services/FirebaseData.h"
 #include "src/ui/DashboardAutoOpen.h"
 #include "src/ui/MenuManager.h"
+#include "src/ui/TournamentHooks.h"
 #include "src/ui/TournamentManager.h"
 #include "src/ui/TournamentWindows.h"
 #include "support/BackendServer.h"
@@ -316,6 +317,23 @@ TEST_F(TournamentFlow, ClaimIsQueuedAndSavedBeforeTheTapAndAppliedOnce) {
   ASSERT_NE(board, nullptr);
   EXPECT_FALSE(board->continueButton->gameObject().activeSelf());
   EXPECT_EQ(ServerDataExtension::GetTotalCoins(), coins + 200);
+}
+
+TEST_F(TournamentFlow, BackInTheForegroundTheOpenBoardIsFetchedAgainAndReopened) {
+  EnterMap();
+  ASSERT_TRUE(Until([&] { return Caption() == "STAR RUSH"; }));
+  world->RunSeconds(2.5f);
+  Tournament* first = menu().ShowPopup<Tournament>();
+  ASSERT_NE(first, nullptr);
+  world->FinishOpening();
+  engine::Ref<Tournament> old(first);
+  const auto before = server.RequestCount(kPath);
+  ASSERT_TRUE(TournamentHooks::UpdateTournmentTimeInBackground);
+  TournamentHooks::UpdateTournmentTimeInBackground();
+  ASSERT_TRUE(Until([&] { return !old && server.RequestCount(kPath) == before + 1 && world->IsOpen("Tournament"); }));
+  EXPECT_FALSE(world->IsOpen("Loading"));
+  world->FinishOpening();
+  EXPECT_EQ(menu().GetPopupOpened<Tournament>()->RowCount(), 5);
 }
 
 // Data raised twice shows each row once; a reward list too short for the rank grants nothing; the
