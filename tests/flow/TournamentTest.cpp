@@ -19,6 +19,7 @@
 #include "src/backend/ServerDataConfig.h"
 #include "src/common/InputController.h"
 #include "src/common/StaticData.h"
+#include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/playerdata/PlayerRecords.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/FirebaseConfig.h"
@@ -250,6 +251,22 @@ TEST_F(TournamentFlow, AnswerTable) {
     EXPECT_EQ(m.IsEventEnded, c.ended);
     EXPECT_EQ(TournamentManager::PlayerRank(), c.storedRank);
   }
+}
+
+// The level game and the player data reach the tournament's flags through the composition.
+TEST_F(TournamentFlow, HooksReachTheTournamentFlags) {
+  TournamentManager::IsTournamentActive = true;
+  ServerData record;
+  record.AddDefault();  // a reset to defaults ends the running tournament
+  EXPECT_FALSE(TournamentManager::IsTournamentActive);
+  TournamentManager::IsTournamentActive = true;
+  ASSERT_TRUE(LevelFlowHooks::IsTournamentActive && LevelFlowHooks::AddStarCollectCount);
+  EXPECT_TRUE(LevelFlowHooks::IsTournamentActive());
+  LevelFlowHooks::AddStarCollectCount(3);
+  EXPECT_EQ(TournamentManager::StarCollectCount, 3);
+  ASSERT_TRUE(LevelFlowHooks::MarkLevelPlayed);
+  LevelFlowHooks::MarkLevelPlayed();
+  EXPECT_TRUE(APIManager::isLevelPlayed);
 }
 
 TEST_F(TournamentFlow, TwelveStarsFlySevenThenTheDashboardGoesOn) {
