@@ -47,6 +47,29 @@ TEST(TournamentUpdate, PostsTheStarsAndCompletesBeforeItAnswers) {
   EXPECT_EQ(sent[0].Field("score"), "3");
 }
 
+TEST(TournamentUpdate, AStalledBackendEndsByTheTimeOut) {
+  testsupport::BackendServer server;
+  server.SetMode(testsupport::BackendServer::Mode::Hang);
+  std::vector<std::string> calls;
+  {
+    engine::HttpClient client;
+    engine::HttpClient::SetCurrent(&client);
+    TournamentScoreUpdate update;
+    update.Post(
+        server.Url("/analytics/purchaseHistory"), "player-42", 3,
+        [&](bool ok) { calls.push_back(ok ? "done ok" : "done failed"); },
+        [&](bool ok, const std::string&) { calls.push_back(ok ? "answer ok" : "answer failed"); },
+        std::chrono::milliseconds(200));
+    for (int i = 0; i < 400 && calls.size() < 2; ++i) {
+      client.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    engine::HttpClient::SetCurrent(nullptr);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"done failed", "answer failed"}));
+  EXPECT_EQ(TournamentScoreUpdate::kTimeout, std::chrono::seconds(10));
+}
+
 TEST(TournamentUpdate, NothingIsSentWithoutATournament) {
   World world;
   auto* ui = world.Make<Kelvra_UIHandler>("UIHandler");

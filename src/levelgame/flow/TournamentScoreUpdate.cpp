@@ -10,8 +10,13 @@ TournamentScoreUpdate::TournamentScoreUpdate() = default;
 TournamentScoreUpdate::~TournamentScoreUpdate() = default;
 
 void TournamentScoreUpdate::Post(const std::string& url, const std::string& userId, int stars, Completion completion,
-                                 Answer answer) {
-  request_ = engine::HttpClient::Current().PostForm(url, {{"userId", userId}, {"score", std::to_string(stars)}});
+                                 Answer answer, std::chrono::milliseconds timeout) {
+  // The client's time-out applies to the requests started while it is set.
+  engine::HttpClient& client = engine::HttpClient::Current();
+  const std::chrono::milliseconds usual = client.TransportTimeout();
+  client.SetTransportTimeout(timeout);
+  request_ = client.PostForm(url, {{"userId", userId}, {"score", std::to_string(stars)}});
+  client.SetTransportTimeout(usual);
   request_->SetOnComplete([completion = std::move(completion), answer = std::move(answer)](engine::HttpRequest& r) {
     const APIManager::Outcome outcome = APIManager::ReadAnswer(r);
     if (completion) completion(outcome.success);

@@ -3,6 +3,7 @@
 // (the level's stars). Its answer is decrypted and its "status" checked like every tournament
 // answer. Owned by the level's interface: destroying it abandons a running post without calling
 // back.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,10 @@ class TournamentScoreUpdate {
 
   // Posts the stars; when the post ends `completion` runs first, then `answer` with the plain
   // answer (or the error text).
-  void Post(const std::string& url, const std::string& userId, int stars, Completion completion, Answer answer);
+  // A post still unanswered after `timeout` ends as a transport failure.
+  static constexpr std::chrono::milliseconds kTimeout{10000};
+  void Post(const std::string& url, const std::string& userId, int stars, Completion completion, Answer answer,
+            std::chrono::milliseconds timeout = kTimeout);
   bool IsRunning() const;
 
  private:
