@@ -8,6 +8,7 @@
 #include "src/ui/EndGame.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/MenuPopups.h"
+#include "src/ui/TournamentManager.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/PopupTemplate.h"
 
@@ -20,7 +21,7 @@ const std::vector<std::string>& OpenedPopups() {
       "AppUpdate",   "PrivacyPolicy", "TournamentTutorial", "ExtraTurnOffer",
       "LifeShop",    "Setting",       "ExitGame",           "Store",
       "NoInternet",  "BuyPower",      "Confirmation",       "PurchaseComplete",
-      "PurchaseFail"};
+      "PurchaseFail", "Tournament",   "TournamentReward",   "InfoRules"};
   return names;
 }
 
@@ -56,6 +57,7 @@ void Compose() {
   ui::PopupTemplate::RegisterFrameworkPopups();
   RegisterMenuPopups();
   InstallMenuPopupHooks();
+  ui::TournamentManager::InstallHooks();
   ShotHooks::IsEndGamePopupOpen = [] {
     auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance();
     return menu && menu->IsContainPopup<Tobrel::Scripts::CommonUI::Popups::EndGame>();

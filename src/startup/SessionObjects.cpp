@@ -2,6 +2,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/ui/EventSystem.h"
+#include "src/backend/APIManager.h"
 #include "src/common/InputController.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/MenuManager.h"
@@ -18,4 +19,5 @@ void EnsureSessionObjects() {
     go->AddComponent<InputController>();
   }
   ui::MenuManager::Create();
+  APIManager::Ensure();
 }

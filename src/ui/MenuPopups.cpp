@@ -32,6 +32,7 @@
 #include "src/ui/Setting.h"
 #include "src/ui/Store.h"
 #include "src/ui/TournamentTutorial.h"
+#include "src/ui/TournamentWindows.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ void RegisterMenuPopups() {
   RegisterOnce<P::NoInternet>();
   RegisterOnce<P::PurchaseComplete>();
   RegisterOnce<P::PurchaseFail>();
+  RegisterOnce<Tobrel::Scripts::CommonUI::Tournament>();
+  RegisterOnce<Tobrel::Scripts::CommonUI::TournamentReward>();
+  RegisterOnce<Tobrel::Scripts::CommonUI::InfoRules>();
 }
 
 void InstallMenuPopupHooks() {

@@ -57,7 +57,11 @@ TEST_F(Dashboard, LaterEntriesOpenItAfterAboutOnePointEightSeconds) {
 
 TEST_F(Dashboard, EveryLevelDoneOpensMenuOver) {
   const int levels = static_cast<int>(LevelLibrary::Shared().Levels().size());
-  EXPECT_GT(EnterMap(levels + 1, true, "MenuOver"), 0);
+  // Offline, the unlocked tournament's step says so first.
+  engine::SettingsStore::Current().SetInt(DashboardAutoOpen::kIntroKey, 1);
+  EXPECT_LT(EnterMap(levels + 1, true, "MessagePopup"), 0.7);
+  ASSERT_TRUE(world->CloseWindow("NoInternet"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuOver"); }, 300));
   EXPECT_FALSE(world->IsOpen("MenuPlay"));
   // The Play button too.
   world->RunSeconds(0.5f);
@@ -74,23 +78,16 @@ TEST_F(Dashboard, APlayTapDuringTheWaitIsNeverStackedWithASecondPopup) {
   FirebaseConfig::Instance()->IsGameLaunch = false;
   world->Load("map");
   world->RunSeconds(0.8f);
-  ASSERT_TRUE(InputController::CanInput);
-  ASSERT_TRUE(world->Tap("Dashboard/BottomBar/PlayBtn"));
-  world->FinishOpening();
-  EXPECT_EQ(OpenCount("MenuPlay"), 1);
-  EXPECT_EQ(world->CountEvents("PLAY_BTN_CLICKED"), 1);
+  // The tournament button's start keeps the input off until the sequence has ended.
+  EXPECT_FALSE(InputController::CanInput);
+  world->Tap("Dashboard/BottomBar/PlayBtn");
   world->RunSeconds(2.5f);
+  EXPECT_EQ(OpenCount("MenuPlay"), 1);
   EXPECT_FALSE(DashboardAutoOpen::instance()->IsRunning());
   EXPECT_EQ(OpenCount("MenuPlay"), 1);
 }
 
 TEST_F(Dashboard, TournamentIntroductionComesFirstWhenATournamentExists) {
-  int clicks = 0;
-  TournamentHooks::TournamentBtnClick = [&](bool ignoreBusy) {
-    EXPECT_TRUE(ignoreBusy);
-    ++clicks;
-    DashboardAutoOpen::instance()->IsTournamentStarted = true;
-  };
   const int unlock = FirebaseData::Data().TournamentData.TournamentUnlockIndex;
   world->StartGameAt(unlock);
   FirebaseConfig::Instance()->IsGameLaunch = false;
@@ -99,14 +96,20 @@ TEST_F(Dashboard, TournamentIntroductionComesFirstWhenATournamentExists) {
   world->FinishOpening();
   EXPECT_FALSE(world->IsOpen("MenuPlay"));
   ASSERT_TRUE(world->Tap("Popups/TournamentTutorial/Panel/ContinueBtn"));
+  // Offline, the tournament's step says so; the level start follows once that is closed.
+  ASSERT_TRUE(world->RunUntil([&] { return world->WindowShown("NoInternet"); }, 300));
+  ASSERT_TRUE(world->CloseWindow("NoInternet"));
   ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuPlay"); }, 300));
-  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(world->HasLog("TournamentAPI  == "));  // the tournament's own step ran
   EXPECT_EQ(engine::SettingsStore::Current().GetInt(DashboardAutoOpen::kIntroKey), 1);
 }
 
-TEST_F(Dashboard, WithoutATournamentTheUnlockLevelShowsNoIntroduction) {
+TEST_F(Dashboard, BelowTheUnlockLevelTheTournamentShowsNoIntroduction) {
   const int unlock = FirebaseData::Data().TournamentData.TournamentUnlockIndex;
-  EXPECT_GT(EnterMap(unlock, false), 0);
+  engine::SettingsStore::Current().SetInt(DashboardAutoOpen::kIntroKey, 0);
+  world->StartGameAt(unlock - 1);
+  world->Load("map");
+  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuPlay"); }, 600));
   EXPECT_FALSE(world->IsOpen("TournamentTutorial"));
 }
 
@@ -126,11 +129,11 @@ TEST_F(Dashboard, LivesButtonOpensTheShopOnlyBelowTheMaximum) {
     SCOPED_TRACE(c.name);
     world.reset();
     world = std::make_unique<flowtest::FlowWorld>();
-    TournamentHooks::StartsDashboardSequence = [] { return true; };
     world->StartGameAt(2, 500, c.lives);
     if (c.unlimited) ServerDataExtension::AddInfinite(ServerDataExtension::PowerUpType::Life, 600);
     world->Load("map");
-    world->RunSeconds(0.6f);
+    ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuPlay") && InputController::CanInput; }, 600));
+    ASSERT_TRUE(world->CloseWindow("MenuPlay"));
     EXPECT_EQ(score().LifePlusIcon->activeSelf(), c.plus);
     EXPECT_EQ(score().LifeInfiniteIcon->activeSelf(), c.infinite);
     ASSERT_TRUE(world->Tap("Dashboard/TopBar/LifeBtn"));
@@ -141,10 +144,10 @@ TEST_F(Dashboard, LivesButtonOpensTheShopOnlyBelowTheMaximum) {
 }
 
 TEST_F(Dashboard, CoinsCountUpToTheNewTotal) {
-  TournamentHooks::StartsDashboardSequence = [] { return true; };
   world->StartGameAt(2, 500);
   world->Load("map");
-  world->host().RunFrames(2);
+  ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuPlay") && InputController::CanInput; }, 600));
+  ASSERT_TRUE(world->CloseWindow("MenuPlay"));
   EXPECT_EQ(score().CoinText->text, "500");
   UserScoreHandle::Instance()->AddCoins(250);
   world->RunSeconds(0.6f);

@@ -38,6 +38,8 @@
 #include "src/ui/MenuManager.h"
 #include "src/ui/PopupHooks.h"
 #include "src/ui/TournamentHooks.h"
+#include "src/ui/TournamentManager.h"
+#include "src/backend/APIManager.h"
 
 namespace flowtest {
 
@@ -50,6 +52,8 @@ void ResetStatics() {
   LevelFlowHooks::Reset();
   ShotHooks::Reset();
   TournamentHooks::Reset();
+  Tobrel::Scripts::CommonUI::TournamentManager::ResetStatics();
+  APIManager::isLevelPlayed = false;
   GameLaunchHandle::AutoEnter.reset();
   AdsStartup::SetCurrent(nullptr);
   Kelvra_UIHandler::isGameRestart = false;
@@ -83,7 +87,7 @@ FlowWorld::FlowWorld(FlowOptions options) {
   host_ = std::make_unique<testsupport::TestHost>(hostOptions);
   engine::DataFolder::Set(host_->dataDir());
   engine::SettingsStore::Open(host_->dataDir());
-  engine::StartPresentation(engine(), engine::PresentationMode::Null);
+  engine::StartPresentation(engine(), options.render ? engine::PresentationMode::Headless : engine::PresentationMode::Null);
 
   GameComposition::Compose();
 }

@@ -23,6 +23,7 @@ struct FlowOptions {
   std::string dataDir;       // empty: a fresh temporary folder
   std::string identityFile;  // empty: a file in a fresh temporary folder
   bool online = false;
+  bool render = false;  // the software renderer (for screenshots) instead of the null one
 };
 
 class FlowWorld {

@@ -11,6 +11,7 @@
 
 #include "FlowWorld.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiQuery.h"
 #include "src/common/InputController.h"
@@ -27,18 +28,23 @@
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/BtnAnimation.h"
 #include "src/ui/CustomButton.h"
+#include "src/ui/DashboardAutoOpen.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/MenuOver.h"
 #include "src/ui/MenuPlay.h"
+#include "src/ui/MessagePopup.h"
 #include "src/ui/TournamentHooks.h"
 
 namespace {
 
 using flowtest::FlowWorld;
 using Tobrel::ProcessConfig;
+using Tobrel::Scripts::CommonUI::DashboardAutoOpen;
 using Tobrel::Scripts::CommonUI::MenuManager;
 using Tobrel::Scripts::CommonUI::Popups::MenuOver;
 using Tobrel::Scripts::CommonUI::Popups::MenuPlay;
+using Tobrel::Scripts::CommonUI::Popups::MessagePopup;
+using Tobrel::Scripts::CommonUI::Popups::Popup;
 
 class Stranding : public ::testing::Test {
  public:
@@ -50,11 +56,29 @@ class Stranding : public ::testing::Test {
     world->host().Key(engine::Key::Escape, false);
     world->host().RunFrames(2);
   }
-  // The map with no start-up popups, ready for taps.
+  // The map with its start-up sequence over and its popups closed.
   void OnMap(int level, int lives = 5) {
-    TournamentHooks::StartsDashboardSequence = [] { return true; };
     world->StartGameAt(level, 500, lives);
+    engine::SettingsStore::Current().SetInt(DashboardAutoOpen::kIntroKey, 1);
     world->Load("map");
+    world->RunSeconds(0.1f);
+    // Offline, an unlocked tournament's step shows its no-connection message: dismiss it.
+    ASSERT_TRUE(world->RunUntil(
+        [this] {
+          for (auto& open : menu().popupStack)
+            if (Popup* p = open.get();
+                p && !p->IsClosing() &&
+                (p->gameObject().name() == "NoInternet" || p->gameObject().name() == "MessagePopup"))
+              p->Close();
+          return DashboardAutoOpen::instance() && !DashboardAutoOpen::instance()->IsRunning() &&
+                 InputController::CanInput;
+        },
+        600));
+    for (const char* popup : {"MenuPlay", "MenuOver"}) {
+      if (world->IsOpen(popup)) {
+        ASSERT_TRUE(world->CloseWindow(popup));
+      }
+    }
     world->RunSeconds(1);
   }
   void InLevel(int level) {
@@ -141,9 +165,12 @@ TEST_F(Stranding, TheBackKeyInALevelOpensTheSettingsBetweenShots) {
 TEST_F(Stranding, ALevelPastTheEndGoesBackToTheMap) {
   const int levels = static_cast<int>(LevelLibrary::Shared().Levels().size());
   world->StartGameAt(levels + 1, 500, 5);
+  engine::SettingsStore::Current().SetInt(DashboardAutoOpen::kIntroKey, 1);
   world->Load("game");
   ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 600));
   EXPECT_TRUE(world->HasLog("is not available"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->WindowShown("NoInternet"); }, 600));
+  ASSERT_TRUE(world->CloseWindow("NoInternet"));
   ASSERT_TRUE(world->RunUntil([&] { return world->IsOpen("MenuOver"); }, 600));
   world->FinishOpening();
   EXPECT_TRUE(InputController::CanInput);
@@ -190,9 +217,10 @@ TEST_F(Stranding, TheFirstTurnAimsAtABall) {
     for (const auto& ball : playing->RemainingBalls) {
       if (!ball) continue;
       auto to = ball->transform().position() - from;
-      float angle = std::acos(std::clamp((dir.x * to.x + dir.y * to.y) /
-                                             (std::hypot(dir.x, dir.y) * std::hypot(to.x, to.y) + 1e-6f),
-                                         -1.0f, 1.0f)) * engine::kRad2Deg;
+      float angle = std::acos(std::clamp(
+                        (dir.x * to.x + dir.y * to.y) / (std::hypot(dir.x, dir.y) * std::hypot(to.x, to.y) + 1e-6f),
+                        -1.0f, 1.0f)) *
+                    engine::kRad2Deg;
       best = std::min(best, angle);
     }
     EXPECT_LT(best, 5.0f);

@@ -144,13 +144,13 @@ TEST_P(BackendChaos, GameGoesOnReportsTheFailureAndLosesNothing) {
   world->host().RunFrames(5);
 
   // It says the request failed: the report, else the failure it records.
-  const bool plainAnswer = c.kind == Kind::Save || c.kind == Kind::TournamentScore;
-  if (c.mode == Mode::WrongKey && plainAnswer) {
-    EXPECT_EQ(out.reported, true);  // these answers are not encrypted: the key does not matter
-  } else if (c.kind == Kind::TournamentScore && c.mode != Mode::Fail) {
-    // A plain post without watchdog: its completion tells the transport's outcome (a hang never
-    // completes, blocking nothing); what the answer says is for its answer callback to judge.
-    EXPECT_EQ(out.reported, c.mode == Mode::Hang ? std::nullopt : std::optional<bool>(true));
+  if (c.mode == Mode::WrongKey && c.kind == Kind::Save) {
+    EXPECT_EQ(out.reported, true);  // this answer is not encrypted: the key does not matter
+  } else if (c.kind == Kind::TournamentScore && c.mode == Mode::SlowDrip) {
+    EXPECT_EQ(out.reported, true);  // a whole, genuine answer inside its 10 s time-out, only slow
+  } else if (c.kind == Kind::TournamentScore && c.mode == Mode::Hang) {
+    // Its 10 s transport time-out has not run out yet; the hang blocks nothing meanwhile.
+    EXPECT_NE(out.reported, std::optional<bool>(true));
   } else {
     EXPECT_TRUE(out.reported == false || out.failureRecorded);
     if (c.kind != Kind::Login && c.kind != Kind::Save) {

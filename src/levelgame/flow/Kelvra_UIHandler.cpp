@@ -282,6 +282,12 @@ void Kelvra_UIHandler::ScoreUpdateRequestForTournament(std::function<void(bool)>
   }
   const int stars = PlayingScore::Instance() ? PlayingScore::Instance()->StarCount : 0;
   const std::string userId = engine::SettingsStore::Current().GetString(StaticData::USER_ID);
+  if (userId.empty()) {
+    // Without a backend account there is nobody to credit the stars to.
+    LogData::Log("Error Score Updated In API : no user id");
+    if (callback) callback(false);
+    return;
+  }
   LogData::Log("<color=yellow>Score Update API:</color> UserID = " + engine::Log::Redact(userId) +
                     "  Star = " + std::to_string(stars));
   tournament_->Post(
@@ -295,7 +301,9 @@ void Kelvra_UIHandler::ScoreUpdateRequestForTournament(std::function<void(bool)>
         }
         if (callback) callback(success);
       },
-      [](const std::string& body) { LogData::Log("User Score Updated In API : " + body); });
+      [](bool success, const std::string& text) {
+        LogData::Log((success ? "User Score Updated In API : " : "Error Score Updated In API : ") + text);
+      });
 }
 
 void Kelvra_UIHandler::OnPlayerLose() {

@@ -19,6 +19,7 @@
 #include "src/ui/DashboardConfig.h"
 #include "src/ui/DashboardScoreHandle.h"
 #include "src/ui/DashboardUI.h"
+#include "src/ui/TournamentManager.h"
 #include "src/ui/MenuFlow.h"
 #include "src/ui/UiBuild.h"
 #include "src/ui/map/CloudAnimation.h"
@@ -221,6 +222,7 @@ void BuildDashboard(engine::Canvas& canvas) {
                                    {0, 0}, {560, 180});
   ui->PlayerVsPlayerBtn = UiBuild::TextButton(bottom->transform(), "PlayerVsPlayerBtn", "8-Ball", {390, 20}, {200, 140},
                                               Color::FromBytes(52, 101, 164));
+  CommonUI::TournamentManager::Build(top->transform());
   canvas.gameObject().AddComponent<CommonUI::DashboardAutoOpen>();
 }
 
