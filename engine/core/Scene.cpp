@@ -59,6 +59,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     Log::Error("SceneManager: no scene named '" + std::string(name) + "'");
     return nullptr;
   }
+  // A load held before its activation would block every later one for good: a new load replaces
+  // it, and it ends cancelled, its scene not loaded.
+  std::erase_if(async_, [](const std::shared_ptr<AsyncOperation>& queued) {
+    if (queued->allowSceneActivation) return false;
+    queued->done_ = queued->cancelled_ = true;
+    return true;
+  });
   auto op = std::make_shared<AsyncOperation>();
   op->scene = std::string(name);
   async_.push_back(op);

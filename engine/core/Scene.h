@@ -23,6 +23,8 @@ class AsyncOperation {
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
   bool IsDone() const { return done_; }
+  // Done without loading its scene: a later load was asked while this one was held.
+  bool cancelled() const { return cancelled_; }
   // While false, progress stops at 0.9 and the scene is not activated.
   bool allowSceneActivation = true;
   std::function<void()> completed;
@@ -31,6 +33,7 @@ class AsyncOperation {
   friend class SceneManager;
   float progress_ = 0;
   bool done_ = false;
+  bool cancelled_ = false;
   std::string scene;
 };
 

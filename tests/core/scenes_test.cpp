@@ -58,6 +58,24 @@ TEST(Scenes, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_NE(e.Find("MapRoot"), nullptr);
 }
 
+// A load asked while another is held before activation replaces it instead of waiting behind it.
+TEST(Scenes, ALaterLoadReplacesOneHeldBeforeActivation) {
+  Engine e;
+  e.scenes().Register("map", [] { GameObject::Create("MapRoot"); });
+  e.scenes().Register("game", [] { GameObject::Create("GameRoot"); });
+  auto held = e.scenes().LoadSceneAsync("map");
+  held->allowSceneActivation = false;
+  for (int i = 0; i < 5; ++i) e.Frame(0.02f);
+  auto next = e.scenes().LoadSceneAsync("game");
+  EXPECT_TRUE(held->isDone());
+  EXPECT_TRUE(held->cancelled());
+  for (int i = 0; i < 5 && !next->isDone(); ++i) e.Frame(0.02f);
+  EXPECT_TRUE(next->isDone());
+  EXPECT_FALSE(next->cancelled());
+  EXPECT_NE(e.Find("GameRoot"), nullptr);
+  EXPECT_EQ(e.Find("MapRoot"), nullptr);
+}
+
 TEST(Resources, NamedTemplatesInstantiateUnderAParent) {
   Engine e;
   Resources::Register("Popups/Test", [](Transform* parent) {

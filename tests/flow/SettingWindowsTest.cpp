@@ -9,15 +9,19 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/backend/ServerDataConfig.h"
 #include "src/common/AssetPath.h"
 #include "src/common/ConstantSettings.h"
 #include "src/common/ErrorCode.h"
+#include "src/common/InputController.h"
 #include "src/common/StaticData.h"
 #include "src/playerdata/GameDataHandle.h"
 #include "src/playerdata/ServerDataExtension.h"
+#include "src/startup/GameLaunchHandle.h"
+#include "src/startup/ProcessConfig.h"
 #include "src/ui/Confirmation.h"
 #include "src/ui/ExitGame.h"
 #include "src/ui/MenuPause.h"
@@ -33,7 +37,6 @@ class Settings : public flowtest::PopupFixture {
  protected:
   void SetUp() override {
     PopupFixture::SetUp();
-    world->engine().scenes().Register("launch", [] { engine::GameObject::Create("LaunchStandIn"); });
     engine::UrlOpener::SetLauncher([this](const std::string& url) {
       opened.push_back(url);
       return true;
@@ -42,8 +45,25 @@ class Settings : public flowtest::PopupFixture {
   void TearDown() override { engine::UrlOpener::SetLauncher({}); }
   void In(const char* scene) {
     world->StartGameAt(6, 500, 5);
+    if (std::string(scene) == "launch") {
+      EnterLaunch();
+      return;
+    }
     world->Load(scene);
     world->RunSeconds(0.5f);
+  }
+  // The real launch scene, held on its entry screen once its sequence is done.
+  void EnterLaunch() {
+    GameLaunchHandle::AutoEnter = false;
+    world->Load("launch");
+    ASSERT_TRUE(world->RunUntil(
+        [] {
+          auto* launch = GameLaunchHandle::Instance();
+          return launch && launch->UserControlBtn && launch->UserControlBtn->activeInHierarchy() &&
+                 InputController::CanInput && !Tobrel::ProcessConfig::InProcess(false);
+        },
+        1800));
+    world->FinishOpening();
   }
   P::Setting* OpenSetting() { return Open<P::Setting>(); }
   bool Gone(const char* name) {
@@ -179,7 +199,6 @@ class OnlineSettings : public Settings {
  protected:
   void SetUp() override {
     world = std::make_unique<flowtest::FlowWorld>(flowtest::FlowOptions{"", "", true});
-    world->engine().scenes().Register("launch", [] { engine::GameObject::Create("LaunchStandIn"); });
     engine::UrlOpener::SetLauncher([](const std::string&) { return true; });
     world->StartGameAt(6, 800, 5);
     ServerDataConfig* config = ServerDataConfig::Instance();
@@ -190,8 +209,7 @@ class OnlineSettings : public Settings {
     user.deviceId = config->DeviceID;
     server.AddUser(user);
     engine::SettingsStore::Current().SetString(StaticData::USER_UNIQUE_ID, user.uniqueId);
-    world->Load("launch");
-    world->RunSeconds(0.5f);
+    EnterLaunch();
   }
   testsupport::BackendServer server;
 };
@@ -210,6 +228,18 @@ TEST_F(OnlineSettings, ARefusedDeletionKeepsEverythingAndSaysWhy) {
 TEST_F(OnlineSettings, ADeletedAccountIsWipedLoggedInAgainAndOnTheMap) {
   OpenSetting();
   ASSERT_TRUE(world->Tap("Popups/Setting/Panel/DeleteBtn"));
+  // The game starts again through its launch; the player enters with Play.
+  auto entryShown = [] {
+    auto* launch = GameLaunchHandle::Instance();
+    return launch && launch->PlayBtn && launch->PlayBtn->gameObject().activeInHierarchy() &&
+           InputController::CanInput && !Tobrel::ProcessConfig::InProcess(false);
+  };
+  ASSERT_TRUE(world->RunUntil([&] { return world->HasLog("Game Restart!"); }, 900));
+  world->host().RunFrames(2);
+  ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map" || entryShown(); }, 1800));
+  if (world->Scene() != "map") {
+    ASSERT_TRUE(world->Tap("LaunchCanvas/UserControlBtn/PlayBtn"));
+  }
   ASSERT_TRUE(world->RunUntil([&] { return world->Scene() == "map"; }, 900));
   EXPECT_FALSE(server.FindUserByUniqueId("uid-online").has_value());
   EXPECT_EQ(server.RequestsTo("/users/removeUser").size(), 1u);
