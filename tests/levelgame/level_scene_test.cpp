@@ -235,11 +235,38 @@ TEST_F(GameScene, AOneBallLevelShowsItsFirstTargetEvenAfterAnObstacleBall) {
 }
 
 TEST_F(GameScene, AWinFreezesEveryBall) {
+  // Whatever was set before, the level applies its own solver settings.
+  engine::Physics::SetBounceThreshold(2);
+  engine::Physics::SetSleepThreshold(0.5f);
+  engine::Physics::SetDefaultMaxDepenetrationVelocity(1);
+  engine::Physics::SetDefaultContactOffset(0.01f);
+  engine::Physics::SetDefaultSolverIterations(4);
+  engine::Physics::SetDefaultSolverVelocityIterations(1);
   Load();
   ASSERT_TRUE(host->RunUntil([&] { return Configured(); }, 600));
+  EXPECT_FLOAT_EQ(engine::Physics::bounceThreshold(), 0.1f);
+  EXPECT_FLOAT_EQ(engine::Physics::sleepThreshold(), 0.0f);
+  EXPECT_FLOAT_EQ(engine::Physics::defaultMaxDepenetrationVelocity(), 100.0f);
+  EXPECT_FLOAT_EQ(engine::Physics::defaultContactOffset(), 0.00001f);
+  EXPECT_EQ(engine::Physics::defaultSolverIterations(), 50);
+  EXPECT_EQ(engine::Physics::defaultSolverVelocityIterations(), 10);
+
   Kelvra_TimeManager::Instance()->UpdatePhysicsSettings();
-  for (auto& body : Kelvra_PlayingHandler::Instance()->BallRb) EXPECT_TRUE(body->isKinematic());
+  auto& bodies = Kelvra_PlayingHandler::Instance()->BallRb;
+  for (auto& body : bodies) EXPECT_TRUE(body->isKinematic());
   EXPECT_EQ(engine::Physics::gravity(), (Vector3{0, -9.8f, 0}));
+  // Touched after the win, no ball moves.
+  std::vector<Vector3> before;
+  for (auto& body : bodies) {
+    before.push_back(body->transform().position());
+    body->AddForce({3, 2, 0}, engine::ForceMode::VelocityChange);
+    body->SetVelocity({4, 0, 0});
+  }
+  host->RunFrames(30);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_NEAR(Vector3::Distance(bodies[i]->transform().position(), before[i]), 0.0f, 1e-5f) << i;
+    EXPECT_EQ(bodies[i]->velocity(), Vector3{}) << i;
+  }
   Kelvra_TimeManager::Instance()->TimeSettings();
   EXPECT_EQ(engine::Physics::gravity(), Kelvra_StaticData::Gravity);
 }
