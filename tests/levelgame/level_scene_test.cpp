@@ -2,6 +2,7 @@
 // and how far the cue powers roll a ball.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -269,6 +270,61 @@ TEST_F(GameScene, AWinFreezesEveryBall) {
   }
   Kelvra_TimeManager::Instance()->TimeSettings();
   EXPECT_EQ(engine::Physics::gravity(), Kelvra_StaticData::Gravity);
+}
+
+TEST_F(GameScene, ColoursGoRoundOnceThenTheOtherTextureSetIsUsed) {
+  PlayerAtLevel(1);
+  Load();
+  ASSERT_TRUE(host->RunUntil([&] { return Configured(); }, 600));
+  auto* level = Kelvra_LevelHandler::Instance();
+  ASSERT_FALSE(level->CurrentTableData->IsObstacleBallPresent());
+  const auto& t = level->CurrentTextureData;
+  const int count = static_cast<int>(t.StripTexture.size());
+  ASSERT_GT(count, 1);
+  ASSERT_GE(t.SolidTexture.size(), t.StripTexture.size());
+  level->StoreBallIndex.clear();
+  level->IsStripTextureUse = false;
+  std::vector<int> lap;
+  for (int i = 0; i < count; ++i) lap.push_back(level->PickColourIndex());
+  std::sort(lap.begin(), lap.end());
+  EXPECT_EQ(std::adjacent_find(lap.begin(), lap.end()), lap.end());  // each colour once
+  EXPECT_FALSE(level->IsStripTextureUse);
+
+  struct Case {
+    int ballTextureIndex;
+    bool secondLap;
+    bool strip;
+  };
+  const std::vector<Case> cases = {{0, false, true}, {0, true, false}, {1, false, false}, {1, true, true}, {2, false, false}};
+  for (const auto& c : cases) {
+    level->IsStripTextureUse = c.secondLap;
+    EXPECT_EQ(level->PickTexture(1, c.ballTextureIndex), c.strip ? t.StripTexture[1] : t.SolidTexture[1])
+        << c.ballTextureIndex << " " << c.secondLap;
+  }
+  level->IsStripTextureUse = false;
+  const int next = level->PickColourIndex();  // the second lap starts
+  EXPECT_TRUE(level->IsStripTextureUse);
+  EXPECT_EQ(level->StoreBallIndex, std::vector<int>{next});
+}
+
+TEST_F(GameScene, WithAnObstacleBallEveryTargetTakesTheFirstColour) {
+  const auto& levels = LevelLibrary::Shared().Levels();
+  int number = 0;
+  for (std::size_t i = 0; i < levels.size() && number == 0; ++i)
+    if (levels[i]->IsObstacleBallPresent()) number = static_cast<int>(i) + 1;
+  ASSERT_GT(number, 0);
+  PlayerAtLevel(number);
+  Load();
+  ASSERT_TRUE(host->RunUntil([&] { return Configured(); }, 600));
+  auto* level = Kelvra_LevelHandler::Instance();
+  ASSERT_FALSE(level->StoreBallIndex.empty());
+  const int first = level->StoreBallIndex.front();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(level->PickColourIndex(), first);
+  std::vector<engine::Color> colours;
+  for (auto& ball : Kelvra_PlayingHandler::Instance()->SpawnBalls)
+    if (ball && !ball->IsWhiteBall && !ball->IsObstacleBall) colours.push_back(ball->tempColor);
+  ASSERT_FALSE(colours.empty());
+  for (auto& c : colours) EXPECT_EQ(c, colours.front());
 }
 
 }  // namespace
