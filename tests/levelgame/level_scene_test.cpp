@@ -327,4 +327,31 @@ TEST_F(GameScene, WithAnObstacleBallEveryTargetTakesTheFirstColour) {
   for (auto& c : colours) EXPECT_EQ(c, colours.front());
 }
 
+// Random placement with one fixed entry: the first ball takes the entry, the others free spots.
+TEST_F(GameScene, RandomPlacementGivesTheFixedEntryToTheFirstBall) {
+  for (int number : {14, 18}) {
+    SCOPED_TRACE(number);
+    TearDown();
+    SetUp();
+    PlayerAtLevel(number);
+    Load();
+    ASSERT_TRUE(host->RunUntil([&] { return Configured(); }, 600));
+    auto* level = Kelvra_LevelHandler::Instance();
+    ASSERT_EQ(level->CurrentTableData->LevelIndex, number);
+    ASSERT_EQ(level->CurrentTableData->PositionData.FixedPosition.size(), 1u);
+    host->RunFrames(30);
+    const auto& balls = Kelvra_PlayingHandler::Instance()->SpawnBalls;
+    ASSERT_GT(balls.size(), 2u);
+    const Vector3 fixed = level->CurrentTableData->PositionData.FixedPosition[0];
+    EXPECT_NEAR(balls[1]->transform().position().x, fixed.x, 1e-3f);
+    EXPECT_NEAR(balls[1]->transform().position().y, fixed.y, 1e-3f);
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+      EXPECT_NEAR(balls[i]->transform().position().z, kZ, 1e-3f);
+      for (std::size_t j = i + 1; j < balls.size(); ++j)
+        EXPECT_GE(Vector3::Distance(balls[i]->transform().position(), balls[j]->transform().position()), 0.7f - 1e-3f)
+            << i << " " << j;
+    }
+  }
+}
+
 }  // namespace
