@@ -295,7 +295,8 @@ TEST_F(GameScene, ColoursGoRoundOnceThenTheOtherTextureSetIsUsed) {
     bool secondLap;
     bool strip;
   };
-  const std::vector<Case> cases = {{0, false, true}, {0, true, false}, {1, false, false}, {1, true, true}, {2, false, false}};
+  const std::vector<Case> cases = {
+      {0, false, true}, {0, true, false}, {1, false, false}, {1, true, true}, {2, false, false}};
   for (const auto& c : cases) {
     level->IsStripTextureUse = c.secondLap;
     EXPECT_EQ(level->PickTexture(1, c.ballTextureIndex), c.strip ? t.StripTexture[1] : t.SolidTexture[1])
