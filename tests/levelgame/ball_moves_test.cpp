@@ -139,7 +139,9 @@ TEST_F(BallMoves, AReactivatedBallNeverReturnsToItsOwnSpot) {
   EXPECT_GT(Vector3::Distance(after, before), 0.01f);
   EXPECT_FLOAT_EQ(after.z, kZ);
   for (auto& b : playing->SpawnBalls)
-    if (b.get() != ball) EXPECT_GE(Vector3::Distance(b->transform().position(), after), 0.8f);
+    if (b.get() != ball) {
+      EXPECT_GE(Vector3::Distance(b->transform().position(), after), 0.8f);
+    }
   EXPECT_NEAR(ball->transform().localScale().x, 0.42f, 1e-5f);
 }
 
@@ -166,7 +168,9 @@ TEST_F(BallMoves, AShuffleTakesTheOldSpotOnlyWhenItIsFree) {
       EXPECT_NEAR(Vector3::Distance(at, c.old), 0.0f, 2e-3f);
     } else {
       for (auto& b : playing->SpawnBalls)
-        if (b.get() != ball) EXPECT_GE(Vector3::Distance(b->transform().position(), at), 0.8f);
+        if (b.get() != ball) {
+          EXPECT_GE(Vector3::Distance(b->transform().position(), at), 0.8f);
+        }
     }
     EXPECT_FLOAT_EQ(at.z, kZ);
   }

@@ -196,12 +196,26 @@ TEST_F(PowerStick, OpeningAndClosingFollowMovesTargetsAndLevelZero) {
     playing->RemainingBalls = c.targets ? remaining : decltype(remaining){};
     power->OpenControl();
     EXPECT_EQ(power->IsOpen, c.opens);
-    if (c.opens) EXPECT_EQ(power->_animation->GetCurrentState(), c.level == 0 ? "CueHide" : "MakeVisible");
+    if (c.opens) {
+      EXPECT_EQ(power->_animation->GetCurrentState(), c.level == 0 ? "CueHide" : "MakeVisible");
+    }
     power->HideControl(false);
     EXPECT_FALSE(power->IsOpen);
     EXPECT_EQ(power->_animation->GetCurrentState(), c.closing);
   }
   playing->RemainingBalls = remaining;
+}
+
+TEST_F(PowerStick, OnLevelZeroShowingTheControlsNeverOpensTheStick) {
+  for (int level : {0, 3}) {
+    SCOPED_TRACE(level);
+    power->HideControl(false);
+    ASSERT_FALSE(power->IsOpen);
+    ServerDataExtension::SetLevelIndex(level);
+    cue->_iscanshowcontroller = true;
+    cue->ShowControl();
+    EXPECT_EQ(power->IsOpen, level != 0);
+  }
 }
 
 }  // namespace
