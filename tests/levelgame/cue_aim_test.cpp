@@ -10,6 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "src/levelgame/table/Kelvra_TapParticle.h"
 #include "src/services/FirebaseData.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/Popup.h"
 
 namespace cue_test {
 namespace {
@@ -181,6 +183,21 @@ TEST_F(Aiming, AtTurnStartTheCueFacesTheSortedBallElseARemainingBallElseTheOrigi
   playing->SortedBalls = nullptr;
   playing->RemainingBalls = remaining;
   autoRotate = savedAutoRotate;
+}
+
+TEST_F(Aiming, AnOpenPopupBlocksTheDragAndTheTurnStartAim) {
+  auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Create();
+  auto* popup = GameObject::Create("Popup")->AddComponent<Tobrel::Scripts::CommonUI::Popups::Popup>();
+  menu->popupStack.emplace_back(popup);
+  const Vector3 before = Aim(*cue);
+  host->DragScreen(Screen({-0.5f, -3.0f, kZ}), Screen({0.5f, -3.0f, kZ}), 20);
+  cue->WhiteRotationupdate = true;
+  host->RunFrames(5);
+  EXPECT_LT(Vector2::Angle({before.x, before.y}, {Aim(*cue).x, Aim(*cue).y}), 0.01f);
+  EXPECT_TRUE(cue->WhiteRotationupdate);  // waits for the popup to close
+  menu->popupStack.clear();
+  host->RunFrames(2);
+  EXPECT_FALSE(cue->WhiteRotationupdate);
 }
 
 class Strike : public CueWorld {
