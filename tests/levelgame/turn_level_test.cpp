@@ -336,3 +336,48 @@ TEST_F(LevelFlow, EndingTheLevelFromTheEndPopupGivesTheLevelsLifeBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cue's end-of-turn check, from the turn driver's event on a laid-out level.
+TEST_F(LevelFlow, TheEndOfTurnCheckWinsLosesOrGoesOn) {
+  struct Case {
+    const char* name;
+    bool allPotted;
+    float moves;
+    bool cueBallPotted;
+    bool completed;
+    bool won;
+    bool serviceOn;
+  };
+  const std::vector<Case> cases = {
+      {"moves left", false, 2, false, false, false, true},
+      {"cue ball potted", false, 2, true, false, false, false},
+      {"every target potted", true, 2, false, true, true, false},
+      {"no moves left", false, 0, false, true, false, false},
+  };
+  AtLevel(3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+    auto* ui = Kelvra_UIHandler::Instance();
+    auto* playing = Kelvra_PlayingHandler::Instance();
+    auto* cue = Kelvra_CueController::Instance();
+    ui->MoveCounter = c.moves;
+    ui->is_user_out_of_sticks = c.moves == 0;
+    if (c.allPotted) playing->PotedBalls = playing->RemainingBalls;
+    Kelvra_GameHandler::Instance()->isWhiteBallPoted = c.cueBallPotted;
+    Kelvra_PlayingHandler::OnTurnComplete.Invoke();
+    EXPECT_EQ(ui->IsGameCompleted, c.completed);
+    EXPECT_EQ(ui->IsWinning, c.won);
+    if (!c.completed) {
+      EXPECT_EQ(cue->_isservicestart, c.serviceOn);
+    }
+    Kelvra_GameHandler::Instance()->isWhiteBallPoted = false;
+    world->host().RunFrames(30);
+    Tobrel::Scripts::CommonUI::MenuManager::Instance()->CloseAllPopups();
+    world->host().RunFrames(30);
+  }
+}
+
+}  // namespace
