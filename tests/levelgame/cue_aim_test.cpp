@@ -9,6 +9,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/levelgame/table/Kelvra_TapParticle.h"
+#include "src/services/FirebaseData.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/Popup.h"
 
 namespace cue_test {
 namespace {
@@ -109,6 +112,92 @@ TEST_F(Aiming, TheGhostBallLooksThroughATriggerZoneToTheBallBehindIt) {
   EXPECT_NEAR(ghost.x, expected.x, 0.01f);
   EXPECT_NEAR(ghost.y, expected.y, 0.01f);
   EXPECT_EQ(cue->hitInfo.collider, box);  // the zone was the first thing the aim met
+}
+
+// The turn a drag gives: below the ball a drag goes the finger's way; above it a sideways drag
+// that began above turns the other way; an up-down drag turns opposite ways left and right of it.
+TEST_F(Aiming, TheDragsSignFollowsWhereTheTouchIsAgainstTheCueBall) {
+  struct Case {
+    const char* name;
+    Vector3 from, to;
+    int sign;  // of the signed angle the aim turns by
+  };
+  const std::vector<Case> cases = {
+      {"below, to the right", {-0.5f, -3.0f, kZ}, {0.5f, -3.0f, kZ}, +1},
+      {"below, to the left", {0.5f, -3.0f, kZ}, {-0.5f, -3.0f, kZ}, -1},
+      {"above, to the right", {-0.6f, -0.9f, kZ}, {0.4f, -0.9f, kZ}, -1},
+      {"above, to the left", {0.4f, -0.9f, kZ}, {-0.6f, -0.9f, kZ}, +1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vector3 before = Aim(*cue);
+    host->DragScreen(Screen(c.from), Screen(c.to), 20);
+    host->RunFrames(5);
+    Vector3 after = Aim(*cue);
+    const float turned = Vector2::SignedAngle({before.x, before.y}, {after.x, after.y});
+    EXPECT_GT(turned * static_cast<float>(c.sign), 1.0f) << turned;
+  }
+  // Up and down drags: opposite turns on the two sides of the ball.
+  auto turnOf = [&](float x) {
+    Vector3 before = Aim(*cue);
+    host->DragScreen(Screen({x, -1.6f, kZ}), Screen({x, -0.6f, kZ}), 20);
+    host->RunFrames(5);
+    Vector3 after = Aim(*cue);
+    return Vector2::SignedAngle({before.x, before.y}, {after.x, after.y});
+  };
+  const float right = turnOf(1.2f), left = turnOf(-1.2f);
+  EXPECT_GT(std::fabs(right), 1.0f);
+  EXPECT_LT(right * left, 0.0f) << right << " " << left;
+}
+
+TEST_F(Aiming, AtTurnStartTheCueFacesTheSortedBallElseARemainingBallElseTheOrigin) {
+  Kelvra_PositionHandle* second = AddBall({-1.5f, 2.0f});
+  host->RunFrames(1);
+  std::vector<engine::Ref<Kelvra_PositionHandle>> sorted{second, object};
+  struct Case {
+    const char* name;
+    std::vector<engine::Ref<Kelvra_PositionHandle>>* sorted;
+    std::vector<engine::Ref<Kelvra_PositionHandle>> remaining;
+    Vector3 target;
+  };
+  const std::vector<Case> cases = {
+      {"sorted first", &sorted, {object}, second->transform().position()},
+      {"no sorted list", nullptr, {object}, object->transform().position()},
+      {"nothing left", nullptr, {}, {0, 0, kZ}},
+  };
+  const auto remaining = playing->RemainingBalls;
+  // Past the levels whose cue is turned by the auto-aim.
+  auto& autoRotate = FirebaseData::Data().ConstantData.AutoRotateLevelIndex;
+  const int savedAutoRotate = autoRotate;
+  autoRotate = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AimAt({0, 3, kZ});
+    playing->SortedBalls = c.sorted;
+    playing->RemainingBalls = c.remaining;
+    cue->WhiteRotationupdate = true;
+    host->RunFrames(2);
+    EXPECT_FALSE(cue->WhiteRotationupdate);
+    EXPECT_LT(AngleTo(cueBall->transform().position(), c.target, Aim(*cue)), 0.5f);
+  }
+  playing->SortedBalls = nullptr;
+  playing->RemainingBalls = remaining;
+  autoRotate = savedAutoRotate;
+}
+
+TEST_F(Aiming, AnOpenPopupBlocksTheDragAndTheTurnStartAim) {
+  auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Create();
+  auto* popup = GameObject::Create("Popup")->AddComponent<Tobrel::Scripts::CommonUI::Popups::Popup>();
+  menu->popupStack.emplace_back(popup);
+  const Vector3 before = Aim(*cue);
+  host->DragScreen(Screen({-0.5f, -3.0f, kZ}), Screen({0.5f, -3.0f, kZ}), 20);
+  cue->WhiteRotationupdate = true;
+  host->RunFrames(5);
+  EXPECT_LT(Vector2::Angle({before.x, before.y}, {Aim(*cue).x, Aim(*cue).y}), 0.01f);
+  EXPECT_TRUE(cue->WhiteRotationupdate);  // waits for the popup to close
+  menu->popupStack.clear();
+  host->RunFrames(2);
+  EXPECT_FALSE(cue->WhiteRotationupdate);
 }
 
 class Strike : public CueWorld {

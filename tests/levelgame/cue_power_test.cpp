@@ -1,7 +1,11 @@
 // The power stick: pull to force and stroke time, a pull that shoots, and releases that must not.
 #include <cmath>
+#include <vector>
 
 #include "cue_world.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/playerdata/ServerDataExtension.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/Popup.h"
 
@@ -121,6 +125,97 @@ TEST_F(PowerStick, AReleaseUnderAPopupIsAReleaseWithoutForce) {
   EXPECT_NEAR(power->cue->transform().position().y, restY, 1e-4f);
   EXPECT_FALSE(cue->_isballmoving);
   EXPECT_EQ(moves, 3);
+}
+
+TEST_F(PowerStick, ATouchDownIsRefusedWhileTheCueIsBusy) {
+  struct Case {
+    const char* name;
+    bool* flag;
+  };
+  const std::vector<Case> cases = {
+      {"cue turning", &cue->ismoving},
+      {"spin selector open", &cue->_isspinsaw},
+      {"shot started", &cue->_isstartedshoot},
+      {"strike pending", &cue->_isshouldnot},
+      {"turn in progress", &cue->_isturninprocess},
+      {"stroke playing", &power->isShortTacking},
+      {"after a stroke", &power->deactivateDone},
+  };
+  const Vector3 knob = power->cue->transform().position();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    power->mouseDown = power->isCueTouch = false;
+    *c.flag = true;
+    power->OnStickDown(knob);
+    EXPECT_FALSE(power->mouseDown);
+    EXPECT_FALSE(power->isCueTouch);
+    *c.flag = false;
+  }
+  power->OnStickDown(knob);
+  EXPECT_TRUE(power->mouseDown);
+  EXPECT_TRUE(power->isCueTouch);
+}
+
+TEST_F(PowerStick, AStrokeWhoseForceDroppedToZeroLetsTheNextTouchTryAgain) {
+  Pull(0.5f);
+  LetGo();
+  ASSERT_TRUE(power->isShortTacking);
+  cue->_stepcounter = 0;
+  host->RunFrames(60);
+  EXPECT_FALSE(cue->_isstartedshoot);
+  EXPECT_FALSE(cue->_isshouldnot);
+  EXPECT_EQ(power->cueMainRenderer->color, power->EnableColor);
+  EXPECT_FALSE(cue->_isballmoving);
+  EXPECT_EQ(moves, 3);
+}
+
+TEST_F(PowerStick, OpeningAndClosingFollowMovesTargetsAndLevelZero) {
+  struct Case {
+    const char* name;
+    int level;
+    float moves;
+    bool targets;
+    bool opens;
+    const char* closing;  // the stick's state after HideControl(false)
+  };
+  const std::vector<Case> cases = {
+      {"moves left", 3, 2, true, true, "ShotPowerAnimation"},
+      {"no moves left", 3, 0, true, false, "CueHide"},
+      {"every target potted", 3, 2, false, false, "CueHide"},
+      {"level zero", 0, 2, true, true, "CueHide"},
+  };
+  auto remaining = playing->RemainingBalls;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    power->HideControl(false);
+    power->HideControl(true);
+    ASSERT_FALSE(power->IsOpen);
+    ASSERT_EQ(power->_animation->GetCurrentState(), "CueHide");
+    ServerDataExtension::SetLevelIndex(c.level);
+    moves = c.moves;
+    playing->RemainingBalls = c.targets ? remaining : decltype(remaining){};
+    power->OpenControl();
+    EXPECT_EQ(power->IsOpen, c.opens);
+    if (c.opens) {
+      EXPECT_EQ(power->_animation->GetCurrentState(), c.level == 0 ? "CueHide" : "MakeVisible");
+    }
+    power->HideControl(false);
+    EXPECT_FALSE(power->IsOpen);
+    EXPECT_EQ(power->_animation->GetCurrentState(), c.closing);
+  }
+  playing->RemainingBalls = remaining;
+}
+
+TEST_F(PowerStick, OnLevelZeroShowingTheControlsNeverOpensTheStick) {
+  for (int level : {0, 3}) {
+    SCOPED_TRACE(level);
+    power->HideControl(false);
+    ASSERT_FALSE(power->IsOpen);
+    ServerDataExtension::SetLevelIndex(level);
+    cue->_iscanshowcontroller = true;
+    cue->ShowControl();
+    EXPECT_EQ(power->IsOpen, level != 0);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and how far the cue powers roll a ball.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -235,13 +236,123 @@ TEST_F(GameScene, AOneBallLevelShowsItsFirstTargetEvenAfterAnObstacleBall) {
 }
 
 TEST_F(GameScene, AWinFreezesEveryBall) {
+  // Whatever was set before, the level applies its own solver settings.
+  engine::Physics::SetBounceThreshold(2);
+  engine::Physics::SetSleepThreshold(0.5f);
+  engine::Physics::SetDefaultMaxDepenetrationVelocity(1);
+  engine::Physics::SetDefaultContactOffset(0.01f);
+  engine::Physics::SetDefaultSolverIterations(4);
+  engine::Physics::SetDefaultSolverVelocityIterations(1);
   Load();
   ASSERT_TRUE(host->RunUntil([&] { return Configured(); }, 600));
+  EXPECT_FLOAT_EQ(engine::Physics::bounceThreshold(), 0.1f);
+  EXPECT_FLOAT_EQ(engine::Physics::sleepThreshold(), 0.0f);
+  EXPECT_FLOAT_EQ(engine::Physics::defaultMaxDepenetrationVelocity(), 100.0f);
+  EXPECT_FLOAT_EQ(engine::Physics::defaultContactOffset(), 0.00001f);
+  EXPECT_EQ(engine::Physics::defaultSolverIterations(), 50);
+  EXPECT_EQ(engine::Physics::defaultSolverVelocityIterations(), 10);
+
   Kelvra_TimeManager::Instance()->UpdatePhysicsSettings();
-  for (auto& body : Kelvra_PlayingHandler::Instance()->BallRb) EXPECT_TRUE(body->isKinematic());
+  auto& bodies = Kelvra_PlayingHandler::Instance()->BallRb;
+  for (auto& body : bodies) EXPECT_TRUE(body->isKinematic());
   EXPECT_EQ(engine::Physics::gravity(), (Vector3{0, -9.8f, 0}));
+  // Touched after the win, no ball moves.
+  std::vector<Vector3> before;
+  for (auto& body : bodies) {
+    before.push_back(body->transform().position());
+    body->AddForce({3, 2, 0}, engine::ForceMode::VelocityChange);
+    body->SetVelocity({4, 0, 0});
+  }
+  host->RunFrames(30);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    EXPECT_NEAR(Vector3::Distance(bodies[i]->transform().position(), before[i]), 0.0f, 1e-5f) << i;
+    EXPECT_EQ(bodies[i]->velocity(), Vector3{}) << i;
+  }
   Kelvra_TimeManager::Instance()->TimeSettings();
   EXPECT_EQ(engine::Physics::gravity(), Kelvra_StaticData::Gravity);
+}
+
+TEST_F(GameScene, ColoursGoRoundOnceThenTheOtherTextureSetIsUsed) {
+  PlayerAtLevel(1);
+  Load();
+  ASSERT_TRUE(host->RunUntil([&] { return Configured(); }, 600));
+  auto* level = Kelvra_LevelHandler::Instance();
+  ASSERT_FALSE(level->CurrentTableData->IsObstacleBallPresent());
+  const auto& t = level->CurrentTextureData;
+  const int count = static_cast<int>(t.StripTexture.size());
+  ASSERT_GT(count, 1);
+  ASSERT_GE(t.SolidTexture.size(), t.StripTexture.size());
+  level->StoreBallIndex.clear();
+  level->IsStripTextureUse = false;
+  std::vector<int> lap;
+  for (int i = 0; i < count; ++i) lap.push_back(level->PickColourIndex());
+  std::sort(lap.begin(), lap.end());
+  EXPECT_EQ(std::adjacent_find(lap.begin(), lap.end()), lap.end());  // each colour once
+  EXPECT_FALSE(level->IsStripTextureUse);
+
+  struct Case {
+    int ballTextureIndex;
+    bool secondLap;
+    bool strip;
+  };
+  const std::vector<Case> cases = {
+      {0, false, true}, {0, true, false}, {1, false, false}, {1, true, true}, {2, false, false}};
+  for (const auto& c : cases) {
+    level->IsStripTextureUse = c.secondLap;
+    EXPECT_EQ(level->PickTexture(1, c.ballTextureIndex), c.strip ? t.StripTexture[1] : t.SolidTexture[1])
+        << c.ballTextureIndex << " " << c.secondLap;
+  }
+  level->IsStripTextureUse = false;
+  const int next = level->PickColourIndex();  // the second lap starts
+  EXPECT_TRUE(level->IsStripTextureUse);
+  EXPECT_EQ(level->StoreBallIndex, std::vector<int>{next});
+}
+
+TEST_F(GameScene, WithAnObstacleBallEveryTargetTakesTheFirstColour) {
+  const auto& levels = LevelLibrary::Shared().Levels();
+  int number = 0;
+  for (std::size_t i = 0; i < levels.size() && number == 0; ++i)
+    if (levels[i]->IsObstacleBallPresent()) number = static_cast<int>(i) + 1;
+  ASSERT_GT(number, 0);
+  PlayerAtLevel(number);
+  Load();
+  ASSERT_TRUE(host->RunUntil([&] { return Configured(); }, 600));
+  auto* level = Kelvra_LevelHandler::Instance();
+  ASSERT_FALSE(level->StoreBallIndex.empty());
+  const int first = level->StoreBallIndex.front();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(level->PickColourIndex(), first);
+  std::vector<engine::Color> colours;
+  for (auto& ball : Kelvra_PlayingHandler::Instance()->SpawnBalls)
+    if (ball && !ball->IsWhiteBall && !ball->IsObstacleBall) colours.push_back(ball->tempColor);
+  ASSERT_FALSE(colours.empty());
+  for (auto& c : colours) EXPECT_EQ(c, colours.front());
+}
+
+// Random placement with one fixed entry: the first ball takes the entry, the others free spots.
+TEST_F(GameScene, RandomPlacementGivesTheFixedEntryToTheFirstBall) {
+  for (int number : {14, 18}) {
+    SCOPED_TRACE(number);
+    TearDown();
+    SetUp();
+    PlayerAtLevel(number);
+    Load();
+    ASSERT_TRUE(host->RunUntil([&] { return Configured(); }, 600));
+    auto* level = Kelvra_LevelHandler::Instance();
+    ASSERT_EQ(level->CurrentTableData->LevelIndex, number);
+    ASSERT_EQ(level->CurrentTableData->PositionData.FixedPosition.size(), 1u);
+    host->RunFrames(30);
+    const auto& balls = Kelvra_PlayingHandler::Instance()->SpawnBalls;
+    ASSERT_GT(balls.size(), 2u);
+    const Vector3 fixed = level->CurrentTableData->PositionData.FixedPosition[0];
+    EXPECT_NEAR(balls[1]->transform().position().x, fixed.x, 1e-3f);
+    EXPECT_NEAR(balls[1]->transform().position().y, fixed.y, 1e-3f);
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+      EXPECT_NEAR(balls[i]->transform().position().z, kZ, 1e-3f);
+      for (std::size_t j = i + 1; j < balls.size(); ++j)
+        EXPECT_GE(Vector3::Distance(balls[i]->transform().position(), balls[j]->transform().position()), 0.7f - 1e-3f)
+            << i << " " << j;
+    }
+  }
 }
 
 }  // namespace

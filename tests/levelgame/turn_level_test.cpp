@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/physics/Physics.h"
+#include "engine/platform/AnalyticsSink.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/Presentation.h"
 #include "engine/ui/Text.h"
 #include "src/common/AssetPath.h"
+#include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/LevelAutoPlayer.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
@@ -207,6 +213,171 @@ TEST_F(LevelFlow, ALevelStartedOnUnlimitedLivesGivesNoLifeAtItsEnd) {
   ASSERT_FALSE(candidates.empty());
   EXPECT_TRUE(player->Play({candidates.front(), 12}, 2400).won);
   EXPECT_EQ(Lives(), lives);  // and none given
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelFlow, MovesAndExtraShotsFollowTheirCases) {
+  AtLevel(1);
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  auto* ui = Kelvra_UIHandler::Instance();
+  int messages = 0;
+  const auto shown = LevelFlowHooks::ShowBallPottedMessage;
+  LevelFlowHooks::ShowBallPottedMessage = [&] {
+    ++messages;
+    if (shown) shown();
+  };
+  struct Case {
+    const char* name;
+    float moves;
+    bool completed;
+    float left;
+    bool out;
+    int message;
+  };
+  // A potted cue ball costs one more move; the message shows only with more than one move left.
+  const std::vector<Case> cases = {
+      {"one move left", 1, false, 0, true, 0},
+      {"three moves left", 3, false, 2, false, 1},
+      {"no move left stays at zero", 0, false, 0, true, 0},
+      {"level already decided", 3, true, 3, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages = 0;
+    ui->MoveCounter = c.moves;
+    ui->is_user_out_of_sticks = false;
+    ui->IsGameCompleted = c.completed;
+    ui->UpdateMove(-1);
+    EXPECT_FLOAT_EQ(ui->MoveCounter, c.left);
+    EXPECT_EQ(ui->is_user_out_of_sticks, c.out);
+    EXPECT_EQ(messages, c.message);
+  }
+  LevelFlowHooks::ShowBallPottedMessage = shown;
+
+  // Extra shots put the level's time and physics settings back before play resumes.
+  ui->IsGameCompleted = true;
+  ui->is_user_out_of_sticks = true;
+  ui->MoveCounter = 0;
+  engine::Time::SetTimeScale(0);
+  engine::Time::SetFixedDeltaTime(0.02f);
+  engine::Physics::SetBounceThreshold(2);
+  engine::Physics::SetDefaultSolverIterations(4);
+  ui->AddExtraMove(2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), Kelvra_StaticData::TimeScale);
+  EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), Kelvra_StaticData::TimeDeltaTime);
+  EXPECT_FLOAT_EQ(engine::Physics::bounceThreshold(), 0.1f);
+  EXPECT_EQ(engine::Physics::defaultSolverIterations(), 50);
+  EXPECT_FLOAT_EQ(ui->MoveCounter, 2);
+  EXPECT_FALSE(ui->is_user_out_of_sticks);
+  EXPECT_FALSE(ui->IsGameCompleted);
+  EXPECT_EQ(ui->MoveCountText->text, "02");
+}
+
+TEST_F(LevelFlow, AWinRecordsItsEventsAndTheIntroOnlyOnce) {
+  struct Case {
+    const char* name;
+    bool tutorialDone;
+    int introEvents;
+  };
+  const std::vector<Case> cases = {{"first win", false, 1}, {"tutorial already done", true, 0}};
+  AtLevel(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto analytics = std::make_shared<engine::LocalAnalyticsSink>();
+    analytics->SetFileEnabled(false);
+    engine::PlatformServices::SetAnalytics(analytics);
+    ServerDataExtension::SetLevelIndex(1);
+    ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+    ServerDataExtension::SetTutorialComplete(c.tutorialDone);
+    Kelvra_UIHandler::Instance()->OnPlayerWon();
+    const auto done = analytics->EventsNamed("ON_LEVEL_COMPLETED");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].Param("LEVEL_INDEX"), std::optional<std::string>("01"));
+    const auto numbered = analytics->EventsNamed("ON_LEVEL_COMPLETED_01");
+    ASSERT_EQ(numbered.size(), 1u);
+    EXPECT_EQ(numbered[0].Param("LEVEL_INDEX"), std::optional<std::string>("01"));
+    EXPECT_EQ(analytics->EventsNamed("GAME_INTRO_COMPLETED").size(), static_cast<std::size_t>(c.introEvents));
+    EXPECT_TRUE(ServerDataExtension::IsTutorialComplete());
+    engine::PlatformServices::SetAnalytics(nullptr);
+  }
+}
+
+TEST_F(LevelFlow, ALevelStartIsRecordedAndASecondLoadTakesNoSecondLife) {
+  auto analytics = std::make_shared<engine::LocalAnalyticsSink>();
+  analytics->SetFileEnabled(false);
+  engine::PlatformServices::SetAnalytics(analytics);
+  AtLevel(2);
+  const int lives = Lives();
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  for (const char* name : {"ON_LEVEL_STARTED", "ON_LEVEL_STARTED_02"}) {
+    const auto events = analytics->EventsNamed(name);
+    ASSERT_EQ(events.size(), 1u) << name;
+    EXPECT_EQ(events[0].Param("LEVEL_INDEX"), std::optional<std::string>("02")) << name;
+  }
+  ASSERT_EQ(Lives(), lives - 1);
+  Kelvra_GameHandler::Instance()->LoadGame();
+  world->host().RunFrames(60);
+  EXPECT_EQ(Lives(), lives - 1);
+  engine::PlatformServices::SetAnalytics(nullptr);
+}
+
+TEST_F(LevelFlow, EndingTheLevelFromTheEndPopupGivesTheLevelsLifeBack) {
+  AtLevel(2);
+  const int lives = Lives();
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  ASSERT_EQ(Lives(), lives - 1);
+  Kelvra_UIHandler::Instance()->OnPlayerFail();
+  EXPECT_EQ(Lives(), lives);
+  world->host().RunFrames(30);
+  EXPECT_EQ(Opened(), (std::vector<std::string>{"MenuFail"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The cue's end-of-turn check, from the turn driver's event on a laid-out level.
+TEST_F(LevelFlow, TheEndOfTurnCheckWinsLosesOrGoesOn) {
+  struct Case {
+    const char* name;
+    bool allPotted;
+    float moves;
+    bool cueBallPotted;
+    bool completed;
+    bool won;
+    bool serviceOn;
+  };
+  const std::vector<Case> cases = {
+      {"moves left", false, 2, false, false, false, true},
+      {"cue ball potted", false, 2, true, false, false, false},
+      {"every target potted", true, 2, false, true, true, false},
+      {"no moves left", false, 0, false, true, false, false},
+  };
+  AtLevel(3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+    auto* ui = Kelvra_UIHandler::Instance();
+    auto* playing = Kelvra_PlayingHandler::Instance();
+    auto* cue = Kelvra_CueController::Instance();
+    ui->MoveCounter = c.moves;
+    ui->is_user_out_of_sticks = c.moves == 0;
+    if (c.allPotted) playing->PotedBalls = playing->RemainingBalls;
+    Kelvra_GameHandler::Instance()->isWhiteBallPoted = c.cueBallPotted;
+    Kelvra_PlayingHandler::OnTurnComplete.Invoke();
+    EXPECT_EQ(ui->IsGameCompleted, c.completed);
+    EXPECT_EQ(ui->IsWinning, c.won);
+    if (!c.completed) {
+      EXPECT_EQ(cue->_isservicestart, c.serviceOn);
+    }
+    Kelvra_GameHandler::Instance()->isWhiteBallPoted = false;
+    world->host().RunFrames(30);
+    Tobrel::Scripts::CommonUI::MenuManager::Instance()->CloseAllPopups();
+    world->host().RunFrames(30);
+  }
 }
 
 }  // namespace
