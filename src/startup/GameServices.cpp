@@ -10,6 +10,7 @@
 #include "src/services/FirebaseConfig.h"
 #include "src/services/PlayGamesSignIn.h"
 #include "src/services/ads/AdvertHooks.h"
+#include "src/services/store/StorePurchases.h"
 #include "src/startup/SessionObjects.h"
 #include "src/ui/BackgroundConfig.h"
 #include "src/ui/MenuPopups.h"
@@ -42,4 +43,5 @@ void EnsureGameServices() {
   LevelLibrary::Shared().Publish();
   InstallMenuPopupHooks();
   InstallAdvertising();
+  StorePurchases::Ensure();
 }
