@@ -1,6 +1,7 @@
 #include "src/startup/GameServices.h"
 
 #include "engine/core/Core.h"
+#include "src/backend/EventQueue.h"
 #include "src/backend/ServerDataConfig.h"
 #include "src/levelgame/flow/LevelLibrary.h"
 #include "src/playerdata/GameDataHandle.h"
@@ -44,4 +45,5 @@ void EnsureGameServices() {
   InstallMenuPopupHooks();
   InstallAdvertising();
   StorePurchases::Ensure();
+  EnsureEventQueues();
 }
