@@ -11,8 +11,10 @@
 #include "FlowWorld.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/LocalPurchaseService.h"
+#include "engine/platform/PurchaseSheet.h"
 #include "engine/platform/Reachability.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiQuery.h"
 #include "src/common/StaticData.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/FirebaseData.h"
@@ -79,6 +81,12 @@ class StorePurchase : public ::testing::Test {
     ASSERT_TRUE(world->Tap(kPackPath));
     ASSERT_TRUE(RunUntil([&] { return world->IsOpen(expectedPopup); })) << expectedPopup;
     EXPECT_FALSE(world->IsOpen("LoadingAd"));
+    if (std::string(expectedPopup) == "PurchaseComplete") {
+      // Granted before the popup: adverts off, the rewards queued and saved, not yet applied.
+      EXPECT_TRUE(ServerDataExtension::IsAdsRemove());
+      EXPECT_TRUE(ServerDataExtension::HasPendingRewards());
+      EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 500);
+    }
     world->FinishOpening();
     ASSERT_TRUE(world->Tap(std::string("Popups/") + expectedPopup + "/Panel/ContinueBtn"));
     ASSERT_TRUE(world->RunUntil([&] { return world->IsGone(expectedPopup); }, 120));
@@ -142,6 +150,29 @@ TEST_F(StorePurchase, OfflineOutcomesOfTheService) {
     }
     EXPECT_EQ(PendingCount(), 0u);
     ExpectNoReceiptLeak();
+  }
+}
+
+TEST_F(StorePurchase, TheConfirmationSheetBuysOrCancels) {
+  testsupport::ScopedEnv url("FENNICK_BACKEND_URL", nullptr);
+  for (bool buy : {false, true}) {
+    SCOPED_TRACE(buy ? "buy" : "cancel");
+    Start();
+    engine::LocalPurchaseSettings settings = service->Settings();
+    settings.confirm = engine::LocalPurchaseSettings::Confirm::Sheet;
+    service->ApplySettings(settings);
+    StoreWindow::Open();
+    world->RunSeconds(1.0f);
+    ASSERT_TRUE(world->Tap(kPackPath));
+    ASSERT_TRUE(RunUntil([&] { return world->Exists("PurchaseSheet/Backdrop/Card/BuyBtn"); }, 120));
+    const char* popup = buy ? "PurchaseComplete" : "PurchaseFail";
+    // As its buttons answer.
+    auto* sheet = engine::FindByPath("PurchaseSheet")->GetComponent<engine::PurchaseSheet>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->Answer(buy);
+    ASSERT_TRUE(RunUntil([&] { return world->IsOpen(popup); }, 120));
+    EXPECT_FALSE(world->Exists("PurchaseSheet"));
+    EXPECT_EQ(world->CountEvents("PURCHASE_COMPLETE"), buy ? 1 : 0);
   }
 }
 
