@@ -50,6 +50,8 @@ void Label(GameObject& parent, const std::string& name, const std::string& text,
 PurchaseSheet* PurchaseSheet::Open(const std::string& title, const std::string& price,
                                    std::function<void(bool)> answer) {
   Canvas* canvas = CreateCanvas(kObjectName, kSortingOrder);
+  // The top sorting layer: above the game's popups, the loading popup among them.
+  canvas->sortingLayerName = "UI";
   DontDestroyOnLoad(&canvas->gameObject());
   auto* sheet = canvas->gameObject().AddComponent<PurchaseSheet>();
   sheet->answer_ = std::move(answer);

@@ -11,10 +11,8 @@
 #include "FlowWorld.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/LocalPurchaseService.h"
-#include "engine/platform/PurchaseSheet.h"
 #include "engine/platform/Reachability.h"
 #include "engine/storage/SettingsStore.h"
-#include "engine/ui/UiQuery.h"
 #include "src/common/StaticData.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/FirebaseData.h"
@@ -166,10 +164,8 @@ TEST_F(StorePurchase, TheConfirmationSheetBuysOrCancels) {
     ASSERT_TRUE(world->Tap(kPackPath));
     ASSERT_TRUE(RunUntil([&] { return world->Exists("PurchaseSheet/Backdrop/Card/BuyBtn"); }, 120));
     const char* popup = buy ? "PurchaseComplete" : "PurchaseFail";
-    // As its buttons answer.
-    auto* sheet = engine::FindByPath("PurchaseSheet")->GetComponent<engine::PurchaseSheet>();
-    ASSERT_NE(sheet, nullptr);
-    sheet->Answer(buy);
+    // Above the loading popup, so its buttons take the tap.
+    ASSERT_TRUE(world->Tap(buy ? "PurchaseSheet/Backdrop/Card/BuyBtn" : "PurchaseSheet/Backdrop/Card/CancelBtn"));
     ASSERT_TRUE(RunUntil([&] { return world->IsOpen(popup); }, 120));
     EXPECT_FALSE(world->Exists("PurchaseSheet"));
     EXPECT_EQ(world->CountEvents("PURCHASE_COMPLETE"), buy ? 1 : 0);
