@@ -101,16 +101,20 @@ void ServerDataConfig::HandlePurchaseAnswer(const std::string& body, const Callb
     return;
   }
   const std::string status = Veskato::Extends::GetJsonData(*answer, "status").value_or("");
-  bool genuine = false;
+  std::optional<bool> genuine;
   if (auto data = answer->find("data"); data != answer->end() && data->is_object()) {
     auto success = data->find("success");
-    genuine = success != data->end() && success->is_boolean() && success->get<bool>();
+    if (success != data->end() && success->is_boolean()) genuine = success->get<bool>();
   }
-  if (status == "Success" && genuine) {
-    AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::PURCHASE_SUCCESS, {{EVENT_CODE::RESPONSE, plain}});
+  // The answer may echo the purchase (and its receipt): analytics get the verdict only.
+  if (status == "Success" && genuine.value_or(false)) {
+    AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::PURCHASE_SUCCESS, {{EVENT_CODE::RESPONSE, "status " + status}});
     Report(callback, true, ERROR_CODE::SUCCESS);
     return;
   }
-  AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::PURCHASE_SERVER_ERROR, {{EVENT_CODE::ERROR, plain}});
-  Report(callback, false, ERROR_CODE::ERR_SERVER_ERROR);
+  AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::PURCHASE_SERVER_ERROR, {{EVENT_CODE::ERROR, "status " + status}});
+  // Only a "Success" answer that says the purchase is not genuine is a verdict; anything else
+  // is a server fault and the purchase can be verified again.
+  const bool verdict = status == "Success" && genuine.has_value();
+  Report(callback, false, verdict ? ERROR_CODE::ERR_NOT_GENUINE : ERROR_CODE::ERR_SERVER_ERROR);
 }

@@ -1,6 +1,7 @@
 #include "src/startup/GameServices.h"
 
 #include "engine/core/Core.h"
+#include "src/backend/EventQueue.h"
 #include "src/backend/ServerDataConfig.h"
 #include "src/levelgame/flow/LevelLibrary.h"
 #include "src/playerdata/GameDataHandle.h"
@@ -10,6 +11,7 @@
 #include "src/services/FirebaseConfig.h"
 #include "src/services/PlayGamesSignIn.h"
 #include "src/services/ads/AdvertHooks.h"
+#include "src/services/store/StorePurchases.h"
 #include "src/startup/SessionObjects.h"
 #include "src/ui/BackgroundConfig.h"
 #include "src/ui/MenuPopups.h"
@@ -42,4 +44,6 @@ void EnsureGameServices() {
   LevelLibrary::Shared().Publish();
   InstallMenuPopupHooks();
   InstallAdvertising();
+  StorePurchases::Ensure();
+  EnsureEventQueues();
 }

@@ -18,6 +18,7 @@
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/MenuFlow.h"
 #include "src/ui/MenuManager.h"
+#include "src/ui/LoadingAd.h"
 #include "src/ui/MenuPopups.h"
 #include "src/ui/NoInternet.h"
 #include "src/ui/PurchaseComplete.h"
@@ -141,28 +142,51 @@ void Store::PurchaseProduct(const std::string& productId) {
   if (ProcessConfig::InProcess(false) || ProcessConfig::IsPurchasing || IsClosing()) return;
   MenuFlow::Sound("ButtonClick");
   ProcessConfig::IsPurchasing = true;
-  AnalyticsHelper::TriggerAnalyticsEvent("PURCHASE_CLICKED", {{"PRODUCT_ID", productId}});
-  PurchaseFrontDoor::Current().Purchase(productId, [productId](const PurchaseFrontDoor::Result& result) {
-    using Outcome = PurchaseFrontDoor::Outcome;
-    if (result.outcome == Outcome::Complete) {
-      // The complete popup clears the purchasing flag once shown and applies the rewards on close.
-      P::PurchaseComplete::Open();
-      return;
-    }
-    ProcessConfig::IsPurchasing = false;
-    if (result.outcome == Outcome::NotInitialized || result.outcome == Outcome::NotAvailable) {
-      const std::string message =
-          result.outcome == Outcome::NotInitialized ? "IAP not initialized." : "Product not available for purchase.";
-      AnalyticsHelper::TriggerAnalyticsEvent("PURCHASE_FAILED", {{"ERROR", message}});
-      LogData::LogError(message);
-    }
-    if (result.outcome == Outcome::NotInitialized) {
-      P::NoInternet::Open(StaticData::NO_INTERNET, StaticData::NO_INTERNET_MESSAGE);
-    } else {
-      // A product that cannot be bought says so too, rather than leaving the tap unanswered.
-      P::PurchaseFail::Open();
-    }
-  });
+  MenuFlow::SetInput(false);
+  auto start = [productId] {
+    AnalyticsHelper::TriggerAnalyticsEvent("PURCHASE_CLICKED", {{"PRODUCT_ID", productId}});
+    MenuFlow::SetInput(true);
+    PurchaseFrontDoor::Current().Purchase(productId, [](const PurchaseFrontDoor::Result& result) {
+      // Every answer closes the loading popup first, then shows its result.
+      auto show = [result] { ShowPurchaseResult(result); };
+      P::LoadingAd* loading = MenuManager::LoadingAd();
+      MenuManager::SetLoadingAdHandle(nullptr);
+      if (loading)
+        loading->Close(show);
+      else
+        show();
+    });
+  };
+  MenuManager* menu = MenuFlow::Menu();
+  P::LoadingAd* loading = menu ? menu->ShowPopup<P::LoadingAd>(start) : nullptr;
+  if (!loading) {
+    start();
+    return;
+  }
+  MenuManager::SetLoadingAdHandle(loading);
+}
+
+void Store::ShowPurchaseResult(const PurchaseFrontDoor::Result& result) {
+  using Outcome = PurchaseFrontDoor::Outcome;
+  MenuFlow::SetInput(true);
+  if (result.outcome == Outcome::Complete) {
+    // The complete popup clears the purchasing flag once shown and applies the rewards on close.
+    P::PurchaseComplete::Open();
+    return;
+  }
+  ProcessConfig::IsPurchasing = false;
+  if (result.outcome == Outcome::NotInitialized || result.outcome == Outcome::NotAvailable) {
+    const std::string message =
+        result.outcome == Outcome::NotInitialized ? "IAP not initialized." : "Product not available for purchase.";
+    AnalyticsHelper::TriggerAnalyticsEvent("PURCHASE_FAILED", {{"ERROR", message}});
+    LogData::LogError(message);
+  }
+  if (result.outcome == Outcome::NotInitialized) {
+    P::NoInternet::Open(StaticData::NO_INTERNET, StaticData::NO_INTERNET_MESSAGE);
+  } else {
+    // A product that cannot be bought says so too, rather than leaving the tap unanswered.
+    P::PurchaseFail::Open();
+  }
 }
 
 void Store::RegisterTemplate() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
+#include "src/services/store/PurchaseFrontDoor.h"
 #include "src/ui/Popup.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ class Store : public Tobrel::Scripts::CommonUI::Popups::Popup {
 
  private:
   engine::Routine Reveal();
+  static void ShowPurchaseResult(const PurchaseFrontDoor::Result& result);
   void ScoreUpdate(int coins);
 
   bool revealing_ = false;

@@ -29,6 +29,7 @@
 #include "src/playerdata/TrustedClockPlugin.h"
 #include "src/playerdata/UserDataHandle.h"
 #include "src/services/FirebaseData.h"
+#include "src/services/store/StorePurchases.h"
 #include "src/startup/AdsStartup.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/GameComposition.h"
@@ -58,6 +59,7 @@ void ResetStatics() {
   AdsStartup::SetCurrent(nullptr);
   Kelvra_UIHandler::isGameRestart = false;
   FirebaseData::ResetToBuiltIn();
+  StorePurchases::SetService(nullptr);
 }
 }  // namespace
 

@@ -158,7 +158,7 @@ TEST_P(AccountPurchase, GrantsOnlyAVerifiedPurchase) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AccountPurchase,
     ::testing::Values(PurchaseCase{"verified", true, "Success", {true, ERROR_CODE::SUCCESS}, "PURCHASE_SUCCESS"},
-                      PurchaseCase{"not_genuine", false, "Success", {false, ERROR_CODE::ERR_SERVER_ERROR},
+                      PurchaseCase{"not_genuine", false, "Success", {false, ERROR_CODE::ERR_NOT_GENUINE},
                                    "PURCHASE_SERVER_ERROR"},
                       PurchaseCase{"refused", true, "error", {false, ERROR_CODE::ERR_SERVER_ERROR},
                                    "PURCHASE_SERVER_ERROR"}),

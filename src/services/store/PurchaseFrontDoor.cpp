@@ -20,3 +20,5 @@ PurchaseFrontDoor& PurchaseFrontDoor::Current() {
 }
 
 void PurchaseFrontDoor::SetCurrent(PurchaseFrontDoor* door) { installed = door; }
+
+bool PurchaseFrontDoor::HasCurrent() { return installed != nullptr; }

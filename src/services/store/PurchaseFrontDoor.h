@@ -28,4 +28,5 @@ class PurchaseFrontDoor {
   static PurchaseFrontDoor& Current();
   // Installs `door` (nullptr restores the default). The caller keeps it alive while installed.
   static void SetCurrent(PurchaseFrontDoor* door);
+  static bool HasCurrent();
 };

@@ -1,0 +1,220 @@
+#include "src/backend/EventQueue.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/storage/SettingsStore.h"
+#include "src/backend/URL.h"
+#include "src/common/EventCode.h"
+#include "src/common/LogData.h"
+#include "src/common/NetworkData.h"
+#include "src/common/StaticData.h"
+#include "src/playerdata/FileHandler.h"
+#include "src/playerdata/ServerDataExtension.h"
+#include "src/playerdata/UserDataHandle.h"
+#include "src/services/AnalyticsHelper.h"
+
+using Tobrel::Demo::FileHandler;
+
+namespace {
+
+std::string Stored(const char* key) { return engine::SettingsStore::Current().GetString(key); }
+
+std::string Field(const nlohmann::ordered_json& record, const char* key) {
+  auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+template <class T>
+void Adopt(engine::Ref<T>& slot, T* self) {
+  if (slot.IsLive() && slot.get() != self) {
+    engine::Destroy(&self->gameObject());
+    return;
+  }
+  slot = self;
+  engine::DontDestroyOnLoad(&self->gameObject());
+}
+
+engine::Ref<GameEventHandle> gGameEvents;
+engine::Ref<UserEventHandle> gUserEvents;
+engine::Ref<Tobrel::Scripts::CommonData::AnalyticsHandle> gAnalytics;
+
+}  // namespace
+
+void EventQueue::AddRecord(nlohmann::ordered_json record) {
+  records_.push_back(std::move(record));
+  Save();
+  Send();
+}
+
+void EventQueue::Load() {
+  if (!FileHandler::FileExits(settings_.file)) return;
+  std::string error;
+  auto text = FileHandler::ReadFile(settings_.file, &error);
+  if (!text) {
+    LogData::LogError("Error while reading local data: " + error);
+    return;
+  }
+  records_.clear();
+  auto json = nlohmann::ordered_json::parse(*text, nullptr, false);
+  if (!json.is_object()) return;
+  auto list = json.find(settings_.listKey);
+  if (list == json.end() || !list->is_array()) return;
+  for (auto& record : *list)
+    if (record.is_object()) records_.push_back(record);
+}
+
+void EventQueue::Save() const {
+  nlohmann::ordered_json file = nlohmann::ordered_json::object();
+  file[settings_.listKey] = records_;
+  std::string error;
+  if (!FileHandler::SaveToJSON(file.dump(), settings_.file, &error))
+    LogData::LogError("Error while saving local data: " + error);
+}
+
+void EventQueue::Send() {
+  if (request_ || stopped_ || records_.empty()) return;
+  const std::string uniqueId = Stored(StaticData::USER_UNIQUE_ID);
+  const std::string url = Address();
+  if (url.empty() || !NetworkData::IsInternetConnection() || uniqueId.empty()) return;
+  Form form = MakeForm(records_.front(), uniqueId);
+  request_ = engine::HttpClient::Current().PostForm(url, form, {{"Content-Type", "application/json"}});
+  elapsed_ = 0;
+}
+
+void EventQueue::Update() {
+  if (!request_) return;
+  if (request_->IsDone()) {
+    auto request = std::move(request_);
+    request_.reset();
+    if (request->Succeeded()) {
+      Finish(true, request->Body());
+    } else {
+      Finish(false, request->Error() + "\n" + request->Url());
+    }
+    return;
+  }
+  // Watchdog on scaled time: whole seconds of the queue's limit.
+  elapsed_ += engine::Time::deltaTime();
+  if (elapsed_ >= settings_.limitSeconds) {
+    LogData::LogWarning(settings_.label + " Timeout occurred. Aborting request.");
+    auto request = std::move(request_);
+    request_.reset();
+    request->Abort();
+    Finish(false, "Timeout");
+  }
+}
+
+void EventQueue::Finish(bool ok, const std::string& text) {
+  if (!ok) {
+    // The head stays for the next start; nothing more is sent in this run.
+    stopped_ = true;
+    OnFailed(text);
+    return;
+  }
+  OnSent(text);
+  if (!records_.empty()) records_.erase(records_.begin());
+  Save();
+  Send();
+}
+
+void EventQueue::OnSent(const std::string&) {}
+
+void EventQueue::OnFailed(const std::string& error) {
+  LogData::LogError("<color=red>Event data request failed with error: " + error + "</color>");
+}
+
+// Game events.
+
+GameEventHandle::GameEventHandle() : EventQueue({StaticData::GameEventData, "EventStore", "CreditCoin", 5}) {}
+GameEventHandle* GameEventHandle::Instance() { return gGameEvents.IsLive() ? gGameEvents.get() : nullptr; }
+void GameEventHandle::Awake() { Adopt(gGameEvents, this); }
+void GameEventHandle::OnDestroy() {
+  if (gGameEvents == this) gGameEvents.reset();
+}
+void GameEventHandle::Start() {
+  Load();
+  Send();
+}
+std::string GameEventHandle::Address() const { return URL::PURCHASE_API(); }
+EventQueue::Form GameEventHandle::MakeForm(const nlohmann::ordered_json& e, const std::string& uniqueId) const {
+  std::string level = Field(e, "LevelIndex");
+  if (level.empty()) level = std::to_string(ServerDataExtension::CurrentLevelIndex());
+  return {{"uniqueId", uniqueId},
+          {"event_name", Field(e, "EventName")},
+          {"user_id", Stored(StaticData::USER_ID)},
+          {"event_id", Field(e, "EventID")},
+          {"current_level", level},
+          {"value", Field(e, "Value")},
+          {"type", Field(e, "Type")}};
+}
+void GameEventHandle::OnFailed(const std::string& error) {
+  AnalyticsHelper::TriggerAnalyticsEvent("CreditCoinAPI_Fail");
+  LogData::LogError("Analytics event WebRequest Errors : " + error);
+}
+
+// Analytics events.
+
+UserEventHandle::UserEventHandle() : EventQueue({EVENT_CODE::GAME_EVENTDATA, "Events", "EventDataRequest", 4}) {}
+UserEventHandle* UserEventHandle::Instance() { return gUserEvents.IsLive() ? gUserEvents.get() : nullptr; }
+void UserEventHandle::Awake() { Adopt(gUserEvents, this); }
+void UserEventHandle::OnDestroy() {
+  if (gUserEvents == this) gUserEvents.reset();
+}
+void UserEventHandle::OnEnable() {
+  Tobrel::UserDataHandle::OnUserDataReceive.Subscribe(this, [this] { OnDataReceive(); });
+}
+void UserEventHandle::OnDisable() { Tobrel::UserDataHandle::OnUserDataReceive.Unsubscribe(this); }
+void UserEventHandle::OnDataReceive() {
+  if (!FileHandler::FileExits(settings_.file)) {
+    LogData::LogWarning("Event data file not found.");
+    return;
+  }
+  Load();
+  if (!Records().empty()) {
+    LogData::Log("Sending event: SendEventToServer to the server.");
+    Send();
+  }
+}
+std::string UserEventHandle::Address() const { return URL::ANALYTICS_EVENTS_API(); }
+EventQueue::Form UserEventHandle::MakeForm(const nlohmann::ordered_json& e, const std::string& uniqueId) const {
+  return {{"gameData", e.dump()}, {"uniqueId", uniqueId}};
+}
+
+// Play records.
+
+namespace Tobrel::Scripts::CommonData {
+
+AnalyticsHandle::AnalyticsHandle() : EventQueue({StaticData::AnalyticsData, "LevelDataCollection", "LevelAPI", 6}) {}
+AnalyticsHandle* AnalyticsHandle::Instance() { return gAnalytics.IsLive() ? gAnalytics.get() : nullptr; }
+void AnalyticsHandle::Awake() { Adopt(gAnalytics, this); }
+void AnalyticsHandle::OnDestroy() {
+  if (gAnalytics == this) gAnalytics.reset();
+}
+void AnalyticsHandle::Start() {
+  if (FileHandler::FileExits(settings_.file)) {
+    LogData::Log("Analytics Data Founded.");
+    Load();
+  }
+  Send();
+}
+std::string AnalyticsHandle::Address() const { return URL::ANALYTICS_EVENTS_API(); }
+EventQueue::Form AnalyticsHandle::MakeForm(const nlohmann::ordered_json& e, const std::string& uniqueId) const {
+  return {{"gameData", e.dump()}, {"uniqueId", uniqueId}};
+}
+void AnalyticsHandle::OnSent(const std::string& answer) {
+  LogData::Log(" Analytics event response success :- " + answer);
+}
+
+}  // namespace Tobrel::Scripts::CommonData
+
+void EnsureEventQueues() {
+  auto make = [](const char* name, auto tag) {
+    using T = typename decltype(tag)::type;
+    if (T::Instance()) return;
+    engine::GameObject::Create(name)->AddComponent<T>();
+  };
+  make("GameEventHandle", std::type_identity<GameEventHandle>{});
+  make("UserEventHandle", std::type_identity<UserEventHandle>{});
+  make("AnalyticsHandle", std::type_identity<Tobrel::Scripts::CommonData::AnalyticsHandle>{});
+}

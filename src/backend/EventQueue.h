@@ -1,0 +1,112 @@
+#pragma once
+// A queue of records kept in an encrypted game file and sent to the backend one at a time,
+// oldest first. A record leaves the queue (and the file is saved) only once the backend has
+// accepted it; a failed or timed-out send keeps it at the head and ends sending for this run.
+// A watchdog on scaled frame time aborts a request at the queue's limit.
+//
+// The file holds {"<list key>": [record, ...]}; records are kept as the JSON objects they are,
+// so files of earlier versions send unchanged. GameEventHandle, UserEventHandle and
+// AnalyticsHandle are the game's three queues.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/net/HttpRequest.h"
+
+class EventQueue : public engine::Component {
+ public:
+  using Form = std::vector<std::pair<std::string, std::string>>;
+
+  // Appends a record, saves the file and sends.
+  void AddRecord(nlohmann::ordered_json record);
+  // Loads the file (when it exists) in place of the queue.
+  void Load();
+  // Posts the head record when the queue may send (a connection, a unique id, a backend).
+  void Send();
+  const std::vector<nlohmann::ordered_json>& Records() const { return records_; }
+  bool IsSending() const { return request_ != nullptr; }
+
+  void Update() override;
+
+ protected:
+  struct Settings {
+    std::string file;     // the game file's name (also its folder)
+    std::string listKey;  // the list inside it
+    std::string label;    // watchdog label
+    float limitSeconds = 4;
+  };
+  explicit EventQueue(Settings settings) : settings_(std::move(settings)) {}
+
+  virtual std::string Address() const = 0;
+  virtual Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const = 0;
+  virtual void OnSent(const std::string& answer);
+  virtual void OnFailed(const std::string& error);
+  void Save() const;
+
+  Settings settings_;
+
+ private:
+  void Finish(bool ok, const std::string& text);
+
+  std::vector<nlohmann::ordered_json> records_;
+  std::shared_ptr<engine::HttpRequest> request_;
+  float elapsed_ = 0;
+  bool stopped_ = false;
+};
+
+// Game events: file "GameEventData", to the purchase address, 5 s watchdog "CreditCoin".
+class GameEventHandle : public EventQueue {
+ public:
+  GameEventHandle();
+  static GameEventHandle* Instance();
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ protected:
+  std::string Address() const override;
+  Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const override;
+  void OnFailed(const std::string& error) override;
+};
+
+// Analytics events: file "GAME_EVENTDATA", sent once the user data has arrived, 4 s watchdog.
+class UserEventHandle : public EventQueue {
+ public:
+  UserEventHandle();
+  static UserEventHandle* Instance();
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnDataReceive();
+
+ protected:
+  std::string Address() const override;
+  Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const override;
+};
+
+namespace Tobrel::Scripts::CommonData {
+
+// Per-level play records: file "AnalyticsData", 6 s watchdog "LevelAPI".
+class AnalyticsHandle : public EventQueue {
+ public:
+  AnalyticsHandle();
+  static AnalyticsHandle* Instance();
+  static bool IsLevelAllowedToStore() { return true; }
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ protected:
+  std::string Address() const override;
+  Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const override;
+  void OnSent(const std::string& answer) override;
+};
+
+}  // namespace Tobrel::Scripts::CommonData
+
+// Makes the three queues (once) as objects that survive scene loads.
+void EnsureEventQueues();
