@@ -18,6 +18,7 @@
 #include "src/poolgame/Pool_GlowHandler.h"
 #include "src/poolgame/Pool_PositionHandle.h"
 #include "src/poolgame/Pool_PowerHandle.h"
+#include "src/poolgame/Pool_Rotator.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
 #include "src/poolgame/Pool_StaticData.h"
 #include "src/poolgame/Pool_UIHandler.h"
@@ -347,6 +348,48 @@ TEST(PoolScene, SpinIsClearedAtEveryTurnChange) {
   w.cue().setTurnOffline(true);
   EXPECT_FLOAT_EQ(w.cue().spinPad.x, 0);
   EXPECT_FLOAT_EQ(w.cue().spinPad.y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, TheRingTurnsTheCueTowardThePointerAndFollowsItDuringAShot) {
+  PoolWorld w;
+  w.host().RunFrames(2);
+  auto* ring = Pool_Rotator::Instance();
+  ASSERT_NE(ring, nullptr);
+  engine::Camera* camera = engine::Camera::main();
+  const engine::Vector3 ball = w.cue().transform().position();
+  auto onRing = [&](float degrees) {
+    const float a = degrees / 57.29578f;
+    const engine::Vector3 s = camera->WorldToScreenPoint({ball.x + 0.7f * std::cos(a), ball.y + 0.7f * std::sin(a), ball.z});
+    return engine::Vector2{s.x, s.y};
+  };
+  auto delta = [&](float from) { return std::remainder(w.cue().CueAngle() - from, 360.0f); };
+  const float start = w.cue().CueAngle();
+  // Pressed on the ring: the cue keeps its angle and no table touch starts.
+  w.host().PointerDown(onRing(0));
+  w.host().RunFrames(1);
+  EXPECT_TRUE(ring->held);
+  EXPECT_FALSE(w.cue()._isdisplaytouch);
+  EXPECT_NEAR(delta(start), 0, 1e-3f);
+  // Carried a quarter turn round the ball: the cue follows by the same angle.
+  for (int i = 1; i <= 9; ++i) {
+    w.host().PointerMove(onRing(10.0f * static_cast<float>(i)));
+    w.host().RunFrames(1);
+  }
+  w.host().RunFrames(60);
+  EXPECT_NEAR(delta(start), 90, 0.5f);
+  w.host().PointerUp(onRing(90));
+  w.host().RunFrames(1);
+  EXPECT_FALSE(ring->held);
+  // During a shot the ring copies the cue.
+  w.cue().SetCueAngle(37);
+  w.cue().RequestStrike(1, 40);
+  w.host().RunFrames(3);
+  EXPECT_NEAR(std::remainder(ring->angle - w.cue().CueAngle(), 360.0f), 0, 1e-3f);
+  EXPECT_FALSE(ring->held);
 }
 
 }  // namespace
