@@ -284,6 +284,10 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   typeImage->sprite =
       engine::RenderSystem::Get().sprites().Has("Ball3") ? engine::RenderSystem::Get().sprites().Get("Ball3") : nullptr;
   typeImage->raycastTarget = false;
+  auto* typeAnimator = typeIcon->AddComponent<engine::Animator>();
+  engine::AnimationClip groupShown("BallsMessageAnimation", 0.5f);
+  groupShown.Scale(0, {0.3f, 0.3f, 1}).Scale(0.3f, {1.25f, 1.25f, 1}, engine::Ease::OutQuad).Scale(0.5f, {1, 1, 1});
+  typeAnimator->AddClip(std::move(groupShown));
   typeIcon->SetActive(false);
   ui->_typeshandle = typeIcon;
   ui->_typesImage = typeImage;

@@ -207,7 +207,9 @@ void Pool_UIHandler::ShowWinnerAfterGettingWinner() {
 }
 
 void Pool_UIHandler::ShowGroupIcon() {
-  if (_typeshandle) _typeshandle->SetActive(true);
+  if (!_typeshandle) return;
+  _typeshandle->SetActive(true);
+  if (auto* animator = _typeshandle->GetComponent<engine::Animator>()) animator->Play("BallsMessageAnimation", 0.0f);
 }
 
 void Pool_UIHandler::stopSound() {

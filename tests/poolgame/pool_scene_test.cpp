@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "src/poolgame/Pool_AudioManager.h"
 #include "src/poolgame/Pool_CueController.h"
@@ -17,6 +18,7 @@
 #include "src/poolgame/Pool_GameManager.h"
 #include "src/poolgame/Pool_GlowHandler.h"
 #include "src/poolgame/Pool_PositionHandle.h"
+#include "src/poolgame/Pool_PotBallController.h"
 #include "src/poolgame/Pool_PowerHandle.h"
 #include "src/poolgame/Pool_Rotator.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
@@ -390,6 +392,33 @@ TEST(PoolScene, TheRingTurnsTheCueTowardThePointerAndFollowsItDuringAShot) {
   w.host().RunFrames(3);
   EXPECT_NEAR(std::remainder(ring->angle - w.cue().CueAngle(), 360.0f), 0, 1e-3f);
   EXPECT_FALSE(ring->held);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, APottedBallsIconLeavesItsRackWhenItsAnimationEnds) {
+  PoolWorld w;
+  auto* racks = Pool_PotBallController::Instance();
+  ASSERT_NE(racks, nullptr);
+  racks->BallPoted(3);  // before the groups: remembered
+  racks->ShowRacks(true);
+  EXPECT_EQ(racks->ShownOnRack(true), 6);
+  EXPECT_EQ(racks->ShownOnRack(false), 7);
+  racks->BallPoted(1);
+  w.host().RunFrames(2);
+  EXPECT_EQ(racks->ShownOnRack(true), 6);  // still animating
+  w.RunSeconds(Pool_PotBallController::kPotAnimSeconds / 2 + 0.1f);
+  EXPECT_EQ(racks->ShownOnRack(true), 5);
+  // Closed up: the shown icons stand on consecutive slots from the first.
+  std::vector<float> xs;
+  for (int n = 1; n <= 7; ++n)
+    if (racks->balls[static_cast<size_t>(n - 1)]->activeSelf())
+      xs.push_back(UiBuild::Rect(racks->balls[static_cast<size_t>(n - 1)].get()).anchoredPosition().x);
+  ASSERT_EQ(xs.size(), 5u);
+  for (size_t i = 0; i < xs.size(); ++i)
+    EXPECT_FLOAT_EQ(xs[i], racks->playerSlot0.x + racks->slotStep * static_cast<float>(i));
 }
 
 }  // namespace
