@@ -1,6 +1,6 @@
 // The pool scene: match start, the strike, the turn clock and both time-outs, bubbles and the
 // turn change that waits for them, the ball return, the cue ball's layer, the sound switch,
-// interface presses and the restart.
+// interface presses, the ring, the information panel, the cue pictures, the racks and the restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "PoolWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -419,6 +420,36 @@ TEST(PoolScene, APottedBallsIconLeavesItsRackWhenItsAnimationEnds) {
   ASSERT_EQ(xs.size(), 5u);
   for (size_t i = 0; i < xs.size(); ++i)
     EXPECT_FLOAT_EQ(xs[i], racks->playerSlot0.x + racks->slotStep * static_cast<float>(i));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, TheInformationPanelPausesTheMatchAndTheCueShowsItsPicture) {
+  PoolWorld w;
+  w.host().RunFrames(2);
+  // The "i" button opens the panel; the match stands still until it closes.
+  engine::GameObject* info = engine::Engine::Current().Find("PoolCanvas/InfoBtn");
+  ASSERT_NE(info, nullptr);
+  const engine::Vector2 at = engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(info));
+  w.host().PointerDown(at);
+  w.host().RunFrames(1);
+  w.host().PointerUp(at);
+  w.host().RunFrames(2);
+  ASSERT_TRUE(w.ui().PanelOpen());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+  w.ui().CloseInformationPanel();
+  w.host().RunFrames(2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2);
+  // Cue pictures by index; an index without one keeps the picture shown.
+  Pool_CueController& cue = w.cue();
+  ASSERT_GE(cue._CueTextures.size(), 2u);
+  EXPECT_EQ(cue._CuePicture->sprite, cue._CueTextures[0]);
+  cue.changeCueImage(1);
+  EXPECT_EQ(cue._CuePicture->sprite, cue._CueTextures[1]);
+  cue.changeCueImage(99);
+  EXPECT_EQ(cue._CuePicture->sprite, cue._CueTextures[1]);
 }
 
 }  // namespace
