@@ -301,12 +301,13 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   bubbleBack->color = {1, 1, 1, 0.92f};
   bubbleBack->raycastTarget = false;
   auto* bubbleAnimator = bubble->AddComponent<engine::Animator>();
+  // Faded in and out (a scaled bubble would lay its text out again at every size).
   engine::AnimationClip showBubble("ShowBubble", Pool_UIHandler::kBubbleAnimSeconds);
-  showBubble.Scale(0, {0.2f, 0.2f, 1}).Scale(Pool_UIHandler::kBubbleAnimSeconds, {1, 1, 1}, engine::Ease::OutBack);
+  showBubble.Alpha(0, 0).Alpha(Pool_UIHandler::kBubbleAnimSeconds, 1, engine::Ease::OutQuad);
   bubbleAnimator->AddClip(std::move(showBubble));
   engine::AnimationClip hideBubble("HideBubble", Pool_UIHandler::kBubbleAnimSeconds);
-  hideBubble.Scale(0, {1, 1, 1})
-      .Scale(Pool_UIHandler::kBubbleAnimSeconds, {0.2f, 0.2f, 1}, engine::Ease::InQuad)
+  hideBubble.Alpha(0, 1)
+      .Alpha(Pool_UIHandler::kBubbleAnimSeconds, 0, engine::Ease::InQuad)
       .Event(Pool_UIHandler::kBubbleAnimSeconds, "HideBubble");
   bubbleAnimator->AddClip(std::move(hideBubble));
   bubble->AddComponent<Pool_MessageHandler>();

@@ -26,8 +26,18 @@ Pool_UIHandler* Pool_UIHandler::Instance() {
 }
 
 void Pool_MessageHandler::Awake() {
-  if (auto* animator = GetComponent<engine::Animator>())
-    animator->RegisterEvent("HideBubble", [this] { HideBubble(); }, this);
+  auto* animator = GetComponent<engine::Animator>();
+  if (!animator) return;
+  animator->RegisterEvent("HideBubble", [this] { HideBubble(); }, this);
+  auto* back = GetComponent<engine::Image>();
+  const float backAlpha = back ? back->color.a : 1;
+  animator->SetFloatHook(
+      "alpha",
+      [this, backAlpha](float a) {
+        if (auto* image = GetComponent<engine::Image>()) image->color.a = backAlpha * a;
+        for (auto* text : gameObject().GetComponentsInChildren<engine::Text>()) text->color.a = a;
+      },
+      this);
 }
 
 void Pool_MessageHandler::HideBubble() {
