@@ -60,7 +60,8 @@ void BallRenderer::Draw(DrawContext& ctx) {
   Quaternion rot = t.rotation();
   Vector3 view = ctx.camera.transform().forward().normalized();
   const Vector3 light = Vector3{-0.45f, 0.55f, -0.7f}.normalized();
-  // Without pixels only the outline and the number of faces count: no shading, no face order.
+  // Without pixels only the outline and the number of faces count: no shading, no face order, and
+  // the points come from the ball's pixel axes rather than one projection each.
   const bool pixels = ctx.renderer.hasPixels();
 
   Vector2 uv0 = mainTexture ? mainTexture->uvMin() : Vector2{0, 0};
@@ -70,15 +71,30 @@ void BallRenderer::Draw(DrawContext& ctx) {
   const UnitSphere& grid = Grid();
   vertices_.resize(count);
   facing_.resize(count);
+  if (!pixels) {
+    // The projection is affine: each grid point maps through three pixel axes of the turned ball.
+    const Vector2 p0 = ctx.ToPixels(center);
+    const Vector3 axes[3] = {rot * Vector3{1, 0, 0}, rot * Vector3{0, 1, 0}, rot * Vector3{0, 0, 1}};
+    Vector2 px[3];
+    float toward[3];
+    for (int a = 0; a < 3; ++a) {
+      px[a] = ctx.ToPixels(center + axes[a] * r) - p0;
+      toward[a] = Vector3::Dot(axes[a], view);
+    }
+    for (size_t q = 0; q < count; ++q) {
+      const Vector3 n = grid.n[q];
+      vertices_[q].position = p0 + px[0] * n.x + px[1] * n.y + px[2] * n.z;
+      facing_[q] = toward[0] * n.x + toward[1] * n.y + toward[2] * n.z;
+    }
+  }
   size_t k = 0;
-  for (int i = 0; i <= kRings; ++i) {
+  for (int i = 0; pixels && i <= kRings; ++i) {
     float v = static_cast<float>(i) / kRings;
     for (int j = 0; j <= kSegments; ++j, ++k) {
       Vector3 n = rot * grid.n[k];
       facing_[k] = Vector3::Dot(n, view);
       Vertex& out = vertices_[k];
       out.position = ctx.ToPixels(center + n * r);
-      if (!pixels) continue;
       float u = static_cast<float>(j) / kSegments;
       float lit = shading ? 0.62f + 0.38f * std::max(0.0f, Vector3::Dot(n, light)) : 1.0f;
       out.color = {color.r * lit, color.g * lit, color.b * lit, color.a};
