@@ -49,7 +49,8 @@ void Pool_Rotator::Update() {
   if (!cue) return;
   const Vector3 ball = cue->transform().position();
   transform().SetPosition({ball.x, ball.y, transform().position().z});
-  auto* slider = engine::FindObjectOfType<Pool_SliderSequence>();
+  if (!slider_) slider_ = engine::FindObjectOfType<Pool_SliderSequence>();
+  Pool_SliderSequence* slider = slider_.get();
   auto* handler = Pool_GameHandler::Instance();
   auto* ui = Pool_UIHandler::Instance();
   const bool busy = cue->_isballmoving || cue->_iswhiteballmoving || cue->_isshouldnot || cue->_isdatasent ||

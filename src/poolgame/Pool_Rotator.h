@@ -5,6 +5,8 @@
 // fine-aim strip is dragged, the ring only copies the cue's angle.
 #include "engine/core/Core.h"
 
+class Pool_SliderSequence;
+
 class Pool_Rotator : public engine::Component {
  public:
   static Pool_Rotator* Instance();
@@ -26,4 +28,5 @@ class Pool_Rotator : public engine::Component {
 
  private:
   void CopyCue();
+  engine::Ref<Pool_SliderSequence> slider_;
 };
