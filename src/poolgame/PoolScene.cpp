@@ -470,8 +470,7 @@ void PoolScene::Build() {
   cue->SetActive(true);
 
   // The ring about the cue ball.
-  GameObject* ring = Sprite("CueRotator", nullptr, "Ring", {1, 1, 1, 0.35f}, {-3.9f, SD::kSpotY, -3},
-                            {1.6f, 1.6f}, 3);
+  GameObject* ring = Sprite("CueRotator", nullptr, "Ring", {1, 1, 1, 0.35f}, {-3.9f, SD::kSpotY, -3}, {1.6f, 1.6f}, 3);
   ring->AddComponent<Pool_Rotator>();
 
   GameObject* uiObject = GameObject::Create("UIHandler");

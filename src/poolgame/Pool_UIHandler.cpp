@@ -28,7 +28,8 @@ Pool_UIHandler* Pool_UIHandler::Instance() {
 void Pool_MessageHandler::Awake() {
   auto* animator = GetComponent<engine::Animator>();
   if (!animator) return;
-  animator->RegisterEvent("HideBubble", [this] { HideBubble(); }, this);
+  animator->RegisterEvent(
+      "HideBubble", [this] { HideBubble(); }, this);
   auto* back = GetComponent<engine::Image>();
   const float backAlpha = back ? back->color.a : 1;
   animator->SetFloatHook(

@@ -366,7 +366,8 @@ TEST(PoolScene, TheRingTurnsTheCueTowardThePointerAndFollowsItDuringAShot) {
   const engine::Vector3 ball = w.cue().transform().position();
   auto onRing = [&](float degrees) {
     const float a = degrees / 57.29578f;
-    const engine::Vector3 s = camera->WorldToScreenPoint({ball.x + 0.7f * std::cos(a), ball.y + 0.7f * std::sin(a), ball.z});
+    const engine::Vector3 s =
+        camera->WorldToScreenPoint({ball.x + 0.7f * std::cos(a), ball.y + 0.7f * std::sin(a), ball.z});
     return engine::Vector2{s.x, s.y};
   };
   auto delta = [&](float from) { return std::remainder(w.cue().CueAngle() - from, 360.0f); };
