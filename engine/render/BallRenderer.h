@@ -30,8 +30,14 @@ class BallRenderer : public WorldRenderer {
   static constexpr int kSegments = 24;
 
  private:
+  struct Face {
+    float depth;
+    int a;
+  };
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<float> facing_;  // normal . view per vertex
+  std::vector<Face> faces_;
 };
 
 }  // namespace engine

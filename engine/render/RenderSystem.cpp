@@ -17,12 +17,6 @@ DrawContext::DrawContext(Renderer& r, const Camera& cam)
     : renderer(r), camera(cam), pixelsPerUnit(cam.pixelsPerUnit()), camPos_(cam.transform().position()),
       invRot_(cam.transform().rotation().Inverse()), halfW_(r.width() * 0.5f), halfH_(r.height() * 0.5f) {}
 
-Vector2 DrawContext::ToPixels(Vector3 world) const {
-  // Same mapping as Camera::WorldToScreenPoint, then y flipped to the top-left origin.
-  Vector3 local = invRot_ * (world - camPos_);
-  return {halfW_ + local.x * pixelsPerUnit, halfH_ - local.y * pixelsPerUnit};
-}
-
 RenderSystem::RenderSystem()
     : renderer_(std::make_unique<NullRenderer>()),
       layers_{"Background", "Default", "tableLayer", "Foreground", "Popup", "UI"} {

@@ -24,8 +24,12 @@ struct DrawContext {
   Renderer& renderer;
   const Camera& camera;
   float pixelsPerUnit;  // screen pixels per world unit
-  // World point to renderer pixels (origin top-left, y down).
-  Vector2 ToPixels(Vector3 world) const;
+  // World point to renderer pixels (origin top-left, y down): the mapping of
+  // Camera::WorldToScreenPoint with y flipped to the top-left origin.
+  Vector2 ToPixels(Vector3 world) const {
+    Vector3 local = invRot_ * (world - camPos_);
+    return {halfW_ + local.x * pixelsPerUnit, halfH_ - local.y * pixelsPerUnit};
+  }
 
  private:
   Vector3 camPos_;

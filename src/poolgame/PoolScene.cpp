@@ -1,5 +1,8 @@
 #include "src/poolgame/PoolScene.h"
 
+#include <vector>
+
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,6 +28,7 @@
 #include "src/poolgame/Pool_Pots.h"
 #include "src/poolgame/Pool_PowerHandle.h"
 #include "src/poolgame/Pool_ProjectManager.h"
+#include "src/poolgame/Pool_Rotator.h"
 #include "src/poolgame/Pool_SliderSequence.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
 #include "src/poolgame/Pool_SpinHandle.h"
@@ -188,6 +192,41 @@ void BuildTable() {
   Box("ReturnStop", "return", SD::kPottedLayer, {SD::kReturnX, -2.85f, SD::kReturnZ}, {1, 0.3f, 2}, CushionMaterial());
 }
 
+// Cue pictures, one unit square (stretched by the stick's scale): tip toward -x, then the
+// ferrule, the shaft and the butt.
+std::vector<const engine::Sprite*> CueTextures() {
+  std::vector<const engine::Sprite*> out;
+  auto* rs = engine::RenderSystem::TryGet();
+  if (!rs) return out;
+  struct Design {
+    const char* name;
+    Color shaft, butt;
+  };
+  const Design designs[] = {{"PoolCue0", Color::FromBytes(232, 200, 140), Color::FromBytes(120, 70, 40)},
+                            {"PoolCue1", Color::FromBytes(70, 50, 40), Color::FromBytes(20, 20, 24)},
+                            {"PoolCue2", Color::FromBytes(200, 210, 225), Color::FromBytes(40, 70, 150)}};
+  constexpr int kW = 64, kH = 64;
+  for (const Design& d : designs) {
+    if (const engine::Sprite* have = rs->sprites().Has(d.name) ? rs->sprites().Get(d.name) : nullptr) {
+      out.push_back(have);
+      continue;
+    }
+    std::vector<uint8_t> rgba(static_cast<size_t>(kW * kH * 4));
+    for (int x = 0; x < kW; ++x) {
+      const Color c = x < 1 ? Color::FromBytes(70, 120, 200) : x < 2 ? Color::white() : x < 40 ? d.shaft : d.butt;
+      for (int y = 0; y < kH; ++y) {
+        uint8_t* px = &rgba[static_cast<size_t>((y * kW + x) * 4)];
+        px[0] = static_cast<uint8_t>(c.r * 255);
+        px[1] = static_cast<uint8_t>(c.g * 255);
+        px[2] = static_cast<uint8_t>(c.b * 255);
+        px[3] = 255;
+      }
+    }
+    out.push_back(rs->sprites().Add(d.name, kW, kH, rgba, {}, static_cast<float>(kW)));
+  }
+  return out;
+}
+
 GameObject* CueStick(const char* name, bool visible) {
   GameObject* pivot = GameObject::Create(name);
   pivot->transform().SetPosition({-3.9f, SD::kSpotY, SD::kBallZ});
@@ -245,6 +284,10 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   typeImage->sprite =
       engine::RenderSystem::Get().sprites().Has("Ball3") ? engine::RenderSystem::Get().sprites().Get("Ball3") : nullptr;
   typeImage->raycastTarget = false;
+  auto* typeAnimator = typeIcon->AddComponent<engine::Animator>();
+  engine::AnimationClip groupShown("BallsMessageAnimation", 0.5f);
+  groupShown.Scale(0, {0.3f, 0.3f, 1}).Scale(0.3f, {1.25f, 1.25f, 1}, engine::Ease::OutQuad).Scale(0.5f, {1, 1, 1});
+  typeAnimator->AddClip(std::move(groupShown));
   typeIcon->SetActive(false);
   ui->_typeshandle = typeIcon;
   ui->_typesImage = typeImage;
@@ -257,6 +300,16 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   auto* bubbleBack = bubble->AddComponent<engine::Image>();
   bubbleBack->color = {1, 1, 1, 0.92f};
   bubbleBack->raycastTarget = false;
+  auto* bubbleAnimator = bubble->AddComponent<engine::Animator>();
+  // Faded in and out (a scaled bubble would lay its text out again at every size).
+  engine::AnimationClip showBubble("ShowBubble", Pool_UIHandler::kBubbleAnimSeconds);
+  showBubble.Alpha(0, 0).Alpha(Pool_UIHandler::kBubbleAnimSeconds, 1, engine::Ease::OutQuad);
+  bubbleAnimator->AddClip(std::move(showBubble));
+  engine::AnimationClip hideBubble("HideBubble", Pool_UIHandler::kBubbleAnimSeconds);
+  hideBubble.Alpha(0, 1)
+      .Alpha(Pool_UIHandler::kBubbleAnimSeconds, 0, engine::Ease::InQuad)
+      .Event(Pool_UIHandler::kBubbleAnimSeconds, "HideBubble");
+  bubbleAnimator->AddClip(std::move(hideBubble));
   bubble->AddComponent<Pool_MessageHandler>();
   ui->_MessageBubbleText = PanelLabel(bubble->transform(), "Text", "", 44, {0, 0}, {860, 120});
   ui->_MessageBubbleText->color = Color::FromBytes(30, 30, 40);
@@ -326,6 +379,21 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
       UiBuild::TextButton(leave->transform(), "Resume", "RESUME", {0, -360}, {420, 130}, {1, 1, 1, 1});
   resume->onClick.AddListener(ui, [ui] { ui->CloseLeavePanel(); });
   ui->_LeavePanel = leave;
+  // The information panel: how a match is played; open, it pauses the game like the leave panel.
+  engine::Button* info = UiBuild::TextButton(root, "InfoBtn", "i", {330, 900}, {120, 100}, {1, 1, 1, 1});
+  info->onClick.AddListener(ui, [ui] { ui->OpenInformationPanel(); });
+  GameObject* infoPanel = UiBuild::Node(root, "InformationPanel", {0, 0}, {1080, 1920});
+  infoPanel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.8f};
+  PanelLabel(infoPanel->transform(), "Title", "HOW TO PLAY", 80, {0, 520}, {1000, 130});
+  const char* lines[] = {"Drag on the table or the ring to aim", "Pull the stick down and let go to shoot",
+                         "Pot all of your group, then the 8 ball", "Potting the 8 ball early loses the match"};
+  for (int i = 0; i < 4; ++i)
+    PanelLabel(infoPanel->transform(), "Line", lines[i], 44, {0, 340 - 110 * static_cast<float>(i)}, {1000, 90});
+  engine::Button* closeInfo =
+      UiBuild::TextButton(infoPanel->transform(), "Close", "CLOSE", {0, -300}, {420, 130}, {1, 1, 1, 1});
+  closeInfo->onClick.AddListener(ui, [ui] { ui->CloseInformationPanel(); });
+  infoPanel->SetActive(false);
+  ui->_InformationPanel = infoPanel;
   auto [result, resultText] = panel("ResultPanel", "");
   ui->_LevelCompletePanel = result;
   ui->_StateText = resultText;
@@ -376,6 +444,7 @@ void PoolScene::Build() {
   controller->_PositionDetection = visible->transform().Find("PositionDetection");
   controller->_CuePicture =
       visible->transform().Find("CuePicture")->gameObject().GetComponent<engine::SpriteRenderer>();
+  controller->_CueTextures = CueTextures();
   controller->_AICueHandle = &probe->transform();
   controller->_AIPositionDetection = probe->transform().Find("PositionDetection");
   controller->_layermask = SD::AimMask();
@@ -399,6 +468,10 @@ void PoolScene::Build() {
   controller->_WhiteBallLimits->SetActive(false);
   spawn->_whiteballs = cue;
   cue->SetActive(true);
+
+  // The ring about the cue ball.
+  GameObject* ring = Sprite("CueRotator", nullptr, "Ring", {1, 1, 1, 0.35f}, {-3.9f, SD::kSpotY, -3}, {1.6f, 1.6f}, 3);
+  ring->AddComponent<Pool_Rotator>();
 
   GameObject* uiObject = GameObject::Create("UIHandler");
   auto* ui = uiObject->AddComponent<Pool_UIHandler>();

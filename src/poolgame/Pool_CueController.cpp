@@ -12,6 +12,7 @@
 #include "src/poolgame/Pool_GameManager.h"
 #include "src/poolgame/Pool_PositionHandle.h"
 #include "src/poolgame/Pool_PowerHandle.h"
+#include "src/poolgame/Pool_Rotator.h"
 #include "src/poolgame/Pool_StaticData.h"
 #include "src/poolgame/Pool_UIHandler.h"
 
@@ -92,8 +93,10 @@ void Pool_CueController::Update() {
   if (gm.IsPersonTurn()) {
     Vector3 point;
     const bool havePoint = TablePoint(engine::Input::mousePosition(), point);
-    // Presses on the interface (power, spin, buttons) never turn the cue.
-    if (engine::Input::GetMouseButtonDown() && havePoint && !engine::IsPointerOverGameObject() && !panelOpen) {
+    // Presses on the interface (power, spin, buttons) and on the ring never turn the cue.
+    auto* ring = Pool_Rotator::Instance();
+    if (engine::Input::GetMouseButtonDown() && havePoint && !engine::IsPointerOverGameObject() && !panelOpen &&
+        !(ring && ring->Contains(point))) {
       Vector3 ball = transform().position();
       _Yisabovescreenpoint = point.y > ball.y;
       _xisabovescreenpoint = point.x < ball.x;

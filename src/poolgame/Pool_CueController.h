@@ -12,6 +12,7 @@ class Rigidbody;
 class SphereCollider;
 class LineRenderer;
 class SpriteRenderer;
+struct Sprite;
 }  // namespace engine
 class Pool_PositionHandle;
 
@@ -27,6 +28,7 @@ class Pool_CueController : public engine::Component {
   engine::Ref<engine::Transform> _PositionDetection;    // behind the cue ball on the visible cue
   engine::Ref<engine::Transform> _AIPositionDetection;  // the same on the probe
   engine::Ref<engine::SpriteRenderer> _CuePicture;
+  std::vector<const engine::Sprite*> _CueTextures;  // cue pictures by cue index
   engine::Ref<engine::GameObject> _TargetLines;
   engine::Ref<engine::LineRenderer> _line01, _line02, _line03;
   engine::Ref<engine::GameObject> _circle, _iswrongdirection;

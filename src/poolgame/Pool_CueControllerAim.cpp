@@ -62,8 +62,11 @@ float Pool_CueController::AngleBetweenThreePoints(Vector3 a, Vector3 b, Vector3 
 }
 
 void Pool_CueController::changeCueImage(int index) {
-  // One cue picture ships; every index shows it.
-  if (_CuePicture) _CuePicture->color = engine::Color::white();
+  if (!_CuePicture) return;
+  // An index without a picture keeps the one shown.
+  if (index >= 0 && static_cast<size_t>(index) < _CueTextures.size() && _CueTextures[static_cast<size_t>(index)])
+    _CuePicture->sprite = _CueTextures[static_cast<size_t>(index)];
+  _CuePicture->color = engine::Color::white();
 }
 
 void Pool_CueController::ChangeLayerColor(int side) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/ui/UiBuild.h"
@@ -30,10 +31,7 @@ void Pool_PotBallController::ShowRacks(bool playerHasSolid) {
     auto& rack = onPlayer ? player_ : computer_;
     engine::Vector2 slot = onPlayer ? playerSlot0 : computerSlot0;
     slot.x += slotStep * static_cast<float>(rack.size());
-    engine::Image* icon =
-        UiBuild::Icon(*parent, "Ball" + std::to_string(n), "Ball" + std::to_string(n), slot, {46, 46});
-    engine::GameObject* go =
-        icon ? &icon->gameObject() : UiBuild::Node(*parent, "Ball" + std::to_string(n), slot, {46, 46});
+    engine::GameObject* go = MakeIcon("Ball" + std::to_string(n), "Ball" + std::to_string(n), slot);
     balls[static_cast<size_t>(n - 1)] = go;
     rack.emplace_back(go);
   }
@@ -42,14 +40,43 @@ void Pool_PotBallController::ShowRacks(bool playerHasSolid) {
   CloseUp();
 }
 
+engine::GameObject* Pool_PotBallController::MakeIcon(const std::string& name, const std::string& sprite,
+                                                     engine::Vector2 slot) {
+  engine::Image* image = UiBuild::Icon(*parent, name, sprite, slot, {46, 46});
+  engine::GameObject* go = image ? &image->gameObject() : UiBuild::Node(*parent, name, slot, {46, 46});
+  if (!potClip_) {
+    auto clip = std::make_shared<engine::AnimationClip>("PotedBallsGUIAnimation", kPotAnimSeconds);
+    clip->Scale(0, {1, 1, 1})
+        .Scale(kPotAnimSeconds * 0.4f, {1.35f, 1.35f, 1}, engine::Ease::OutQuad)
+        .Scale(kPotAnimSeconds, {0, 0, 1}, engine::Ease::InQuad)
+        .Event(kPotAnimSeconds, "PotedBallsGUIAnimation");
+    potClip_ = std::move(clip);
+  }
+  auto* animator = go->AddComponent<engine::Animator>();
+  animator->AddClip(potClip_);
+  engine::Ref<engine::GameObject> self = go;
+  animator->RegisterEvent(
+      "PotedBallsGUIAnimation",
+      [this, self] {
+        if (!self) return;
+        self->SetActive(false);
+        CloseUp();
+      },
+      this);
+  return go;
+}
+
 void Pool_PotBallController::BallPoted(int n) {
   if (n < 1 || n > 15) return;
   if (!potedBallsVisible) {
     removedBalls.push_back(n);
     return;
   }
-  if (auto& icon = balls[static_cast<size_t>(n - 1)]) icon->SetActive(false);
-  CloseUp();
+  if (auto& icon = balls[static_cast<size_t>(n - 1)]) potted_.push_back(icon);
+  // Every potted icon still shown plays the animation again.
+  for (auto& icon : potted_)
+    if (icon && icon->activeSelf())
+      if (auto* animator = icon->GetComponent<engine::Animator>()) animator->Play("PotedBallsGUIAnimation", 0.0f);
 }
 
 void Pool_PotBallController::AddEightBall(bool solidsCleared) {
@@ -58,11 +85,10 @@ void Pool_PotBallController::AddEightBall(bool solidsCleared) {
   if (onPlayer ? IsPlayerBlackBall : IsComputerBlackBall) return;
   (onPlayer ? IsPlayerBlackBall : IsComputerBlackBall) = true;
   engine::Vector2 slot = onPlayer ? playerSlot0 : computerSlot0;
-  engine::Image* icon = UiBuild::Icon(*parent, "Ball8", "Ball8", slot, {46, 46});
-  if (!icon) return;
+  engine::GameObject* icon = MakeIcon("Ball8", "Ball8", slot);
   auto& rack = onPlayer ? player_ : computer_;
-  rack.insert(rack.begin(), &icon->gameObject());
-  balls[7] = &icon->gameObject();
+  rack.insert(rack.begin(), icon);
+  balls[7] = icon;
   CloseUp();
 }
 

@@ -1,11 +1,17 @@
 #pragma once
-// The two racks of group-ball icons under "BallGUI": built when the groups are assigned, an icon
-// hidden per potted ball (balls potted earlier are remembered), the eight ball added to the rack
-// of a cleared group.
+// The two racks of group-ball icons under "BallGUI": built when the groups are assigned; a potted
+// ball's icon plays "PotedBallsGUIAnimation", whose end hides it and closes the rack up (balls
+// potted earlier are remembered); the eight ball is added to the rack of a cleared group.
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
+
+namespace engine {
+class AnimationClip;
+}
 
 class Pool_PotBallController : public engine::Component {
  public:
@@ -29,7 +35,12 @@ class Pool_PotBallController : public engine::Component {
   // Icons still shown on each rack (tests read it).
   int ShownOnRack(bool player) const;
 
+  static constexpr float kPotAnimSeconds = 0.6f;
+
  private:
+  engine::GameObject* MakeIcon(const std::string& name, const std::string& sprite, engine::Vector2 slot);
   void CloseUp();
   std::vector<engine::Ref<engine::GameObject>> player_, computer_;
+  std::vector<engine::Ref<engine::GameObject>> potted_;  // icons whose animation has not ended
+  std::shared_ptr<const engine::AnimationClip> potClip_;
 };

@@ -1,5 +1,6 @@
 #include "src/poolgame/Pool_UIHandler.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/common/LogData.h"
@@ -24,7 +25,24 @@ Pool_UIHandler* Pool_UIHandler::Instance() {
   return g_instance.get();
 }
 
+void Pool_MessageHandler::Awake() {
+  auto* animator = GetComponent<engine::Animator>();
+  if (!animator) return;
+  animator->RegisterEvent(
+      "HideBubble", [this] { HideBubble(); }, this);
+  auto* back = GetComponent<engine::Image>();
+  const float backAlpha = back ? back->color.a : 1;
+  animator->SetFloatHook(
+      "alpha",
+      [this, backAlpha](float a) {
+        if (auto* image = GetComponent<engine::Image>()) image->color.a = backAlpha * a;
+        for (auto* text : gameObject().GetComponentsInChildren<engine::Text>()) text->color.a = a;
+      },
+      this);
+}
+
 void Pool_MessageHandler::HideBubble() {
+  gameObject().SetActive(false);
   if (auto* ui = Pool_UIHandler::Instance()) ui->Hide();
 }
 
@@ -87,22 +105,21 @@ void Pool_UIHandler::Display() {
   if (_ismessgeplaying || _index >= static_cast<int>(_Messagelist.size())) return;
   SetNoPending(true);
   if (_MessageBubbleText) _MessageBubbleText->SetText(_Messagelist[static_cast<size_t>(_index)]);
-  if (_MessageBubble) _MessageBubble->SetActive(true);  // "ShowBubble"
+  if (_MessageBubble) _MessageBubble->SetActive(true);
+  engine::Animator* animator = _MessageBubble ? _MessageBubble->GetComponent<engine::Animator>() : nullptr;
+  if (animator) animator->Play("ShowBubble", 0.0f);
   _ismessgeplaying = true;
   CancelInvoke("CloseBubble");
   Invoke("CloseBubble", kBubbleSeconds, [this] {
     if (!_ismessgeplaying) return;
-    // "HideBubble", whose end calls the bubble's handler.
-    Invoke("HideBubbleEnd", kBubbleAnimSeconds, [this] {
-      if (_MessageBubble) {
-        _MessageBubble->SetActive(false);
-        if (auto* handler = _MessageBubble->GetComponent<Pool_MessageHandler>()) {
-          handler->HideBubble();
-          return;
-        }
-      }
-      Hide();
-    });
+    // "HideBubble" ends with the bubble's handler closing it.
+    engine::Animator* hide = _MessageBubble ? _MessageBubble->GetComponent<engine::Animator>() : nullptr;
+    if (hide && hide->HasState("HideBubble") && _MessageBubble->activeInHierarchy()) {
+      hide->Play("HideBubble", 0.0f);
+      return;
+    }
+    if (_MessageBubble) _MessageBubble->SetActive(false);
+    Hide();
   });
 }
 
@@ -201,7 +218,9 @@ void Pool_UIHandler::ShowWinnerAfterGettingWinner() {
 }
 
 void Pool_UIHandler::ShowGroupIcon() {
-  if (_typeshandle) _typeshandle->SetActive(true);
+  if (!_typeshandle) return;
+  _typeshandle->SetActive(true);
+  if (auto* animator = _typeshandle->GetComponent<engine::Animator>()) animator->Play("BallsMessageAnimation", 0.0f);
 }
 
 void Pool_UIHandler::stopSound() {
@@ -214,4 +233,12 @@ void Pool_UIHandler::OpenLeavePanel() {
 
 void Pool_UIHandler::CloseLeavePanel() {
   if (_LeavePanel) _LeavePanel->SetActive(false);
+}
+
+void Pool_UIHandler::OpenInformationPanel() {
+  if (_InformationPanel) _InformationPanel->SetActive(true);
+}
+
+void Pool_UIHandler::CloseInformationPanel() {
+  if (_InformationPanel) _InformationPanel->SetActive(false);
 }

@@ -16,7 +16,7 @@ class Pool_UIHandler : public engine::Component {
  public:
   static Pool_UIHandler* Instance();
   static constexpr float kBubbleSeconds = 4;
-  static constexpr float kBubbleAnimSeconds = 0.3f;  // "ShowBubble" and "HideBubble"
+  static constexpr float kBubbleAnimSeconds = 0.3f;  // the "ShowBubble" and "HideBubble" clips
 
   int _TurnCounter = 1;  // the side as the interface shows it, refreshed every second
   engine::Ref<engine::GameObject> _LeavePanel, _InformationPanel, _LevelCompletePanel, _WonMessage;
@@ -58,6 +58,8 @@ class Pool_UIHandler : public engine::Component {
   void Hide();
   void OpenLeavePanel();
   void CloseLeavePanel();
+  void OpenInformationPanel();
+  void CloseInformationPanel();
   bool PanelOpen() const;
   // Fill of a side's clock (1 the person, 2 the computer), 1 when full.
   float ClockFill(int side) const;
@@ -76,5 +78,6 @@ class Pool_UIHandler : public engine::Component {
 // On the bubble: its closing animation ends here.
 class Pool_MessageHandler : public engine::Component {
  public:
+  void Awake() override;
   void HideBubble();
 };

@@ -1,6 +1,6 @@
 // The pool scene: match start, the strike, the turn clock and both time-outs, bubbles and the
 // turn change that waits for them, the ball return, the cue ball's layer, the sound switch,
-// interface presses and the restart.
+// interface presses, the ring, the information panel, the cue pictures, the racks and the restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,9 @@
 #include "PoolWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "src/poolgame/Pool_AudioManager.h"
 #include "src/poolgame/Pool_CueController.h"
@@ -17,7 +19,9 @@
 #include "src/poolgame/Pool_GameManager.h"
 #include "src/poolgame/Pool_GlowHandler.h"
 #include "src/poolgame/Pool_PositionHandle.h"
+#include "src/poolgame/Pool_PotBallController.h"
 #include "src/poolgame/Pool_PowerHandle.h"
+#include "src/poolgame/Pool_Rotator.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
 #include "src/poolgame/Pool_StaticData.h"
 #include "src/poolgame/Pool_UIHandler.h"
@@ -347,6 +351,106 @@ TEST(PoolScene, SpinIsClearedAtEveryTurnChange) {
   w.cue().setTurnOffline(true);
   EXPECT_FLOAT_EQ(w.cue().spinPad.x, 0);
   EXPECT_FLOAT_EQ(w.cue().spinPad.y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, TheRingTurnsTheCueTowardThePointerAndFollowsItDuringAShot) {
+  PoolWorld w;
+  w.host().RunFrames(2);
+  auto* ring = Pool_Rotator::Instance();
+  ASSERT_NE(ring, nullptr);
+  engine::Camera* camera = engine::Camera::main();
+  const engine::Vector3 ball = w.cue().transform().position();
+  auto onRing = [&](float degrees) {
+    const float a = degrees / 57.29578f;
+    const engine::Vector3 s =
+        camera->WorldToScreenPoint({ball.x + 0.7f * std::cos(a), ball.y + 0.7f * std::sin(a), ball.z});
+    return engine::Vector2{s.x, s.y};
+  };
+  auto delta = [&](float from) { return std::remainder(w.cue().CueAngle() - from, 360.0f); };
+  const float start = w.cue().CueAngle();
+  // Pressed on the ring: the cue keeps its angle and no table touch starts.
+  w.host().PointerDown(onRing(0));
+  w.host().RunFrames(1);
+  EXPECT_TRUE(ring->held);
+  EXPECT_FALSE(w.cue()._isdisplaytouch);
+  EXPECT_NEAR(delta(start), 0, 1e-3f);
+  // Carried a quarter turn round the ball: the cue follows by the same angle.
+  for (int i = 1; i <= 9; ++i) {
+    w.host().PointerMove(onRing(10.0f * static_cast<float>(i)));
+    w.host().RunFrames(1);
+  }
+  w.host().RunFrames(60);
+  EXPECT_NEAR(delta(start), 90, 0.5f);
+  w.host().PointerUp(onRing(90));
+  w.host().RunFrames(1);
+  EXPECT_FALSE(ring->held);
+  // During a shot the ring copies the cue.
+  w.cue().SetCueAngle(37);
+  w.cue().RequestStrike(1, 40);
+  w.host().RunFrames(3);
+  EXPECT_NEAR(std::remainder(ring->angle - w.cue().CueAngle(), 360.0f), 0, 1e-3f);
+  EXPECT_FALSE(ring->held);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, APottedBallsIconLeavesItsRackWhenItsAnimationEnds) {
+  PoolWorld w;
+  auto* racks = Pool_PotBallController::Instance();
+  ASSERT_NE(racks, nullptr);
+  racks->BallPoted(3);  // before the groups: remembered
+  racks->ShowRacks(true);
+  EXPECT_EQ(racks->ShownOnRack(true), 6);
+  EXPECT_EQ(racks->ShownOnRack(false), 7);
+  racks->BallPoted(1);
+  w.host().RunFrames(2);
+  EXPECT_EQ(racks->ShownOnRack(true), 6);  // still animating
+  w.RunSeconds(Pool_PotBallController::kPotAnimSeconds / 2 + 0.1f);
+  EXPECT_EQ(racks->ShownOnRack(true), 5);
+  // Closed up: the shown icons stand on consecutive slots from the first.
+  std::vector<float> xs;
+  for (int n = 1; n <= 7; ++n)
+    if (racks->balls[static_cast<size_t>(n - 1)]->activeSelf())
+      xs.push_back(UiBuild::Rect(racks->balls[static_cast<size_t>(n - 1)].get()).anchoredPosition().x);
+  ASSERT_EQ(xs.size(), 5u);
+  for (size_t i = 0; i < xs.size(); ++i)
+    EXPECT_FLOAT_EQ(xs[i], racks->playerSlot0.x + racks->slotStep * static_cast<float>(i));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, TheInformationPanelPausesTheMatchAndTheCueShowsItsPicture) {
+  PoolWorld w;
+  w.host().RunFrames(2);
+  // The "i" button opens the panel; the match stands still until it closes.
+  engine::GameObject* info = engine::Engine::Current().Find("PoolCanvas/InfoBtn");
+  ASSERT_NE(info, nullptr);
+  const engine::Vector2 at = engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(info));
+  w.host().PointerDown(at);
+  w.host().RunFrames(1);
+  w.host().PointerUp(at);
+  w.host().RunFrames(2);
+  ASSERT_TRUE(w.ui().PanelOpen());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+  w.ui().CloseInformationPanel();
+  w.host().RunFrames(2);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2);
+  // Cue pictures by index; an index without one keeps the picture shown.
+  Pool_CueController& cue = w.cue();
+  ASSERT_GE(cue._CueTextures.size(), 2u);
+  EXPECT_EQ(cue._CuePicture->sprite, cue._CueTextures[0]);
+  cue.changeCueImage(1);
+  EXPECT_EQ(cue._CuePicture->sprite, cue._CueTextures[1]);
+  cue.changeCueImage(99);
+  EXPECT_EQ(cue._CuePicture->sprite, cue._CueTextures[1]);
 }
 
 }  // namespace
