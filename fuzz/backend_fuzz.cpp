@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   owner = engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>();
   config = engine::GameObject::Create("ServerDataConfig")->AddComponent<ServerDataConfig>();
   config->UserData = owner;
-  config->Environment = Environment::Local;
-  config->API = ServerAPI::WithLocalBase(server->BaseUrl());
+  config->UseBackend({server->BaseUrl(), ""});
   world->Frame(1.0f / 60.0f);
   owner->UserData.AddDefault();
   owner->OnDataReceive();
@@ -81,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     default: {
       TournamentScoreUpdate update;
-      update.Post(URL::UPDATE_SCORE_API(), "fuzz-user", 3, {}, [&done](const std::string&) { done = true; });
+      update.Post(URL::UPDATE_SCORE_API(), "fuzz-user", 3, {}, [&done](bool, const std::string&) { done = true; });
       RunUntil([&] { return done; });
       break;
     }
