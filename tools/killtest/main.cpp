@@ -28,6 +28,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Reachability.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/LogData.h"
 #include "src/common/StaticData.h"
@@ -103,6 +104,8 @@ constexpr const char* kSaverKey = "killtest_level";
     ++data.CurrentLevelIndex;
     data.TotalCoins += 10;
     owner->SaveLocalData();
+    // The save is written by the writer thread: it counts as confirmed once it is on disk.
+    engine::FileWriter::Current().Flush();
     engine::SettingsStore::Current().SetInt(kSaverKey, data.CurrentLevelIndex);
     const int level = data.CurrentLevelIndex;
     if (::write(confirmFd, &level, sizeof level) != sizeof level) ::_exit(3);
