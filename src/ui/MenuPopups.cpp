@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/levelgame/flow/ShotHooks.h"
@@ -33,6 +35,7 @@
 #include "src/ui/Store.h"
 #include "src/ui/TournamentTutorial.h"
 #include "src/ui/TournamentWindows.h"
+#include "src/ui/UiBuild.h"
 
 namespace {
 
@@ -87,6 +90,15 @@ void RegisterMenuPopups() {
   RegisterOnce<Tobrel::Scripts::CommonUI::Tournament>();
   RegisterOnce<Tobrel::Scripts::CommonUI::TournamentReward>();
   RegisterOnce<Tobrel::Scripts::CommonUI::InfoRules>();
+}
+
+void MenuPopupTemplate::MessageContent(engine::Transform& panel) {
+  if (auto* body = UiBuild::Find<engine::Text>(panel, "Body")) {
+    body->color = engine::Color::FromBytes(40, 40, 60);
+    UiBuild::Rect(&body->gameObject()).SetAnchoredPosition({0, 50});
+    UiBuild::Rect(&body->gameObject()).SetSizeDelta({800, 300});
+  }
+  UiBuild::TextButton(panel, "ContinueBtn", "Continue", {0, -260}, {460, 140}, engine::Color::FromBytes(46, 139, 87));
 }
 
 void InstallMenuPopupHooks() {

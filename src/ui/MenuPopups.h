@@ -14,6 +14,10 @@ void InstallMenuPopupHooks();
 
 namespace MenuPopupTemplate {
 
+// The content of a message window: the layout's body text set dark in the panel's upper part and a
+// "ContinueBtn" below it.
+void MessageContent(engine::Transform& panel);
+
 // Registers "Popups/<T::ClassName>": the common tree, then `content` adds the popup's own
 // children under "Panel", then the popup component is added, so its set-up at creation (Init)
 // finds every child by path before OnEnable runs.

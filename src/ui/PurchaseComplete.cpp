@@ -49,14 +49,7 @@ void PurchaseComplete::RegisterTemplate() {
   layout.panelSize = {900, 800};
   layout.header = "Purchase Complete";
   layout.body = "Thank you! Your rewards are on their way.";
-  MenuPopupTemplate::Register<PurchaseComplete>(layout, [](engine::Transform& panel) {
-    if (auto* body = UiBuild::Find<engine::Text>(panel, "Body")) {
-      body->color = engine::Color::FromBytes(40, 40, 60);
-      UiBuild::Rect(&body->gameObject()).SetAnchoredPosition({0, 50});
-      UiBuild::Rect(&body->gameObject()).SetSizeDelta({800, 300});
-    }
-    UiBuild::TextButton(panel, "ContinueBtn", "Continue", {0, -260}, {460, 140}, engine::Color::FromBytes(46, 139, 87));
-  });
+  MenuPopupTemplate::Register<PurchaseComplete>(layout, &MenuPopupTemplate::MessageContent);
 }
 
 }  // namespace Tobrel::Scripts::CommonUI::Popups

@@ -42,14 +42,7 @@ void PurchaseFail::RegisterTemplate() {
   layout.panelSize = {900, 800};
   layout.header = "Purchase Failed";
   layout.body = "The purchase did not go through. Please try again later.";
-  MenuPopupTemplate::Register<PurchaseFail>(layout, [](engine::Transform& panel) {
-    if (auto* body = UiBuild::Find<engine::Text>(panel, "Body")) {
-      body->color = engine::Color::FromBytes(40, 40, 60);
-      UiBuild::Rect(&body->gameObject()).SetAnchoredPosition({0, 50});
-      UiBuild::Rect(&body->gameObject()).SetSizeDelta({800, 300});
-    }
-    UiBuild::TextButton(panel, "ContinueBtn", "Continue", {0, -260}, {460, 140}, engine::Color::FromBytes(46, 139, 87));
-  });
+  MenuPopupTemplate::Register<PurchaseFail>(layout, &MenuPopupTemplate::MessageContent);
 }
 
 }  // namespace Tobrel::Scripts::CommonUI::Popups
