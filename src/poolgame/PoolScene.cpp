@@ -269,11 +269,32 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
     back->raycastTarget = false;
     engine::Image* border = UiBuild::Icon(panel->transform(), "Border", "Square", {0, -86}, {420, 8});
     ui->_PlayerBorder[static_cast<size_t>(i)] = border;
+    const size_t side = static_cast<size_t>(i);
+    const Vector2 at{i == 0 ? -140.0f : 140.0f, 0};
+    // A ring that pulses while the side is to play.
+    engine::Image* glow = UiBuild::Icon(panel->transform(), "TurnGlow", "Glow", at, {150, 150}, {1, 1, 1, 1});
+    glow->raycastTarget = false;
+    auto* pulse = glow->gameObject().AddComponent<engine::Animator>();
+    engine::AnimationClip beat("Pulse", 1.0f);
+    beat.loop = true;
+    beat.Scale(0, {0.9f, 0.9f, 1}).Scale(0.5f, {1.08f, 1.08f, 1}, engine::Ease::InOutQuad).Scale(1.0f, {0.9f, 0.9f, 1});
+    pulse->AddClip(std::move(beat));
+    pulse->SetDefaultState("Pulse");
+    (i == 0 ? ui->_PlayerSprite : ui->_ComputerSprite).push_back(glow);
     engine::Image* clock =
         UiBuild::Icon(panel->transform(), "Clock", "Circle", {i == 0 ? -140.0f : 140.0f, 0}, {120, 120});
     clock->type = engine::Image::Type::Filled;
     clock->fillMethod = engine::Image::FillMethod::Radial360;
     ui->_PlayersTimeHandle[static_cast<size_t>(i)] = clock;
+    engine::Image* picture =
+        UiBuild::Icon(panel->transform(), "Picture", i == 0 ? "Ball0" : "Ball8", at, {92, 92}, {1, 1, 1, 1});
+    picture->raycastTarget = false;
+    ui->_PlayerImage[side] = picture;
+    // The side's pocket mark beside its name.
+    engine::Image* hole = UiBuild::Icon(panel->transform(), "BlackHole", "Pocket", {i == 0 ? 180.0f : -180.0f, 58},
+                                        {44, 44}, {1, 1, 1, 1});
+    hole->raycastTarget = false;
+    (i == 0 ? ui->_PlayerBlackHoleSprite : ui->_ComputerBlackHoleSprite).push_back(hole);
     ui->_PlayerName[static_cast<size_t>(i)] =
         PanelLabel(panel->transform(), "Name", i == 0 ? SD::kPlayerName : SD::kComputerName, 48,
                    {i == 0 ? 60.0f : -60.0f, 0}, {260, 80});
@@ -329,6 +350,7 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   handle->cue = &stick->transform();
   handle->posEnd = &end->transform();
   handle->controlRoot = power;
+  handle->_animation = Pool_PowerHandle::BuildAnimations(*power);
   PanelLabel(power->transform(), "Hint", "PULL", 36, {0, 310}, {160, 50});
 
   // The fine-aim strip.
@@ -346,6 +368,12 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
 
   // Spin: the opener and the pad.
   engine::Button* opener = UiBuild::TextButton(root, "SpinOpener", "SPIN", {-400, -420}, {180, 120}, {1, 1, 1, 1});
+  // Under the pad: dims the screen and takes the touches meant for the rest of the interface.
+  GameObject* spinBackdrop = UiBuild::Node(root, "SpinBackdrop", {0, 0}, {1080, 1920});
+  auto* spinDim = spinBackdrop->AddComponent<engine::Image>();
+  spinDim->color = {0, 0, 0, 0.45f};
+  spinDim->raycastTarget = true;
+  spinBackdrop->SetActive(false);
   GameObject* pad = UiBuild::Node(root, "SpinPad", {-300, -680}, {300, 300});
   auto* padImage = pad->AddComponent<engine::Image>();
   padImage->sprite = engine::RenderSystem::Get().sprites().Get("Ball0");
@@ -355,6 +383,10 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   spin->circle1 = &knob->transform();
   engine::Image* mark = UiBuild::Icon(opener->transform(), "Mark", "Circle", {0, 0}, {20, 20}, {0.9f, 0.2f, 0.2f, 1});
   spin->circle2 = &mark->transform();
+  spin->backdrop = spinBackdrop;
+  if (auto* openerImage = opener->GetComponent<engine::Image>()) spin->openerPictures.push_back(openerImage);
+  spin->openerPictures.push_back(mark);
+  spin->BuildAnimations();
   pad->SetActive(false);
   opener->onClick.AddListener(spin, [spin] { spin->Open(); });
 

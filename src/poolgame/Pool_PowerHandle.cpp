@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -129,6 +130,7 @@ void Pool_PowerHandle::OpenControl() {
   _CurrentForce = _CurrentForcePrecison = _CurrentStickForce = 0;
   valuesz = -2;
   if (controlRoot) controlRoot->SetActive(true);
+  if (_animation) _animation->Play("MakeVisible", 0.0f);
   CaptureTrack();
   if (cue) UiBuild::Rect(&cue->gameObject()).SetAnchoredPosition({initialPos_.x, initialPos_.y});
 }
@@ -136,7 +138,25 @@ void Pool_PowerHandle::OpenControl() {
 void Pool_PowerHandle::HideControl() {
   IsOpen = false;
   mouseDown = isCueTouch = false;
-  if (controlRoot) controlRoot->SetActive(false);
+  if (!controlRoot) return;
+  if (_animation && controlRoot->activeInHierarchy()) {
+    _animation->Play("CueHide", 0.0f, [this] {
+      if (!IsOpen && controlRoot) controlRoot->SetActive(false);
+    });
+  } else {
+    controlRoot->SetActive(false);
+  }
+}
+
+engine::Animator* Pool_PowerHandle::BuildAnimations(engine::GameObject& root) {
+  auto* a = root.AddComponent<engine::Animator>();
+  engine::AnimationClip show("MakeVisible", 0.25f);
+  show.Scale(0, {0, 1, 1}).Scale(0.25f, {1, 1, 1}, engine::Ease::OutBack);
+  a->AddClip(std::move(show));
+  engine::AnimationClip hide("CueHide", 0.25f);
+  hide.Scale(0, {1, 1, 1}).Scale(0.25f, {0, 1, 1}, engine::Ease::InQuad);
+  a->AddClip(std::move(hide));
+  return a;
 }
 
 void Pool_PowerHandle::ShowCue() {

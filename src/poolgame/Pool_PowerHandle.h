@@ -4,6 +4,10 @@
 #include "engine/core/Core.h"
 #include "engine/ui/EventHandlers.h"
 
+namespace engine {
+class Animator;
+}  // namespace engine
+
 class Pool_PowerHandle : public engine::Component, public engine::IPointerDownHandler {
  public:
   static Pool_PowerHandle* Instance();
@@ -11,6 +15,7 @@ class Pool_PowerHandle : public engine::Component, public engine::IPointerDownHa
   engine::Ref<engine::Transform> cue;           // the dragged stick
   engine::Ref<engine::Transform> posEnd;        // the stick's full-pull point
   engine::Ref<engine::GameObject> controlRoot;  // shown on the person's turn
+  engine::Ref<engine::Animator> _animation;     // "MakeVisible" and "CueHide" on the control
   float _Cuepower = 100;
   engine::Color DisableColor{0.55f, 0.55f, 0.55f, 0.6f};  // the cue picture while it may not strike
   float _CurrentForce = 0;
@@ -41,6 +46,8 @@ class Pool_PowerHandle : public engine::Component, public engine::IPointerDownHa
   void ShowCue();
   void HideCue();
   void resetCue();
+  // The control's two clips on its root (called once by the scene).
+  static engine::Animator* BuildAnimations(engine::GameObject& root);
 
  private:
   void Release();

@@ -12,6 +12,7 @@
 #include "src/poolgame/Pool_PowerHandle.h"
 #include "src/poolgame/Pool_ProjectManager.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
+#include "src/poolgame/Pool_SpinHandle.h"
 #include "src/poolgame/Pool_StaticData.h"
 
 using SD = Pool_StaticData;
@@ -151,11 +152,28 @@ void Pool_UIHandler::ActiveProfile(bool isPlayerTurn) {
     const bool active = (i == 0) == isPlayerTurn;
     if (_PlayerName[i]) _PlayerName[i]->color = active ? ActiveColor : DisableColor;
     if (_PlayerBorder[i]) _PlayerBorder[i]->color = active ? ActiveColor : DisableColor;
+    if (_PlayerImage[i]) _PlayerImage[i]->color = active ? ActiveColor : DisableColor;
     if (_PlayersTimeHandle[i]) {
       _PlayersTimeHandle[i]->SetEnabled(active);
       _PlayersTimeHandle[i]->color = GreenColor;
     }
   }
+  auto sprites = [this](const std::vector<engine::Ref<engine::Image>>& list, bool active) {
+    for (const auto& image : list) {
+      if (!image) continue;
+      image->color = active ? ActiveColor : DisableColor;
+      if (auto* animator = image->GetComponent<engine::Animator>()) animator->SetEnabled(active);
+    }
+  };
+  sprites(_PlayerSprite, isPlayerTurn);
+  sprites(_ComputerSprite, !isPlayerTurn);
+  auto holes = [this](const std::vector<engine::Ref<engine::Image>>& list, bool active) {
+    for (const auto& image : list)
+      if (image) image->color = active ? ActiveColor : DisableColorForPotImages;
+  };
+  holes(_PlayerBlackHoleSprite, isPlayerTurn);
+  holes(_ComputerBlackHoleSprite, !isPlayerTurn);
+  if (auto* spin = Pool_SpinHandle::Instance()) spin->ShowOpenerFor(isPlayerTurn);
   IsUserTurnInProcess = isPlayerTurn;
 }
 

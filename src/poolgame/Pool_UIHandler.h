@@ -29,6 +29,10 @@ class Pool_UIHandler : public engine::Component {
   std::array<engine::Ref<engine::Image>, 2> _PlayersTimeHandle{};
   std::array<engine::Ref<engine::Text>, 2> _PlayerName{};
   std::array<engine::Ref<engine::Image>, 2> _PlayerBorder{};
+  std::array<engine::Ref<engine::Image>, 2> _PlayerImage{};
+  // Each side's animated sprites, and its black-hole (pocket) sprites.
+  std::vector<engine::Ref<engine::Image>> _PlayerSprite, _ComputerSprite;
+  std::vector<engine::Ref<engine::Image>> _PlayerBlackHoleSprite, _ComputerBlackHoleSprite;
   engine::Ref<engine::Text> _PrizeText;
   engine::Ref<engine::GameObject> _typeshandle;
   engine::Ref<engine::Image> _typesImage;
@@ -38,6 +42,7 @@ class Pool_UIHandler : public engine::Component {
   bool IsUserTurnInProcess = true;
   bool StopBoolTime = false;
   engine::Color ActiveColor{1, 1, 1, 1}, GreenColor{0.3f, 0.9f, 0.4f, 1}, DisableColor{0.45f, 0.45f, 0.5f, 1};
+  engine::Color DisableColorForPotImages{0.3f, 0.3f, 0.35f, 0.6f};
 
   void Awake() override;
   void Start() override;

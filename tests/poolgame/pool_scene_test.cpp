@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "PoolWorld.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "src/poolgame/Pool_AudioManager.h"
@@ -23,6 +25,7 @@
 #include "src/poolgame/Pool_PowerHandle.h"
 #include "src/poolgame/Pool_Rotator.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
+#include "src/poolgame/Pool_SpinHandle.h"
 #include "src/poolgame/Pool_StaticData.h"
 #include "src/poolgame/Pool_UIHandler.h"
 #include "src/ui/UiBuild.h"
@@ -451,6 +454,121 @@ TEST(PoolScene, TheInformationPanelPausesTheMatchAndTheCueShowsItsPicture) {
   EXPECT_EQ(cue._CuePicture->sprite, cue._CueTextures[1]);
   cue.changeCueImage(99);
   EXPECT_EQ(cue._CuePicture->sprite, cue._CueTextures[1]);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Vector2 ScreenOf(const char* path) {
+  engine::GameObject* go = engine::Engine::Current().Find(path);
+  EXPECT_NE(go, nullptr) << path;
+  return go ? engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(go)) : engine::Vector2{};
+}
+
+void Tap(PoolWorld& w, engine::Vector2 at) {
+  w.host().PointerDown(at);
+  w.host().RunFrames(1);
+  w.host().PointerUp(at);
+  w.host().RunFrames(1);
+}
+
+TEST(PoolScene, TheSpinPadFadesInBlocksTheOtherControlsAndATapClearsItsSpinAsItFadesOut) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  auto* spin = Pool_SpinHandle::Instance();
+  ASSERT_NE(spin, nullptr);
+  const engine::Vector2 opener = ScreenOf("PoolCanvas/SpinOpener");
+  Tap(w, opener);
+  ASSERT_TRUE(spin->IsOpen());
+  EXPECT_TRUE(spin->pad->GetComponent<engine::Animator>()->IsInState("CueSpinFade"));
+  EXPECT_TRUE(spin->backdrop->activeSelf());
+  EXPECT_TRUE(spin->backdrop->GetComponent<engine::Animator>()->IsInState("ChangeAlpha"));
+  EXPECT_TRUE(w.cue()._isspinsaw);
+
+  // A press on the power stick while the pad is open lands on the backdrop: no pull.
+  auto* power = Pool_PowerHandle::Instance();
+  const engine::Vector2 stick = engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(&power->gameObject()));
+  w.host().PointerDown(stick);
+  w.host().RunFrames(1);
+  EXPECT_FALSE(power->isCueTouch);
+  w.host().PointerUp(stick);
+  w.host().RunFrames(1);
+
+  // Drag the knob: the spin follows; release fades the pad out and keeps the spin.
+  const engine::Vector2 pad = ScreenOf("PoolCanvas/SpinPad");
+  w.host().DragScreen(pad, {pad.x + 60, pad.y}, 6);
+  w.host().RunFrames(1);
+  EXPECT_FALSE(spin->IsOpen());
+  EXPECT_FALSE(w.cue()._isspinsaw);
+  EXPECT_TRUE(spin->pad->GetComponent<engine::Animator>()->IsInState("CueSpinFadeOut"));
+  w.RunSeconds(0.5f);
+  EXPECT_FALSE(spin->pad->activeSelf());
+  EXPECT_FALSE(spin->backdrop->activeSelf());
+  const engine::Vector2 kept = w.cue().spinPad;
+  EXPECT_GT(kept.magnitude(), 0.1f);
+
+  // A tap without movement clears it, once the closing animation has switched the pad off.
+  Tap(w, opener);
+  ASSERT_TRUE(spin->IsOpen());
+  Tap(w, pad);
+  EXPECT_FALSE(spin->IsOpen());
+  w.RunSeconds(0.5f);
+  EXPECT_FLOAT_EQ(w.cue().spinPad.magnitude(), 0);
+  // With the pad closed, the stick takes presses again.
+  w.host().PointerDown(stick);
+  w.host().RunFrames(1);
+  EXPECT_TRUE(power->isCueTouch);
+  w.host().PointerUp(stick);
+  w.host().RunFrames(1);
+}
+
+TEST(PoolScene, EachTurnLightsItsSideAndDimsTheOther) {
+  PoolWorld w;
+  auto& ui = w.ui();
+  auto check = [&](bool person) {
+    SCOPED_TRACE(person ? "person's turn" : "computer's turn");
+    const auto& mine = person ? ui._PlayerSprite : ui._ComputerSprite;
+    const auto& theirs = person ? ui._ComputerSprite : ui._PlayerSprite;
+    ASSERT_FALSE(mine.empty());
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(mine[0]->color, ui.ActiveColor);
+    EXPECT_TRUE(mine[0]->GetComponent<engine::Animator>()->enabled());
+    EXPECT_EQ(theirs[0]->color, ui.DisableColor);
+    EXPECT_FALSE(theirs[0]->GetComponent<engine::Animator>()->enabled());
+    const auto& myHoles = person ? ui._PlayerBlackHoleSprite : ui._ComputerBlackHoleSprite;
+    const auto& theirHoles = person ? ui._ComputerBlackHoleSprite : ui._PlayerBlackHoleSprite;
+    EXPECT_EQ(myHoles[0]->color, ui.ActiveColor);
+    EXPECT_EQ(theirHoles[0]->color, ui.DisableColorForPotImages);
+    EXPECT_EQ(ui._PlayerImage[person ? 0 : 1]->color, ui.ActiveColor);
+    EXPECT_EQ(ui._PlayerImage[person ? 1 : 0]->color, ui.DisableColor);
+    for (const auto& picture : Pool_SpinHandle::Instance()->openerPictures)
+      EXPECT_FLOAT_EQ(picture->color.a, person ? 1.0f : 0.5f);
+  };
+  check(true);
+  ui.ActiveProfile(false);
+  check(false);
+  ui.ActiveProfile(true);
+  check(true);
+}
+
+TEST(PoolScene, ThePowerControlShowsWithItsClipAndHidesWithTheOther) {
+  PoolWorld w;
+  auto* power = Pool_PowerHandle::Instance();
+  ASSERT_TRUE(power->_animation);
+  power->HideControl();
+  EXPECT_TRUE(power->_animation->IsInState("CueHide"));
+  EXPECT_TRUE(power->controlRoot->activeSelf());  // still animating
+  w.RunSeconds(0.5f);
+  EXPECT_FALSE(power->controlRoot->activeSelf());
+  power->OpenControl();
+  EXPECT_TRUE(power->controlRoot->activeSelf());
+  EXPECT_TRUE(power->_animation->IsInState("MakeVisible"));
+  // Opened again before a hide finishes: it stays shown.
+  power->HideControl();
+  power->OpenControl();
+  w.RunSeconds(0.5f);
+  EXPECT_TRUE(power->controlRoot->activeSelf());
 }
 
 }  // namespace
