@@ -287,7 +287,7 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
     clock->fillMethod = engine::Image::FillMethod::Radial360;
     ui->_PlayersTimeHandle[static_cast<size_t>(i)] = clock;
     engine::Image* picture =
-        UiBuild::Icon(panel->transform(), "Picture", i == 0 ? "Ball0" : "Ball8", at, {92, 92}, {1, 1, 1, 1});
+        UiBuild::Icon(panel->transform(), "Picture", i == 0 ? "BallIcon0" : "BallIcon8", at, {92, 92}, {1, 1, 1, 1});
     picture->raycastTarget = false;
     ui->_PlayerImage[side] = picture;
     // The side's pocket mark beside its name.
