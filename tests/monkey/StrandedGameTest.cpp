@@ -86,3 +86,38 @@ TEST(StrandedGame, TheBotFindsTheDeadEndOnTheMapWithInputOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// Started in the eight-ball scene, the bot sees the person's stick once the break can be played,
+// and a pull along what it reports strikes the cue ball.
+TEST(StrandedGame, TheBotPullsThePoolStick) {
+  monkey::MonkeyWorld world({.scene = "PvsP"});
+  ASSERT_TRUE(world.ok()) << world.error();
+  std::optional<monkey::StickPull> stick;
+  ASSERT_TRUE(RunUntil(
+      world,
+      [&] {
+        stick = monkey::PowerStick();
+        return stick.has_value();
+      },
+      1200))
+      << monkey::Screen();
+  auto& input = world.engine().input();
+  using Type = engine::InputEvent::Type;
+  input.Push({Type::PointerMove, stick->knob});
+  input.Push({Type::PointerDown, stick->knob});
+  world.Frame();
+  for (int i = 1; i <= 10; ++i) {
+    input.Push({Type::PointerMove, engine::Vector2::Lerp(stick->knob, stick->fullPull, i / 10.0f)});
+    world.Frame();
+  }
+  input.Push({Type::PointerUp, stick->fullPull});
+  world.Frame();
+  EXPECT_TRUE(RunUntil(
+      world, [] { return monkey::Pending().find("balls rolling") != std::string::npos; }, 600))
+      << monkey::Screen();
+  EXPECT_FALSE(monkey::PowerStick().has_value());
+}
+
+}  // namespace

@@ -23,6 +23,12 @@
 #include "src/levelgame/table/Kelvra_CueController.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
 #include "src/levelgame/table/Kelvra_PowerHandle.h"
+#include "src/poolgame/Pool_CueController.h"
+#include "src/poolgame/Pool_GameManager.h"
+#include "src/poolgame/Pool_PowerHandle.h"
+#include "src/poolgame/Pool_SpawnBallHandler.h"
+#include "src/poolgame/Pool_SpinHandle.h"
+#include "src/poolgame/Pool_UIHandler.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/MenuManager.h"
@@ -124,7 +130,32 @@ std::vector<TapTarget> TapTargets() {
   return out;
 }
 
+namespace {
+
+// The pool stick: an interface element pulled down toward its full-pull point.
+std::optional<StickPull> PoolStick() {
+  if (AnyPopup()) return std::nullopt;
+  Pool_PowerHandle* power = Pool_PowerHandle::Instance();
+  Pool_UIHandler* ui = Pool_UIHandler::Instance();
+  if (!power || !ui || !power->IsOpen || power->isShortTacking || power->strikePending || !power->cue ||
+      !power->posEnd || !power->gameObject().activeInHierarchy() || ui->PanelOpen())
+    return std::nullopt;
+  if (!Pool_GameManager::Instance().IsPersonTurn()) return std::nullopt;
+  if (Pool_SpinHandle* spin = Pool_SpinHandle::Instance(); spin && spin->IsOpen()) return std::nullopt;
+  engine::RectTransform* stick = engine::AsRect(*power->cue);
+  engine::RectTransform* end = engine::AsRect(*power->posEnd);
+  if (!stick || !end || !engine::EventSystem::current()) return std::nullopt;
+  StickPull pull{engine::RectTransformUtility::ScreenPointOf(*stick),
+                 engine::RectTransformUtility::ScreenPointOf(*end)};
+  engine::RaycastResult hit = engine::UiSystem::Get().Raycast(pull.knob);
+  if (hit.gameObject.get() != &power->gameObject()) return std::nullopt;
+  return pull;
+}
+
+}  // namespace
+
 std::optional<StickPull> PowerStick() {
+  if (engine::Engine::Current().scenes().activeScene().name == "PvsP") return PoolStick();
   if (engine::Engine::Current().scenes().activeScene().name != "game") return std::nullopt;
   if (!InputController::CanInput || AnyPopup()) return std::nullopt;
   Kelvra_PowerHandle* power = Kelvra_PowerHandle::Instance();
@@ -191,6 +222,10 @@ std::string Pending() {
     if (cue && (cue->_isstartedshoot || cue->_isturninprocess)) add("turn under way");
     if (cue && cue->ismoving) add("cue moving");
     if (ui && ui->IsGameCompleted && !ui->HasShownResult()) add("level result");
+  } else if (scene == "PvsP") {
+    if (auto* rack = Pool_SpawnBallHandler::Instance(); rack && rack->AnyBallMoving()) add("balls rolling");
+    if (auto* cue = Pool_CueController::Instance(); cue && cue->_isdatasent) add("turn under way");
+    if (!Pool_GameManager::Instance().IsPersonTurn()) add("computer's turn");
   }
   return out;
 }

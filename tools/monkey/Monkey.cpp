@@ -74,6 +74,9 @@ bool Monkey::Interrupted() const { return stop_ || detector_.WantsBackProbe(worl
 bool Monkey::Step() {
   world_.Frame();
   ++frames_;
+  const std::string& scene = world_.engine().scenes().activeScene().name;
+  if (!scene.empty() && std::find(scenesSeen_.begin(), scenesSeen_.end(), scene) == scenesSeen_.end())
+    scenesSeen_.push_back(scene);
   if (stop_) return false;
   CheckMissing();
   if (stop_) return false;

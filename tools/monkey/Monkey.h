@@ -41,6 +41,8 @@ class Monkey {
   // A hash of every input given, to compare runs.
   uint64_t digest() const { return digest_; }
   const DeadEndDetector& detector() const { return detector_; }
+  // Every scene that was active at some frame, in the order first seen.
+  const std::vector<std::string>& scenesSeen() const { return scenesSeen_; }
 
  private:
   enum Action { TapElement, TapTable, Pull, Drag, Back, Wait, kActions };
@@ -58,6 +60,7 @@ class Monkey {
   void Fail(Outcome outcome, const std::string& why);
   void CheckMissing();
   void Note(const std::string& input);
+  std::vector<std::string> scenesSeen_;
   void Push(engine::InputEvent::Type type, engine::Vector2 at);
   void Release();
 

@@ -81,12 +81,12 @@ MonkeyWorld::MonkeyWorld(Options options) {
   auto eng = std::make_unique<engine::Engine>(engine::EngineConfig{.seed = options.seed, .headless = true});
   engine::StartPresentation(*eng, engine::PresentationMode::Null);
   GameComposition::Compose();
-  if (!eng->scenes().Exists("launch")) {
-    error_ = "no scene named 'launch'";
+  if (!eng->scenes().Exists(options.scene)) {
+    error_ = "no scene named '" + options.scene + "'";
     engine::StopPresentation(*eng);
     return;
   }
-  eng->scenes().LoadScene("launch");
+  eng->scenes().LoadScene(options.scene);
   engine_ = std::move(eng);
 }
 

@@ -26,6 +26,7 @@ class MonkeyWorld {
   struct Options {
     std::string dataDir;  // empty: a fresh temporary folder
     uint64_t seed = 1;
+    std::string scene = "launch";  // the scene the game starts in (as fennick --scene)
   };
 
   explicit MonkeyWorld(Options options);
