@@ -271,16 +271,6 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
     ui->_PlayerBorder[static_cast<size_t>(i)] = border;
     const size_t side = static_cast<size_t>(i);
     const Vector2 at{i == 0 ? -140.0f : 140.0f, 0};
-    // A ring that pulses while the side is to play.
-    engine::Image* glow = UiBuild::Icon(panel->transform(), "TurnGlow", "Glow", at, {150, 150}, {1, 1, 1, 1});
-    glow->raycastTarget = false;
-    auto* pulse = glow->gameObject().AddComponent<engine::Animator>();
-    engine::AnimationClip beat("Pulse", 1.0f);
-    beat.loop = true;
-    beat.Scale(0, {0.9f, 0.9f, 1}).Scale(0.5f, {1.08f, 1.08f, 1}, engine::Ease::InOutQuad).Scale(1.0f, {0.9f, 0.9f, 1});
-    pulse->AddClip(std::move(beat));
-    pulse->SetDefaultState("Pulse");
-    (i == 0 ? ui->_PlayerSprite : ui->_ComputerSprite).push_back(glow);
     engine::Image* clock =
         UiBuild::Icon(panel->transform(), "Clock", "Circle", {i == 0 ? -140.0f : 140.0f, 0}, {120, 120});
     clock->type = engine::Image::Type::Filled;
@@ -290,11 +280,6 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
         UiBuild::Icon(panel->transform(), "Picture", i == 0 ? "BallIcon0" : "BallIcon8", at, {92, 92}, {1, 1, 1, 1});
     picture->raycastTarget = false;
     ui->_PlayerImage[side] = picture;
-    // The side's pocket mark beside its name.
-    engine::Image* hole = UiBuild::Icon(panel->transform(), "BlackHole", "Pocket", {i == 0 ? 180.0f : -180.0f, 58},
-                                        {44, 44}, {1, 1, 1, 1});
-    hole->raycastTarget = false;
-    (i == 0 ? ui->_PlayerBlackHoleSprite : ui->_ComputerBlackHoleSprite).push_back(hole);
     ui->_PlayerName[static_cast<size_t>(i)] =
         PanelLabel(panel->transform(), "Name", i == 0 ? SD::kPlayerName : SD::kComputerName, 48,
                    {i == 0 ? 60.0f : -60.0f, 0}, {260, 80});
@@ -316,6 +301,14 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   GameObject* ballGui = UiBuild::Node(root, "BallGUI", {0, 620}, {1000, 60});
   auto* racks = ballGui->AddComponent<Pool_PotBallController>();
   racks->parent = &ballGui->transform();
+  // Each rack's empty slots, under the ball icons.
+  for (int side = 0; side < 2; ++side)
+    for (int k = 0; k < 8; ++k) {
+      Vector2 slot = side == 0 ? racks->playerSlot0 : racks->computerSlot0;
+      slot.x += racks->slotStep * static_cast<float>(k);
+      engine::Image* hole = UiBuild::Icon(ballGui->transform(), "Slot", "Pocket", slot, {46, 46}, {1, 1, 1, 1});
+      (side == 0 ? ui->_PlayerBlackHoleSprite : ui->_ComputerBlackHoleSprite).push_back(hole);
+    }
   // The message bubble.
   GameObject* bubble = UiBuild::Node(root, "MessageBubble", {0, 430}, {900, 130});
   auto* bubbleBack = bubble->AddComponent<engine::Image>();

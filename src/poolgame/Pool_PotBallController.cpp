@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/poolgame/Pool_UIHandler.h"
 #include "src/ui/UiBuild.h"
 
 namespace {
@@ -31,9 +32,10 @@ void Pool_PotBallController::ShowRacks(bool playerHasSolid) {
     auto& rack = onPlayer ? player_ : computer_;
     engine::Vector2 slot = onPlayer ? playerSlot0 : computerSlot0;
     slot.x += slotStep * static_cast<float>(rack.size());
-    engine::GameObject* go = MakeIcon("Ball" + std::to_string(n), "Ball" + std::to_string(n), slot);
+    engine::GameObject* go = MakeIcon("Ball" + std::to_string(n), "BallIcon" + std::to_string(n), slot);
     balls[static_cast<size_t>(n - 1)] = go;
     rack.emplace_back(go);
+    JoinSide(go, onPlayer);
   }
   for (int n : removedBalls)
     if (auto& icon = balls[static_cast<size_t>(n - 1)]) icon->SetActive(false);
@@ -53,6 +55,8 @@ engine::GameObject* Pool_PotBallController::MakeIcon(const std::string& name, co
     potClip_ = std::move(clip);
   }
   auto* animator = go->AddComponent<engine::Animator>();
+  // Switched off on the other side's turn: resumes where it stopped.
+  animator->keepStateOnDisable = true;
   animator->AddClip(potClip_);
   engine::Ref<engine::GameObject> self = go;
   animator->RegisterEvent(
@@ -64,6 +68,16 @@ engine::GameObject* Pool_PotBallController::MakeIcon(const std::string& name, co
       },
       this);
   return go;
+}
+
+void Pool_PotBallController::JoinSide(engine::GameObject* icon, bool onPlayer) {
+  Pool_UIHandler* ui = Pool_UIHandler::Instance();
+  auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr;
+  if (!ui || !image) return;
+  (onPlayer ? ui->_PlayerSprite : ui->_ComputerSprite).push_back(image);
+  const bool active = onPlayer == ui->IsUserTurnInProcess;
+  image->color = active ? ui->ActiveColor : ui->DisableColor;
+  if (auto* animator = icon->GetComponent<engine::Animator>()) animator->SetEnabled(active);
 }
 
 void Pool_PotBallController::BallPoted(int n) {
@@ -85,7 +99,8 @@ void Pool_PotBallController::AddEightBall(bool solidsCleared) {
   if (onPlayer ? IsPlayerBlackBall : IsComputerBlackBall) return;
   (onPlayer ? IsPlayerBlackBall : IsComputerBlackBall) = true;
   engine::Vector2 slot = onPlayer ? playerSlot0 : computerSlot0;
-  engine::GameObject* icon = MakeIcon("Ball8", "Ball8", slot);
+  engine::GameObject* icon = MakeIcon("Ball8", "BallIcon8", slot);
+  JoinSide(icon, onPlayer);
   auto& rack = onPlayer ? player_ : computer_;
   rack.insert(rack.begin(), icon);
   balls[7] = icon;

@@ -38,6 +38,8 @@ class Pool_PotBallController : public engine::Component {
   static constexpr float kPotAnimSeconds = 0.6f;
 
  private:
+  // Joins the side's sprite list, lit or dimmed by whose turn it is.
+  void JoinSide(engine::GameObject* icon, bool onPlayer);
   engine::GameObject* MakeIcon(const std::string& name, const std::string& sprite, engine::Vector2 slot);
   void CloseUp();
   std::vector<engine::Ref<engine::GameObject>> player_, computer_;

@@ -526,6 +526,11 @@ TEST(PoolScene, TheSpinPadFadesInBlocksTheOtherControlsAndATapClearsItsSpinAsItF
 TEST(PoolScene, EachTurnLightsItsSideAndDimsTheOther) {
   PoolWorld w;
   auto& ui = w.ui();
+  // The racks' icons join their side's sprites when the groups are given.
+  Pool_PotBallController::Instance()->ShowRacks(true);
+  EXPECT_EQ(ui._PlayerSprite.size(), 7u);
+  EXPECT_EQ(ui._ComputerSprite.size(), 7u);
+  EXPECT_EQ(ui._PlayerBlackHoleSprite.size(), 8u);
   auto check = [&](bool person) {
     SCOPED_TRACE(person ? "person's turn" : "computer's turn");
     const auto& mine = person ? ui._PlayerSprite : ui._ComputerSprite;
