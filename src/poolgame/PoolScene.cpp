@@ -287,8 +287,9 @@ void BuildInterface(Pool_UIHandler* ui, Pool_GameHandler* game) {
   ui->_PrizeText = PanelLabel(root, "PrizeText", "", 40, {0, 880}, {400, 60});
   GameObject* typeIcon = UiBuild::Node(root, "TypesHandle", {0, 760}, {90, 90});
   auto* typeImage = typeIcon->AddComponent<engine::Image>();
-  typeImage->sprite =
-      engine::RenderSystem::Get().sprites().Has("Ball3") ? engine::RenderSystem::Get().sprites().Get("Ball3") : nullptr;
+  typeImage->sprite = engine::RenderSystem::Get().sprites().Has(ui->_stripes)
+                          ? engine::RenderSystem::Get().sprites().Get(ui->_stripes)
+                          : nullptr;
   typeImage->raycastTarget = false;
   auto* typeAnimator = typeIcon->AddComponent<engine::Animator>();
   engine::AnimationClip groupShown("BallsMessageAnimation", 0.5f);

@@ -94,7 +94,7 @@ void Pool_CueController::setTurnOffline(bool showTurnMessage) {
     ResetRemainingBalls();
     if (auto* racks = Pool_PotBallController::Instance()) racks->ShowRacks(gm.offlinePlayer1OwnSolid);
     if (auto* glow = Pool_GlowHandler::Instance()) glow->SetPlayerBalls(gm.offlinePlayer1OwnSolid);
-    if (ui) ui->ShowGroupIcon();
+    if (ui) ui->ShowGroupIcon(gm.IsPersonTurn(), gm.offlinePlayer1OwnSolid);
   }
   if (j.decided) {
     if (power) power->HideControl();

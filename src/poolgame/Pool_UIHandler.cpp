@@ -1,6 +1,7 @@
 #include "src/poolgame/Pool_UIHandler.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/common/LogData.h"
@@ -235,8 +236,21 @@ void Pool_UIHandler::ShowWinnerAfterGettingWinner() {
   });
 }
 
-void Pool_UIHandler::ShowGroupIcon() {
+void Pool_UIHandler::SetSprite() { SetSpriteOfOpponents(0); }
+
+void Pool_UIHandler::SetSpriteOfOpponents(int value) {
+  if (!_typesImage) return;
+  auto& sprites = engine::RenderSystem::Get().sprites();
+  const std::string& name = value != 0 ? _stripes : _solids;
+  if (sprites.Has(name)) _typesImage->sprite = sprites.Get(name);
+}
+
+void Pool_UIHandler::ShowGroupIcon(bool personTurn, bool personSolids) {
   if (!_typeshandle) return;
+  if (!personTurn)
+    SetSpriteOfOpponents(personSolids ? 0 : 1);
+  else if (personSolids)
+    SetSprite();
   _typeshandle->SetActive(true);
   if (auto* animator = _typeshandle->GetComponent<engine::Animator>()) animator->Play("BallsMessageAnimation", 0.0f);
 }

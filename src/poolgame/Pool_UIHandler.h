@@ -36,6 +36,7 @@ class Pool_UIHandler : public engine::Component {
   engine::Ref<engine::Text> _PrizeText;
   engine::Ref<engine::GameObject> _typeshandle;
   engine::Ref<engine::Image> _typesImage;
+  std::string _solids = "BallIcon1", _stripes = "BallIcon9";  // the group icon's pictures
   float _PlayerTime = 0;
   int _ImageCounter = 1;
   bool _istimestarted = false;
@@ -57,7 +58,11 @@ class Pool_UIHandler : public engine::Component {
   void PauseGame();
   void ResumeGame();
   void ShowWinnerAfterGettingWinner();
-  void ShowGroupIcon();
+  // Shown when the groups are given: on the computer's turn the person's group, on the person's
+  // turn solids when the person owns them (else the icon keeps its picture).
+  void ShowGroupIcon(bool personTurn, bool personSolids);
+  void SetSprite();
+  void SetSpriteOfOpponents(int value);
   void stopSound();
   // The end of a bubble's closing animation.
   void Hide();

@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
@@ -574,6 +575,36 @@ TEST(PoolScene, ThePowerControlShowsWithItsClipAndHidesWithTheOther) {
   power->OpenControl();
   w.RunSeconds(0.5f);
   EXPECT_TRUE(power->controlRoot->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PoolScene, TheGroupIconShowsTheRightPictureForTheTurnAndTheGroups) {
+  PoolWorld w;
+  auto& ui = w.ui();
+  auto& sprites = engine::RenderSystem::Get().sprites();
+  struct Case {
+    bool personTurn, personSolids;
+    std::string shown;  // empty: the picture it had
+  } cases[] = {
+      {false, true, ui._solids},
+      {false, false, ui._stripes},
+      {true, true, ui._solids},
+      {true, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.personTurn ? "person's turn" : "computer's turn") +
+                 (c.personSolids ? ", person solids" : ", person stripes"));
+    ui._typesImage->sprite = nullptr;
+    ui.ShowGroupIcon(c.personTurn, c.personSolids);
+    EXPECT_TRUE(ui._typeshandle->activeSelf());
+    if (c.shown.empty())
+      EXPECT_EQ(ui._typesImage->sprite, nullptr);
+    else
+      EXPECT_EQ(ui._typesImage->sprite, sprites.Get(c.shown));
+  }
 }
 
 }  // namespace
