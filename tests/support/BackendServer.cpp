@@ -88,9 +88,10 @@ struct BackendServer::Impl {
   std::unique_ptr<server::SqliteBackendStore> store;
   std::unique_ptr<server::BackendService> service;
 
-  void MakeService(const std::filesystem::path& dbFile) {
+  void MakeService(const std::filesystem::path& dbFile, int computerPlayers) {
     store = std::make_unique<server::SqliteBackendStore>(dbFile);
     server::ServiceSettings settings;
+    settings.computerPlayers = computerPlayers;
     settings.clock = [this] {
       std::lock_guard lock(settingsMutex);
       return clock ? clock() : static_cast<std::int64_t>(std::time(nullptr));
@@ -199,10 +200,10 @@ struct BackendServer::Impl {
 
 BackendServer::BackendServer(engine::CipherSettings cipher) : BackendServer(std::filesystem::path(), std::move(cipher)) {}
 
-BackendServer::BackendServer(const std::filesystem::path& dbFile, engine::CipherSettings cipher)
+BackendServer::BackendServer(const std::filesystem::path& dbFile, engine::CipherSettings cipher, int computerPlayers)
     : impl_(std::make_unique<Impl>()) {
   impl_->cipher = std::move(cipher);
-  impl_->MakeService(dbFile);
+  impl_->MakeService(dbFile, computerPlayers);
   auto& s = impl_->server;
   auto serve = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
   s.Post(".*", serve);

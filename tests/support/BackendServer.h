@@ -67,9 +67,10 @@ class BackendServer {
   // Starts listening at once (port chosen by the system). `cipher` encrypts the answers; the
   // shipped settings by default. The store is kept in memory.
   explicit BackendServer(engine::CipherSettings cipher = engine::CipherSettings::Shipped());
-  // The same with the store in `dbFile` (kept when the server stops, as the program's is).
+  // The same with the store in `dbFile` (kept when the server stops, as the program's is) and
+  // `computerPlayers` on each tournament board.
   explicit BackendServer(const std::filesystem::path& dbFile,
-                         engine::CipherSettings cipher = engine::CipherSettings::Shipped());
+                         engine::CipherSettings cipher = engine::CipherSettings::Shipped(), int computerPlayers = 24);
   // Stops promptly, also with hanging requests.
   ~BackendServer();
   BackendServer(const BackendServer&) = delete;
