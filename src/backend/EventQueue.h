@@ -75,6 +75,12 @@ class GameEventHandle : public EventQueue {
 // Analytics events: file "GAME_EVENTDATA", sent once the user data has arrived, 4 s watchdog.
 class UserEventHandle : public EventQueue {
  public:
+  // Shared by the tournament and the level game: a tournament runs (won levels send their stars;
+  // false in a fresh run), and the stars sent since the last star animation. Kept for the whole
+  // run, also while no holder object exists.
+  static inline bool IsTournamentActive = false;
+  static inline int StarCollectCount = 0;
+
   UserEventHandle();
   static UserEventHandle* Instance();
   void Awake() override;
