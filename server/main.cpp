@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   if (!store.IsOpen()) return 1;
 
   const std::filesystem::path keyFile =
-      purchaseKey.empty() ? engine::DataFolder::Path() / "purchase-key" : std::filesystem::path(purchaseKey);
+      purchaseKey.empty() ? engine::DataFolder::Resolve() / "purchase-key" : std::filesystem::path(purchaseKey);
   server::ServiceSettings settings;
   settings.tournamentLength = tournamentLength;
   // Read at each verification: the game makes the key at its first purchase.
