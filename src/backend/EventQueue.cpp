@@ -1,5 +1,7 @@
 #include "src/backend/EventQueue.h"
 
+#include <cstdio>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
@@ -13,12 +15,20 @@
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/playerdata/UserDataHandle.h"
 #include "src/services/AnalyticsHelper.h"
+#include "src/services/FirebaseConfig.h"
 
 using Tobrel::Demo::FileHandler;
 
 namespace {
 
 std::string Stored(const char* key) { return engine::SettingsStore::Current().GetString(key); }
+
+// Seconds as a short decimal text ("0.5", "4.01667").
+std::string SecondsText(float seconds) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(seconds));
+  return buffer;
+}
 
 std::string Field(const nlohmann::ordered_json& record, const char* key) {
   auto it = record.find(key);
@@ -65,18 +75,31 @@ void EventQueue::Load() {
 }
 
 void EventQueue::Save() const {
+  if (!MaySave()) return;
   nlohmann::ordered_json file = nlohmann::ordered_json::object();
   file[settings_.listKey] = records_;
   std::string error;
-  if (!FileHandler::SaveToJSON(file.dump(), settings_.file, &error))
+  if (!FileHandler::SaveToJSON(file.dump(), settings_.file, &error)) {
     LogData::LogError("Error while saving local data: " + error);
+    return;
+  }
+  OnSaved(file);
 }
 
 void EventQueue::Send() {
-  if (request_ || stopped_ || records_.empty()) return;
-  const std::string uniqueId = Stored(StaticData::USER_UNIQUE_ID);
+  if (request_ || stopped_) return;
   const std::string url = Address();
-  if (url.empty() || !NetworkData::IsInternetConnection() || uniqueId.empty()) return;
+  if (url.empty()) return;  // no backend: the records wait in their file
+  const std::string uniqueId = Stored(StaticData::USER_UNIQUE_ID);
+  if (!NetworkData::IsInternetConnection() || uniqueId.empty()) {
+    if (!records_.empty()) OnSkipped();
+    return;
+  }
+  if (records_.empty()) {
+    OnEmpty();
+    return;
+  }
+  OnPosting(url);
   Form form = MakeForm(records_.front(), uniqueId);
   request_ = engine::HttpClient::Current().PostForm(url, form, {{"Content-Type", "application/json"}});
   elapsed_ = 0;
@@ -85,6 +108,7 @@ void EventQueue::Send() {
 void EventQueue::Update() {
   if (!request_) return;
   if (request_->IsDone()) {
+    if (settings_.watchLog) LogData::Log(settings_.label + " Request Break");
     auto request = std::move(request_);
     request_.reset();
     if (request->Succeeded()) {
@@ -96,8 +120,9 @@ void EventQueue::Update() {
   }
   // Watchdog on scaled time: whole seconds of the queue's limit.
   elapsed_ += engine::Time::deltaTime();
+  if (settings_.watchLog) LogData::Log(settings_.label + " Request : " + SecondsText(elapsed_));
   if (elapsed_ >= settings_.limitSeconds) {
-    LogData::LogWarning(settings_.label + " Timeout occurred. Aborting request.");
+    OnTimeout();
     auto request = std::move(request_);
     request_.reset();
     request->Abort();
@@ -119,6 +144,8 @@ void EventQueue::Finish(bool ok, const std::string& text) {
 }
 
 void EventQueue::OnSent(const std::string&) {}
+
+void EventQueue::OnTimeout() { LogData::LogWarning(settings_.label + " Timeout occurred. Aborting request."); }
 
 void EventQueue::OnFailed(const std::string& error) {
   LogData::LogError("<color=red>Event data request failed with error: " + error + "</color>");
@@ -155,7 +182,8 @@ void GameEventHandle::OnFailed(const std::string& error) {
 
 // Analytics events.
 
-UserEventHandle::UserEventHandle() : EventQueue({EVENT_CODE::GAME_EVENTDATA, "Events", "EventDataRequest", 4}) {}
+UserEventHandle::UserEventHandle()
+    : EventQueue({EVENT_CODE::GAME_EVENTDATA, "Events", "EventDataRequest", 4, /*watchLog=*/false}) {}
 UserEventHandle* UserEventHandle::Instance() { return gUserEvents.IsLive() ? gUserEvents.get() : nullptr; }
 void UserEventHandle::Awake() { Adopt(gUserEvents, this); }
 void UserEventHandle::OnDestroy() {
@@ -179,6 +207,30 @@ void UserEventHandle::OnDataReceive() {
 std::string UserEventHandle::Address() const { return URL::ANALYTICS_EVENTS_API(); }
 EventQueue::Form UserEventHandle::MakeForm(const nlohmann::ordered_json& e, const std::string& uniqueId) const {
   return {{"gameData", e.dump()}, {"uniqueId", uniqueId}};
+}
+void UserEventHandle::OnPosting(const std::string&) {
+  LogData::Log("Timeout coroutine started for event data request.");
+}
+void UserEventHandle::OnSkipped() {
+  LogData::LogWarning(
+      "<color=orange>No internet connection or missing user unique ID. Skipping event data transmission.</color>");
+}
+void UserEventHandle::OnSent(const std::string& answer) {
+  LogData::Log("<color=green>Event data request successful. Response: " + answer + "</color>");
+}
+void UserEventHandle::OnTimeout() {
+  LogData::LogWarning("<color=yellow>" + settings_.label + " request timeout after " +
+                      SecondsText(settings_.limitSeconds) + "s.</color>");
+}
+void UserEventHandle::OnFailed(const std::string& error) {
+  // A time-out has said so already.
+  if (error != "Timeout") LogData::LogError("<color=red>Event data request failed with error: " + error + "</color>");
+  LogData::LogError("<color=red>Error sending event data: " + error + "</color>");
+}
+bool UserEventHandle::MaySave() const { return FirebaseConfig::IsGameStarted(); }
+void UserEventHandle::OnSaved(const nlohmann::ordered_json& file) const {
+  // The events carry the player's unique id: the log names how many there are, not what they hold.
+  LogData::Log("Event data saved: " + std::to_string(file[settings_.listKey].size()) + " events");
 }
 
 // Play records.
@@ -205,6 +257,13 @@ EventQueue::Form AnalyticsHandle::MakeForm(const nlohmann::ordered_json& e, cons
 void AnalyticsHandle::OnSent(const std::string& answer) {
   LogData::Log(" Analytics event response success :- " + answer);
 }
+void AnalyticsHandle::OnFailed(const std::string& error) {
+  LogData::LogError("Analytics event WebRequest Errors : " + error);
+}
+void AnalyticsHandle::OnPosting(const std::string& url) {
+  LogData::Log("<color=red> Analytics event data request to server url : </color>" + url);
+}
+void AnalyticsHandle::OnEmpty() { LogData::Log("No More Data Available!"); }
 
 }  // namespace Tobrel::Scripts::CommonData
 

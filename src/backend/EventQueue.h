@@ -37,6 +37,7 @@ class EventQueue : public engine::Component {
     std::string listKey;  // the list inside it
     std::string label;    // watchdog label
     float limitSeconds = 4;
+    bool watchLog = true;  // the watchdog logs each frame's elapsed time and the request's end
   };
   explicit EventQueue(Settings settings) : settings_(std::move(settings)) {}
 
@@ -44,6 +45,15 @@ class EventQueue : public engine::Component {
   virtual Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const = 0;
   virtual void OnSent(const std::string& answer);
   virtual void OnFailed(const std::string& error);
+  // Before a post to `url`; when the queue may not send (no connection or unique id); when it
+  // has nothing to send; when the watchdog aborts.
+  virtual void OnPosting(const std::string& url) {}
+  virtual void OnSkipped() {}
+  virtual void OnEmpty() {}
+  virtual void OnTimeout();
+  // Whether the file may be written now, and what a written file logs.
+  virtual bool MaySave() const { return true; }
+  virtual void OnSaved(const nlohmann::ordered_json& file) const {}
   void Save() const;
 
   Settings settings_;
@@ -75,6 +85,12 @@ class GameEventHandle : public EventQueue {
 // Analytics events: file "GAME_EVENTDATA", sent once the user data has arrived, 4 s watchdog.
 class UserEventHandle : public EventQueue {
  public:
+  // Shared by the tournament and the level game: a tournament runs (won levels send their stars;
+  // false in a fresh run), and the stars sent since the last star animation. Kept for the whole
+  // run, also while no holder object exists.
+  static inline bool IsTournamentActive = false;
+  static inline int StarCollectCount = 0;
+
   UserEventHandle();
   static UserEventHandle* Instance();
   void Awake() override;
@@ -86,6 +102,14 @@ class UserEventHandle : public EventQueue {
  protected:
   std::string Address() const override;
   Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const override;
+  void OnSent(const std::string& answer) override;
+  void OnFailed(const std::string& error) override;
+  void OnPosting(const std::string& url) override;
+  void OnSkipped() override;
+  void OnTimeout() override;
+  // Written only once the game has started.
+  bool MaySave() const override;
+  void OnSaved(const nlohmann::ordered_json& file) const override;
 };
 
 namespace Tobrel::Scripts::CommonData {
@@ -104,6 +128,9 @@ class AnalyticsHandle : public EventQueue {
   std::string Address() const override;
   Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const override;
   void OnSent(const std::string& answer) override;
+  void OnFailed(const std::string& error) override;
+  void OnPosting(const std::string& url) override;
+  void OnEmpty() override;
 };
 
 }  // namespace Tobrel::Scripts::CommonData

@@ -23,6 +23,7 @@
 #include "src/ui/NoInternet.h"
 #include "src/ui/PurchaseComplete.h"
 #include "src/ui/PurchaseFail.h"
+#include "src/ui/StoreItem.h"
 #include "src/ui/UiBuild.h"
 
 namespace Veskato::Scripts::CommonUI::Popups {
@@ -36,17 +37,13 @@ namespace {
 
 constexpr const char* kItemsPath = "Panel/Items";
 
-// "1,000 coins + 1h lives + boosters x2": what a pack holds, on one line.
-std::string Contents(const CoinStoreProductData& pack) {
-  std::string text;
-  const int coins = pack.GetCount(ServerDataExtension::PowerUpType::Coins);
-  if (coins > 0) text = Veskato::Extends::ToMoney(coins) + " coins";
-  const int lifeSeconds = pack.GetCount(ServerDataExtension::PowerUpType::Life);
-  if (lifeSeconds > 0) text += " + " + Veskato::Extends::FormatTime(lifeSeconds, true) + " lives";
-  const int undo = pack.GetCount(ServerDataExtension::PowerUpType::Undo);
-  if (undo > 0) text += " + boosters x" + std::to_string(undo);
-  return text;
-}
+// The contents rows a pack shows beside its coins: lives and the boosters it holds.
+struct RowKind {
+  ServerDataExtension::PowerUpType type;
+  const char* sprite;
+};
+constexpr RowKind kRowKinds[] = {{ServerDataExtension::PowerUpType::Life, "Heart"},
+                                 {ServerDataExtension::PowerUpType::Undo, "Undo"}};
 
 }  // namespace
 
@@ -70,14 +67,12 @@ void Store::Init() {
   if (Items.empty())
     if (engine::Transform* items = root.Find(kItemsPath))
       for (engine::Transform* item : items->children()) Items.emplace_back(&item->gameObject());
-  // Pack i of the template is pack i of the catalogue it was built from.
-  const auto& packs = FirebaseData::Data().CoinStoreData.StoreProducts;
-  for (size_t i = 0; i < Items.size() && i < packs.size(); ++i) {
-    if (!Items[i]) continue;
-    const std::string id = packs[i].ProductIndex;
-    InterfaceData::SetEvents(UiBuild::Find<engine::Button>(Items[i]->transform(), "BuyBtn"),
-                             [this, id] { PurchaseProduct(id); });
-  }
+  // Each pack entry fills itself from the catalogue; its tap buys through this window.
+  for (auto& item : Items)
+    if (item)
+      if (auto* entry = item->GetComponent<StoreItem>()) entry->PurchaseAction = [this](const std::string& id) {
+        PurchaseProduct(id);
+      };
   if (AdsUpdate)
     InterfaceData::SetEvents(UiBuild::Find<engine::Button>(AdsUpdate->transform(), "BuyBtn"),
                              [this] { PurchaseProduct(kRemoveAdsProduct); });
@@ -211,10 +206,26 @@ void Store::RegisterTemplate() {
       back->type = engine::Image::Type::Sliced;
       back->color = engine::Color::FromBytes(236, 240, 248);
       back->raycastTarget = false;
-      UiBuild::Label(row->transform(), "PackHeaderText", pack.GetHeader(), 46, {-150, 40}, {560, 70}, ink);
-      UiBuild::Label(row->transform(), "CoinText", Contents(pack), 32, {-150, -40}, {580, 70}, ink);
-      UiBuild::TextButton(row->transform(), "BuyBtn", pack.GetPrice(), {300, 0}, {240, 120},
-                          engine::Color::FromBytes(46, 139, 87));
+      auto* header = UiBuild::Label(row->transform(), "PackHeaderText", pack.GetHeader(), 46, {-150, 40}, {560, 70}, ink);
+      UiBuild::Icon(row->transform(), "CoinIcon", "Coin", {-400, -40}, {56, 56});
+      auto* coins = UiBuild::Label(row->transform(), "CoinText", "", 34, {-280, -40}, {180, 70}, ink);
+      auto* buy = UiBuild::TextButton(row->transform(), "BuyBtn", pack.GetPrice(), {300, 0}, {240, 120},
+                                      engine::Color::FromBytes(46, 139, 87));
+      auto* entry = row->AddComponent<StoreItem>();
+      entry->ProductId = pack.ProductIndex;
+      entry->PurchaseButton = buy;
+      entry->PackHeaderText = header;
+      entry->CoinText = coins;
+      entry->PackPriceText = UiBuild::ButtonLabel(buy);
+      float x = -150;
+      for (const RowKind& kind : kRowKinds) {
+        if (pack.GetCount(kind.type) < 0) continue;
+        const std::string name = std::string(kind.sprite) + "Row";
+        UiBuild::Icon(row->transform(), name + "Icon", kind.sprite, {x, -40}, {56, 56});
+        auto* count = UiBuild::Label(row->transform(), name, "", 34, {x + 80, -40}, {110, 70}, ink);
+        entry->Rows.push_back(StoreItemPowerUps{kind.type, count});
+        x += 200;
+      }
     }
 
     engine::GameObject* ads = UiBuild::Node(panel, "AdsUpdate", {0, -690}, {900, 170});

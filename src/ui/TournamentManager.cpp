@@ -48,6 +48,12 @@ void TournamentManager::ResetStatics() {
   StarCollectCount = 0;
 }
 
+void TournamentManager::Update() {
+#ifdef FENNICK_DEV
+  if (engine::Input::GetKeyDown(engine::Key::Tab)) AnimateStars(6);
+#endif
+}
+
 void TournamentManager::InstallHooks() {
   LevelFlowHooks::IsTournamentActive = [] { return IsTournamentActive; };
   LevelFlowHooks::AddStarCollectCount = [](int stars) { StarCollectCount += std::max(0, stars); };

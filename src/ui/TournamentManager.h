@@ -9,6 +9,7 @@
 
 #include "engine/core/Core.h"
 #include "engine/tween/Tween.h"
+#include "src/backend/EventQueue.h"
 #include "src/backend/TournamentData.h"
 
 namespace engine {
@@ -29,10 +30,9 @@ class TournamentManager : public engine::Component {
   static inline bool isRewardCollected = false;
   static inline bool isUserRankUp = false;
   static inline bool IsStaticEventEnded = false;
-  // The event holder's flags: a tournament runs (won levels send their stars), and the stars
-  // sent since the last map visit.
-  static inline bool IsTournamentActive = false;
-  static inline int StarCollectCount = 0;
+  // The event holder's flags (UserEventHandle), under the names the map code uses.
+  static inline bool& IsTournamentActive = UserEventHandle::IsTournamentActive;
+  static inline int& StarCollectCount = UserEventHandle::StarCollectCount;
   // The tournament whose reward was claimed last (one claim per tournament id; kept in settings).
   static constexpr const char* ClaimedTournamentKey = "TournamentClaimed";
 
@@ -85,6 +85,8 @@ class TournamentManager : public engine::Component {
   void OnDisable() override;
   void OnDestroy() override;
   void Start() override;
+  // Developer builds: the Tab key plays six flying stars.
+  void Update() override;
 
  private:
   engine::Routine StarsRoutine(int count);

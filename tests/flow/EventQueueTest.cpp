@@ -14,6 +14,7 @@
 #include "src/backend/EventQueue.h"
 #include "src/common/StaticData.h"
 #include "src/playerdata/FileHandler.h"
+#include "src/services/FirebaseConfig.h"
 #include "support/BackendServer.h"
 #include "support/ScopedEnv.h"
 
@@ -54,6 +55,7 @@ class EventQueues : public ::testing::Test {
   void Start(const Queue* queue) {
     world = std::make_unique<FlowWorld>(FlowOptions{.online = true});
     engine::SettingsStore::Current().SetString(StaticData::USER_UNIQUE_ID, "unique-queue-1");
+    if (!server.FindUserByUniqueId("unique-queue-1")) server.AddUser({.uniqueId = "unique-queue-1", .id = "id-queue-1"});
     if (queue) {
       nlohmann::ordered_json list = nlohmann::ordered_json::array();
       for (int i = 1; i <= 3; ++i)
@@ -101,8 +103,33 @@ TEST_F(EventQueues, ThreeRecordsAreSentOldestFirstAndTheFileEmptied) {
     auto saved = FileHandler::ReadFile(q.file);
     ASSERT_TRUE(saved);
     EXPECT_EQ(nlohmann::json::parse(*saved)[q.listKey].size(), 0u);
+    if (q.instance() == UserEventHandle::Instance()) {
+      EXPECT_TRUE(world->HasLog("Event data saved: 0 events"));
+    } else {
+      EXPECT_TRUE(world->HasLog(std::string(q.instance() == GameEventHandle::Instance() ? "CreditCoin" : "LevelAPI") +
+                                " Request Break"));
+    }
     world.reset();
   }
+  // The backend kept what the queues delivered.
+  EXPECT_EQ(server.EventCount("game"), 3u);
+  EXPECT_EQ(server.EventCount("analytics"), 6u);
+}
+
+// The analytics events' file is written only once the game has started; the play records say
+// when nothing is left to send.
+TEST_F(EventQueues, EventFileWaitsForTheGameToStart) {
+  Start(nullptr);
+  ASSERT_TRUE(RunUntil([] { return UserEventHandle::Instance() && FirebaseConfig::IsGameStarted(); }));
+  EXPECT_TRUE(world->HasLog("No More Data Available!"));
+  server.SetMode(BackendServer::Mode::Hang);
+  FirebaseConfig::Instance()->OnGameStarted = false;
+  UserEventHandle::Instance()->AddRecord({{"EventName", "early"}});
+  EXPECT_FALSE(FileHandler::FileExits("GAME_EVENTDATA"));
+  FirebaseConfig::Instance()->OnGameStarted = true;
+  UserEventHandle::Instance()->AddRecord({{"EventName", "late"}});
+  EXPECT_TRUE(FileHandler::FileExits("GAME_EVENTDATA"));
+  server.SetMode(BackendServer::Mode::Normal);
 }
 
 TEST_F(EventQueues, AFailureKeepsTheHeadAndAHangIsCutByTheWatchdog) {
@@ -119,10 +146,15 @@ TEST_F(EventQueues, AFailureKeepsTheHeadAndAHangIsCutByTheWatchdog) {
         EXPECT_TRUE(q.instance()->IsSending());
         world->RunSeconds(0.4f);
         EXPECT_FALSE(q.instance()->IsSending());
-        EXPECT_TRUE(world->HasLog(std::string(q.instance() == GameEventHandle::Instance()   ? "CreditCoin"
-                                              : q.instance() == UserEventHandle::Instance() ? "EventDataRequest"
-                                                                                            : "LevelAPI") +
-                                  " Timeout occurred. Aborting request."));
+        if (q.instance() == UserEventHandle::Instance()) {
+          EXPECT_TRUE(world->HasLog("<color=yellow>EventDataRequest request timeout after 4s.</color>"));
+          EXPECT_TRUE(world->HasLog("<color=red>Error sending event data: Timeout</color>"));
+        } else {
+          const std::string label = q.instance() == GameEventHandle::Instance() ? "CreditCoin" : "LevelAPI";
+          EXPECT_TRUE(world->HasLog(label + " Timeout occurred. Aborting request."));
+          // Each frame of the watch is logged with the elapsed scaled time.
+          EXPECT_TRUE(world->HasLog(label + " Request : 1"));
+        }
       } else {
         ASSERT_TRUE(RunUntil([&] { return !q.instance()->IsSending(); }));
       }

@@ -20,6 +20,9 @@
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/Store.h"
+#include "src/ui/StoreItem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiQuery.h"
 #include "support/BackendServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -193,6 +196,60 @@ TEST_F(StorePurchase, LocalReceiptsAreSignedAndEditsAreRefused) {
   engine::LocalPurchaseSettings settings = service->Settings();
   settings.keyFile = other.path() / "purchase-key";
   EXPECT_FALSE(engine::LocalPurchaseService(settings).CheckReceipt(kPack, answer->receipt));
+}
+
+// A pack entry fills itself from the catalogue 0.1 s after the store opens (coins with thousands
+// separators, lives as a duration, boosters as x and a count, x-1 for a kind the pack lacks) and
+// shows the purchase service's price once the product has been fetched.
+TEST_F(StorePurchase, PackEntriesShowTheCatalogueAndTheFetchedPrice) {
+  using Veskato::Scripts::CommonUI::Popups::StoreItem;
+  using Veskato::Scripts::CommonUI::Popups::StoreItemPowerUps;
+  Start();
+  auto remote = FirebaseData::Data();
+  for (auto& pack : remote.CoinStoreData.StoreProducts) {
+    if (pack.ProductIndex != kPack) continue;
+    pack.RewardsData.RewardsData.clear();
+    for (auto [kind, count] : {std::pair{Kind::Coins, 12500}, std::pair{Kind::Life, 7200}}) {
+      ServerDataExtension::PowerUpData reward;
+      reward.PowerUpTypes = kind;
+      reward.Count = count;
+      pack.RewardsData.RewardsData.push_back(reward);
+    }
+  }
+  FirebaseData::SetData(remote);
+  auto settings = service->Settings();
+  for (auto& product : settings.catalogue)
+    if (product.id == kPack) product.localizedPrice = "EUR 5,49";
+  service->ApplySettings(settings);
+
+  ASSERT_NE(StoreWindow::Open(), nullptr);
+  engine::GameObject* row = nullptr;
+  ASSERT_TRUE(world->RunUntil([&] { return (row = engine::FindByPath("Popups/Store/Panel/Items/Item1")); }, 30));
+  auto* entry = row->GetComponent<StoreItem>();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(entry->IsInitialized());
+  world->RunSeconds(0.2f);
+  ASSERT_TRUE(entry->IsInitialized());
+  EXPECT_EQ(entry->CoinText->text, "12,500");
+  ASSERT_EQ(entry->Rows.size(), 1u);  // lives only: the pack holds no booster
+  EXPECT_EQ(entry->Rows[0].PowerUpCountText->text, "2h");
+  EXPECT_EQ(entry->LocalizePrice, "EUR 5,49");
+  EXPECT_EQ(entry->PackPriceText->text, "EUR 5,49");
+  EXPECT_TRUE(world->HasLog("Purchase Loaded: EUR 5,49"));
+
+  entry->Rows.push_back(StoreItemPowerUps{Kind::Undo, entry->Rows[0].PowerUpCountText});
+  entry->SetData();
+  EXPECT_EQ(entry->Rows[1].PowerUpCountText->text, "x-1");
+  StoreItemPowerUps half{Kind::Life, entry->Rows[0].PowerUpCountText};
+  half.SetData(1800);
+  EXPECT_EQ(half.PowerUpCountText->text, "30m");
+
+  // An entry for a product the catalogue lacks keeps its texts.
+  entry->ProductId = "no_such_pack";
+  entry->CoinText->text = "kept";
+  entry->Init();
+  EXPECT_EQ(entry->CoinText->text, "kept");
+  EXPECT_TRUE(world->HasLog("PackDetails Not Found!"));
 }
 
 TEST_F(StorePurchase, BackendVerdicts) {

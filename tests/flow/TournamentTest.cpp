@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/backend/APIManager.h"
+#include "src/backend/EventQueue.h"
 #include "src/backend/ServerAPI.h"
 #include "src/backend/ServerDataConfig.h"
 #include "src/common/InputController.h"
@@ -263,6 +264,9 @@ TEST_F(TournamentFlow, HooksReachTheTournamentFlags) {
   EXPECT_TRUE(LevelFlowHooks::IsTournamentActive());
   LevelFlowHooks::AddStarCollectCount(3);
   EXPECT_EQ(TournamentManager::StarCollectCount, 3);
+  // The flags are the event holder's.
+  EXPECT_TRUE(UserEventHandle::IsTournamentActive);
+  EXPECT_EQ(UserEventHandle::StarCollectCount, 3);
   ASSERT_TRUE(LevelFlowHooks::MarkLevelPlayed);
   LevelFlowHooks::MarkLevelPlayed();
   EXPECT_TRUE(APIManager::isLevelPlayed);
@@ -276,6 +280,21 @@ TEST_F(TournamentFlow, TwelveStarsFlySevenThenTheDashboardGoesOn) {
   ASSERT_TRUE(Until([&] { return world->IsOpen("MenuPlay"); }, 600));
   EXPECT_EQ(manager().StarsFlown(), 7);
   EXPECT_EQ(world->CountSounds("Tournament star"), 7);
+}
+
+// Tab's six stars are a developer shortcut: a shipped build has no such key.
+TEST_F(TournamentFlow, TabPlaysStarsOnlyInDeveloperBuilds) {
+  EnterMap();
+  ASSERT_TRUE(Until([&] { return world->IsOpen("MenuPlay"); }, 900));
+  world->host().Key(engine::Key::Tab, true);
+  world->host().RunFrames(1);
+  world->host().Key(engine::Key::Tab, false);
+  world->RunSeconds(4);
+#ifdef FENNICK_DEV
+  EXPECT_EQ(manager().StarsFlown(), 6);
+#else
+  EXPECT_EQ(manager().StarsFlown(), 0);
+#endif
 }
 
 TEST_F(TournamentFlow, AFailedOpenLetsTheDashboardGoOn) {

@@ -25,6 +25,7 @@ using levelflow_test::World;
 
 TEST(TournamentUpdate, PostsTheStarsAndCompletesBeforeItAnswers) {
   testsupport::BackendServer server;
+  server.AddUser({.uniqueId = "unique-42", .id = "player-42"});
   std::vector<std::string> calls;
   {
     engine::HttpClient client;
@@ -92,6 +93,7 @@ class TournamentWin : public ::testing::Test {
     auto* config = world.Make<ServerDataConfig>("ServerDataConfig");
     ASSERT_TRUE(config->UseBackend({server.BaseUrl(), ""}));
     engine::SettingsStore::Current().SetString(StaticData::USER_ID, "user-123456789");
+    server.AddUser({.uniqueId = "unique-123456789", .id = "user-123456789"});
     world.SetLevelShape(1, 3);
     PlayingScore::Build(nullptr)->SetProgressBar(1600);  // three stars
     LevelFlowHooks::IsTournamentActive = [] { return true; };

@@ -117,7 +117,7 @@ TEST_P(BackendChaos, GameGoesOnReportsTheFailureAndLosesNothing) {
       world->config().DeleteUserData([&](bool ok, const std::string&) { done(ok); });
       break;
     case Kind::TournamentScore:
-      score.Post(URL::UPDATE_SCORE_API(), "unique-chaos", 3, done, {});
+      score.Post(URL::UPDATE_SCORE_API(), "id-chaos", 3, done, {});
       break;
   }
   // 400 frames: past the 4 s watchdog of the account requests.

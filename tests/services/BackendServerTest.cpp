@@ -100,6 +100,9 @@ TEST_F(BackendServerTest, PurchaseAndDeletionAnswers) {
     return Decrypt(
         Post("/analytics/purchaseHistory", {{"gameData", "{}"}, {"uniqueId", id}, {"isverify", "True"}})->Body());
   };
+  // Without a receipt the local purchase service signed, nothing is genuine; a test can force it.
+  EXPECT_EQ(verify()["data"]["success"], false);
+  server.SetPurchaseGenuine(true);
   EXPECT_EQ(verify()["data"]["success"], true);
   server.SetPurchaseGenuine(false);
   json refused = verify();
@@ -115,7 +118,9 @@ TEST_F(BackendServerTest, PurchaseAndDeletionAnswers) {
 }
 
 TEST_F(BackendServerTest, TournamentAnswersUseTheTournamentCipher) {
-  auto fetch = Post("/analytics/purchaseHistory", {{"userId", "u"}, {"isRewardCollected", "false"}});
+  json login = Decrypt(Post("/users/login", GuestForm("device-4", "{}"))->Body());
+  auto fetch = Post("/analytics/purchaseHistory",
+                    {{"userId", login["data"]["_id"].get<std::string>()}, {"isRewardCollected", "false"}});
   auto plain = cipher.TournamentCipher().Decrypt(fetch->Body());
   ASSERT_TRUE(plain);
   EXPECT_EQ(json::parse(*plain)["data"]["tournament"]["isActive"], true);

@@ -12,6 +12,11 @@
 #include <random>
 #include <thread>
 
+#include "server/BackendService.h"
+#include "server/SqliteBackendStore.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Files.h"
+
 namespace testsupport {
 
 namespace {
@@ -20,44 +25,6 @@ using json = nlohmann::ordered_json;
 constexpr const char* kGarbage = "%%% not an answer %%%";
 // 32 bytes, differs from any key the game ships.
 constexpr const char* kWrongKey = "0123456789abcdef0123456789abcdef";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string FormDecode(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '+') {
-      out += ' ';
-    } else if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-BackendServer::Fields ParseForm(std::string_view body) {
-  BackendServer::Fields out;
-  while (!body.empty()) {
-    auto amp = body.find('&');
-    auto pair = body.substr(0, amp);
-    body = amp == std::string_view::npos ? std::string_view{} : body.substr(amp + 1);
-    if (pair.empty()) continue;
-    auto eq = pair.find('=');
-    if (eq == std::string_view::npos)
-      out.emplace_back(FormDecode(pair), "");
-    else
-      out.emplace_back(FormDecode(pair.substr(0, eq)), FormDecode(pair.substr(eq + 1)));
-  }
-  return out;
-}
 
 bool SameText(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -71,11 +38,6 @@ json ParseObject(const std::string& text) {
   return j;
 }
 
-constexpr const char* kDefaultTournament = R"({
-  "tournament": {"_id": "t-local-1", "tournamentName": "STAR RUSH", "isActive": true},
-  "timeDifferenceInSeconds": 86400,
-  "getLeaderBoard": {"users": [], "IsLeaderboardCompleted": false}
-})";
 }  // namespace
 
 std::optional<std::string> BackendServer::Request::Field(const std::string& name) const {
@@ -110,50 +72,40 @@ struct BackendServer::Impl {
   Mode mode = Mode::Normal;
   std::chrono::milliseconds delay{0};
   std::optional<std::string> loginRefused;
-  bool purchaseGenuine = true;
-  std::string purchaseStatus = "Success";
+  std::optional<bool> purchaseGenuine;
+  std::optional<std::string> purchaseStatus;
   std::string deleteStatus = "Success";
-  std::string tournamentData = kDefaultTournament;
+  std::optional<std::string> tournamentData;
   std::map<std::string, std::function<Answer(const Request&)>> handlers;
-  std::vector<User> users;
   std::vector<Request> requests;
-  std::mt19937_64 rng{20240229};
 
-  std::string RandomHex(int n) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string s;
-    for (int i = 0; i < n; ++i) s += kHex[rng() % 16];
-    return s;
-  }
+  // Settings the service reads while it answers (under their own lock: the service runs with
+  // `mutex` held).
+  mutable std::mutex settingsMutex;
+  std::optional<std::filesystem::path> purchaseKeyFile;
+  std::function<std::int64_t()> clock;
 
-  User NewUser(const std::string& deviceId, const std::string& userName) {
-    User u;
-    std::string h = RandomHex(32);
-    u.uniqueId =
-        h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20, 12);
-    u.id = RandomHex(24);
-    static constexpr char kCode[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    for (int i = 0; i < 6; ++i) u.referCode += kCode[rng() % 32];
-    u.userName = userName.empty() ? "Guest" : userName;
-    u.deviceId = deviceId;
-    return u;
-  }
+  std::unique_ptr<server::SqliteBackendStore> store;
+  std::unique_ptr<server::BackendService> service;
 
-  // The login identity of a form: "fb:<fbid>" for Facebook, the device id otherwise.
-  static std::string LoginKey(const Request& r) {
-    if (r.Field("loginType").value_or("") == "FB") return "fb:" + r.Field("fbid").value_or("");
-    return r.Field("deviceId").value_or("");
-  }
-
-  User* FindByKey(const std::string& key) {
-    for (auto& u : users)
-      if (u.deviceId == key) return &u;
-    return nullptr;
-  }
-  User* FindByUniqueId(const std::string& id) {
-    for (auto& u : users)
-      if (!id.empty() && u.uniqueId == id) return &u;
-    return nullptr;
+  void MakeService(const std::filesystem::path& dbFile, int computerPlayers) {
+    store = std::make_unique<server::SqliteBackendStore>(dbFile);
+    server::ServiceSettings settings;
+    settings.computerPlayers = computerPlayers;
+    settings.clock = [this] {
+      std::lock_guard lock(settingsMutex);
+      return clock ? clock() : static_cast<std::int64_t>(std::time(nullptr));
+    };
+    settings.purchaseKey = [this] {
+      std::filesystem::path file;
+      {
+        std::lock_guard lock(settingsMutex);
+        file = purchaseKeyFile.value_or(engine::DataFolder::Path() / "purchase-key");
+      }
+      auto text = engine::Files::ReadAll(file);
+      return text && text->size() == 64 ? *text : std::string();
+    };
+    service = std::make_unique<server::BackendService>(*store, settings);
   }
 
   std::string Encrypt(const std::string& plain, bool tournament, Mode m) const {
@@ -161,58 +113,35 @@ struct BackendServer::Impl {
     return tournament ? cipher.TournamentCipher().Encrypt(plain) : cipher.FileCipher().Encrypt(plain);
   }
 
-  // Builds the answer of a request in Normal (or WrongKey) mode. Called with the lock held.
+  // Builds the answer of a request in Normal (or WrongKey) mode: a forced verdict, else the
+  // service's. Called with the lock held.
   Answer Handle(const Request& r, Mode m) {
     auto enc = [&](const json& j, bool tournament = false) {
       return Answer{200, Encrypt(j.dump(), tournament, m), "text/plain"};
     };
-    auto plain = [](const json& j) { return Answer{200, j.dump(), "application/json"}; };
-
-    if (r.path == "/users/login") {
-      if (loginRefused) return enc(json{{"status", "error"}, {"errorMessage", *loginRefused}});
-      std::string key = LoginKey(r);
-      User* u = FindByKey(key);
-      bool isNew = u == nullptr;
-      if (isNew) {
-        users.push_back(NewUser(key, r.Field("userName").value_or("")));
-        u = &users.back();
-        u->gameData = r.Field("gameData").value_or("");
-      }
-      return enc(ParseObject(LoginAnswerJson(*u, isNew)));
-    }
-    if (r.path == "/users/updateUserData") {
-      std::string key = LoginKey(r);
-      User* u = FindByKey(key);
-      if (!u) {
-        users.push_back(NewUser(key, r.Field("userName").value_or("")));
-        u = &users.back();
-      }
-      if (auto data = r.Field("gameData")) u->gameData = *data;
-      return plain(ParseObject(SaveAnswerJson(*u)));
-    }
-    if (r.path == "/users/removeUser") {
-      std::string id = r.Field("uniqueId").value_or("");
-      User* u = FindByUniqueId(id);
-      if (deleteStatus != "Success") return enc(json{{"status", deleteStatus}, {"errorMessage", "Deletion refused"}});
-      if (!u) return enc(json{{"status", "error"}, {"errorMessage", "User not found"}});
-      users.erase(users.begin() + (u - users.data()));
-      return enc(json{{"status", "Success"}, {"message", "User deleted"}});
-    }
+    if (r.path == "/users/login" && loginRefused)
+      return enc(json{{"status", "error"}, {"errorMessage", *loginRefused}});
+    if (r.path == "/users/removeUser" && deleteStatus != "Success")
+      return enc(json{{"status", deleteStatus}, {"errorMessage", "Deletion refused"}});
     if (r.path == "/analytics/purchaseHistory") {
-      if (r.Field("isverify")) {
-        bool known = FindByUniqueId(r.Field("uniqueId").value_or("")) != nullptr;
-        bool ok = known && purchaseGenuine;
-        return enc(json{{"status", known ? purchaseStatus : std::string("error")}, {"data", {{"success", ok}}}});
+      if (r.Field("isverify") && (purchaseGenuine || purchaseStatus)) {
+        bool known = store->FindByUniqueId(r.Field("uniqueId").value_or("")).has_value();
+        bool ok = known && purchaseGenuine.value_or(true);
+        std::string status = known ? purchaseStatus.value_or("Success") : std::string("error");
+        return enc(json{{"status", status}, {"data", {{"success", ok}}}});
       }
-      if (r.Field("isRewardCollected")) {
-        json data = ParseObject(tournamentData);
+      if (r.Field("isRewardCollected") && tournamentData) {
+        json data = ParseObject(*tournamentData);
         return enc(json{{"status", "Success"}, {"data", data}, {"date", "2024-01-01T00:00:00.000Z"}}, true);
       }
-      if (r.Field("score")) return enc(json{{"status", "Success"}}, true);
-      return plain(json{{"status", "Success"}});
     }
-    if (r.path == "/analytics/analyticsData") return plain(json{{"status", "Success"}});
-    return Answer{404, "Not Found", "text/plain"};
+    server::Reply reply = service->Handle(r.path, r.fields);
+    std::string body;
+    if (reply.seal == server::Reply::Seal::Plain)
+      body = reply.text;
+    else
+      body = Encrypt(reply.text, reply.seal == server::Reply::Seal::Tournament, m);
+    return Answer{reply.status, body, server::BackendService::ContentType(reply)};
   }
 
   void Serve(const httplib::Request& req, httplib::Response& res) {
@@ -220,7 +149,7 @@ struct BackendServer::Impl {
     r.method = req.method;
     r.path = req.path;
     r.body = req.body;
-    r.fields = ParseForm(req.body);
+    r.fields = server::BackendService::ParseForm(req.body);
     for (const auto& [k, v] : req.headers) r.headers.emplace_back(k, v);
 
     std::unique_lock lock(mutex);
@@ -269,8 +198,12 @@ struct BackendServer::Impl {
   }
 };
 
-BackendServer::BackendServer(engine::CipherSettings cipher) : impl_(std::make_unique<Impl>()) {
+BackendServer::BackendServer(engine::CipherSettings cipher) : BackendServer(std::filesystem::path(), std::move(cipher)) {}
+
+BackendServer::BackendServer(const std::filesystem::path& dbFile, engine::CipherSettings cipher, int computerPlayers)
+    : impl_(std::make_unique<Impl>()) {
   impl_->cipher = std::move(cipher);
+  impl_->MakeService(dbFile, computerPlayers);
   auto& s = impl_->server;
   auto serve = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
   s.Post(".*", serve);
@@ -333,6 +266,18 @@ void BackendServer::SetPurchaseGenuine(bool genuine) {
   std::lock_guard lock(impl_->mutex);
   impl_->purchaseGenuine = genuine;
 }
+void BackendServer::SetPurchaseKeyFile(const std::filesystem::path& keyFile) {
+  std::lock_guard lock(impl_->settingsMutex);
+  impl_->purchaseKeyFile = keyFile;
+}
+void BackendServer::SetClock(std::function<std::int64_t()> clock) {
+  std::lock_guard lock(impl_->settingsMutex);
+  impl_->clock = std::move(clock);
+}
+std::size_t BackendServer::EventCount(const std::string& queue) const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->store->EventCount(queue);
+}
 void BackendServer::SetPurchaseStatus(const std::string& status) {
   std::lock_guard lock(impl_->mutex);
   impl_->purchaseStatus = status;
@@ -354,25 +299,38 @@ void BackendServer::ClearHandler(const std::string& path) {
   impl_->handlers.erase(path);
 }
 
+namespace {
+BackendServer::User FromAccount(const server::Account& a) {
+  return BackendServer::User{a.uniqueId, a.id, a.referCode, a.userName,
+                             a.facebookId.empty() ? a.deviceId : "fb:" + a.facebookId, a.gameData};
+}
+}  // namespace
+
 void BackendServer::AddUser(const User& user) {
   std::lock_guard lock(impl_->mutex);
-  impl_->users.push_back(user);
+  server::Account a{user.uniqueId, user.id, user.referCode, user.userName, user.deviceId, "", user.gameData};
+  if (user.deviceId.rfind("fb:", 0) == 0) {
+    a.facebookId = user.deviceId.substr(3);
+    a.deviceId.clear();
+  }
+  impl_->store->AddAccount(a, 0);
 }
 std::optional<BackendServer::User> BackendServer::FindUserByDevice(const std::string& deviceId) const {
   std::lock_guard lock(impl_->mutex);
-  for (const auto& u : impl_->users)
-    if (u.deviceId == deviceId) return u;
-  return std::nullopt;
+  auto a = deviceId.rfind("fb:", 0) == 0 ? impl_->store->FindFacebook(deviceId.substr(3))
+                                         : impl_->store->FindGuest(deviceId);
+  if (!a) return std::nullopt;
+  return FromAccount(*a);
 }
 std::optional<BackendServer::User> BackendServer::FindUserByUniqueId(const std::string& uniqueId) const {
   std::lock_guard lock(impl_->mutex);
-  for (const auto& u : impl_->users)
-    if (u.uniqueId == uniqueId) return u;
-  return std::nullopt;
+  auto a = impl_->store->FindByUniqueId(uniqueId);
+  if (!a) return std::nullopt;
+  return FromAccount(*a);
 }
 std::size_t BackendServer::UserCount() const {
   std::lock_guard lock(impl_->mutex);
-  return impl_->users.size();
+  return impl_->store->AccountCount();
 }
 
 std::vector<BackendServer::Request> BackendServer::Requests() const {
@@ -410,23 +368,14 @@ std::string BackendServer::EncryptTournament(const std::string& plain) const {
 }
 
 std::string BackendServer::LoginAnswerJson(const User& user, bool isNewUser) {
-  json data;
-  data["uniqueId"] = user.uniqueId;
-  data["_id"] = user.id;
-  data["referCode"] = user.referCode;
-  data["userName"] = user.userName;
-  data["isNewUser"] = isNewUser;
-  data["gameData"] = ParseObject(user.gameData);
-  return json{{"status", "Success"}, {"data", data}}.dump();
+  return server::BackendService::LoginAnswerJson(
+      server::Account{user.uniqueId, user.id, user.referCode, user.userName, user.deviceId, "", user.gameData},
+      isNewUser);
 }
 
 std::string BackendServer::SaveAnswerJson(const User& user) {
-  json data;
-  data["uniqueId"] = user.uniqueId;
-  data["_id"] = user.id;
-  data["referCode"] = user.referCode;
-  data["userName"] = user.userName;
-  return json{{"status", "Success"}, {"data", data}}.dump();
+  return server::BackendService::SaveAnswerJson(
+      server::Account{user.uniqueId, user.id, user.referCode, user.userName, user.deviceId, "", user.gameData});
 }
 
 }  // namespace testsupport

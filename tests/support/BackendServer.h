@@ -1,18 +1,15 @@
 #pragma once
-// A local stand-in of the game's backend: a real HTTP server on 127.0.0.1 at a free port, served
-// from a background thread. It answers the account, save, purchase, tournament and event
-// endpoints the way the real backend does (answers encrypted with the game's cipher where the
-// game decrypts them; the save answer as plain JSON), keeps users in memory, records every
-// request, and can be switched to fail, answer garbage, answer with the wrong key, cut the
-// answer short, dribble it out slowly, delay, or never answer.
-//
-// Paths: /users/login, /users/updateUserData, /users/removeUser, /analytics/purchaseHistory
-// (purchase verification when the form has "isverify", tournament fetch with "isRewardCollected",
-// score update with "score", else a game event), /analytics/analyticsData (event queues).
-// Anything else is 404.
+// The game's backend (the service of fennick-backend, server/BackendService) on a real HTTP
+// server on 127.0.0.1 at a free port, served from a background thread, with its SQLite store in
+// memory or in a given file. On top of the service it records every request, can be switched to
+// fail, answer garbage, answer with the wrong key, cut the answer short, dribble it out slowly,
+// delay, or never answer, and lets a test force a few verdicts (login refused, purchase verdict,
+// deletion status, tournament data).
 //
 // Thread safety: every member may be called from the test's thread while the server runs.
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,8 +65,12 @@ class BackendServer {
   };
 
   // Starts listening at once (port chosen by the system). `cipher` encrypts the answers; the
-  // shipped settings by default.
+  // shipped settings by default. The store is kept in memory.
   explicit BackendServer(engine::CipherSettings cipher = engine::CipherSettings::Shipped());
+  // The same with the store in `dbFile` (kept when the server stops, as the program's is) and
+  // `computerPlayers` on each tournament board.
+  explicit BackendServer(const std::filesystem::path& dbFile,
+                         engine::CipherSettings cipher = engine::CipherSettings::Shipped(), int computerPlayers = 24);
   // Stops promptly, also with hanging requests.
   ~BackendServer();
   BackendServer(const BackendServer&) = delete;
@@ -90,12 +91,20 @@ class BackendServer {
   void SetDelay(std::chrono::milliseconds delay);
   // Login answers "status":"error" with this "errorMessage" while set.
   void SetLoginRefused(std::optional<std::string> errorMessage);
-  // "data"."success" of purchase answers (true by default) and their "status".
+  // Forces "data"."success" of purchase answers and their "status" (for a known user). Until
+  // either is set the receipt is checked against the local purchase service's signing key
+  // (SetPurchaseKeyFile; by default "purchase-key" in the current data folder).
   void SetPurchaseGenuine(bool genuine);
   void SetPurchaseStatus(const std::string& status);
+  void SetPurchaseKeyFile(const std::filesystem::path& keyFile);
+  // The clock of tournaments (seconds since the epoch); the system clock by default.
+  void SetClock(std::function<std::int64_t()> clock);
+  // Events the queues delivered ("game", "analytics").
+  std::size_t EventCount(const std::string& queue) const;
   // "status" of deletion answers ("Success" by default).
   void SetDeleteStatus(const std::string& status);
-  // The "data" object of tournament answers (a JSON text); a small running tournament by default.
+  // Forces the "data" object of tournament answers (a JSON text) instead of the backend's own
+  // tournaments.
   void SetTournamentData(const std::string& dataJson);
   // Replaces the answer of one path entirely (mode switches still apply first).
   void SetHandler(const std::string& path, std::function<Answer(const Request&)> handler);
