@@ -27,7 +27,7 @@ void CueAimControls::Build() {
   for (auto* c : engine::FindObjectsOfType<engine::Canvas>())
     if (c->gameObject().name() == "LevelCanvas") main = c;
   if (!main) main = engine::CreateCanvas("LevelCanvas", 10);
-  engine::GameObject* button = UiBuild::Node(main->transform(), "CueSpin", {-110, 260}, {150, 150});
+  engine::GameObject* button = UiBuild::Node(main->transform(), "CueSpin", {-110, 100}, {150, 150});
   engine::RectTransform& rect = UiBuild::Rect(button);
   rect.SetAnchorMin({1, 0});
   rect.SetAnchorMax({1, 0});
