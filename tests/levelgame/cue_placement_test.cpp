@@ -3,6 +3,7 @@
 // table).
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "cue_world.h"
 #include "engine/render/SpriteRenderer.h"
@@ -125,7 +126,13 @@ TEST_P(PlacementClearance, KeepsItsDistanceFromBallsAndMoreFromBlockBalls) {
 INSTANTIATE_TEST_SUITE_P(Table, PlacementClearance,
                          ::testing::Values(Clearance{0, 0.3f, true}, Clearance{0, 0.2f, false},
                                            Clearance{2, 0.3f, false}, Clearance{1, 0.55f, false},
-                                           Clearance{3, 0.65f, true}));
+                                           Clearance{3, 0.65f, true}),
+                         [](const ::testing::TestParamInfo<Clearance>& info) {
+                           const Clearance& c = info.param;
+                           return "Hits" + std::to_string(c.hits) + "At" +
+                                  std::to_string(static_cast<int>(std::lround(c.distance * 100))) +
+                                  (c.accepted ? "Accepted" : "Refused");
+                         });
 
 TEST_F(Placement, OnlyTheBareClothTakesTheCueBall) {
   Vector3 open{0, 0, kZ};

@@ -1,6 +1,7 @@
 // Fine aim: the strip turns the cue by its content's travel (2 degrees per 100 units, 1 before the
 // tutorial is complete) and follows the cue otherwise; the swipe's eight directions; the ring.
 #include <cmath>
+#include <string>
 
 #include "cue_world.h"
 #include "engine/ui/Canvas.h"
@@ -117,7 +118,11 @@ INSTANTIATE_TEST_SUITE_P(EightDirections, SwipeTable,
                                            SwipeCase{{-14, -14}, Swipe::DownLeft},
                                            SwipeCase{{14, -14}, Swipe::DownRight}, SwipeCase{{4, 0}, Swipe::None},
                                            SwipeCase{{50, 86.6f}, Swipe::UpRight}, SwipeCase{{40, 91.7f}, Swipe::Up},
-                                           SwipeCase{{-86.6f, -50}, Swipe::DownLeft}));
+                                           SwipeCase{{-86.6f, -50}, Swipe::DownLeft}),
+                         [](const ::testing::TestParamInfo<SwipeCase>& info) {
+                           return "Case" + std::to_string(info.index) + "Gives" +
+                                  std::to_string(static_cast<int>(info.param.expected));
+                         });
 
 TEST_F(Strip, TheSwipeFollowsTheFingerFromItsPress) {
   auto* swipe = GameObject::Create("OnSwipe")->AddComponent<OnSwipe>();

@@ -91,8 +91,8 @@ void Kelvra_CueController::BuildRig() {
   pocket_side_layermasks = objectBalls;
   _layermask = objectBalls | cushions;
   // The placement test sees the cloth, cushions, pockets and table features, never a ball.
-  layers = ~(objectBalls | (1 << SD::kCueBallLayer) | (1 << SD::kAssistLayer) | (1 << SD::kProbeLayer) |
-             (1 << kStickLayer));
+  layers =
+      ~(objectBalls | (1 << SD::kCueBallLayer) | (1 << SD::kAssistLayer) | (1 << SD::kProbeLayer) | (1 << kStickLayer));
   // While the assisted contact lasts the cue ball passes object balls; the snap to the ghost point
   // puts it back in front of the aimed one.
   for (int l = SD::kFirstObjectBallLayer; l < 32; ++l) engine::Physics::IgnoreLayerCollision(SD::kAssistLayer, l, true);
