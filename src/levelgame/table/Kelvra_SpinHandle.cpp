@@ -21,10 +21,11 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kSelectorZ = -8.0f;        // in front of the cue and the ring
-constexpr float kBallRadius = 2.75f;       // the big cue ball's picture: the marker's travel and its rim
-constexpr Vector3 kPreviewAt{0, 3.9f, 0};  // the small ball with the spin dot, above the big one
-constexpr int kTouchLayer = 5;             // with the power stick's touch area: never hit by table touches
+constexpr float kSelectorZ = -8.0f;         // in front of the cue and the ring
+constexpr float kBallRadius = 2.75f;        // the big cue ball's picture: the marker's travel and its rim
+constexpr Vector3 kPreviewAt{0, -4.1f, 0};  // the small ball with the spin dot, below the big one
+constexpr int kOrder = 500;                 // above the table, its balls and the cue
+constexpr int kTouchLayer = 5;              // with the power stick's touch area: never hit by table touches
 constexpr float kFade = 0.2f;
 
 Kelvra_CueController* Cue() { return Kelvra_CueController::Instance(); }
@@ -214,11 +215,13 @@ Kelvra_SpinHandle* Kelvra_SpinHandle::Build() {
   // The backdrop: dark over the whole view, and solid for the table's touch ray ("blackmask").
   GameObject* back = Child("blackmask", root, {0, 0, 0.05f}, 1);
   back->transform().SetLocalScale({40, 40, 1});
-  Picture(back, "Square", {0, 0, 0, 0}, 40);
+  engine::SpriteRenderer* shade = Picture(back, "Square", {0, 0, 0, 0}, kOrder);
   auto* backBox = back->AddComponent<engine::BoxCollider>();
   backBox->SetSize({1, 1, 0.01f});
   backBox->SetEnabled(false);
   auto* backAnim = back->AddComponent<engine::Animator>();
+  backAnim->SetFloatHook(
+      "alpha", [shade](float a) { shade->color.a = a; }, shade);
   engine::AnimationClip in("ChangeAlpha", kFade);
   in.Alpha(0, 0).Alpha(kFade, 0.65f);
   backAnim->AddClip(std::move(in));
@@ -231,9 +234,9 @@ Kelvra_SpinHandle* Kelvra_SpinHandle::Build() {
 
   // The big cue ball with the marker; it grows in when the selector opens.
   GameObject* big = Child("CueBallSpin", root, {}, 0);
-  Picture(Child("Ball", big, {}, 2 * kBallRadius), "Circle", {0.96f, 0.96f, 0.93f, 1}, 41);
+  Picture(Child("Ball", big, {}, 2 * kBallRadius), "Circle", {0.96f, 0.96f, 0.93f, 1}, kOrder + 1);
   GameObject* marker = Child("Marker", big, {}, 1);
-  Picture(marker, "Ring", {0.9f, 0.15f, 0.15f, 1}, 43);
+  Picture(marker, "Ring", {0.9f, 0.15f, 0.15f, 1}, kOrder + 3);
   spin->circle1 = &marker->transform();
   auto* bigAnim = big->AddComponent<engine::Animator>();
   engine::AnimationClip grow("CueSpinFade", kFade);
@@ -246,9 +249,10 @@ Kelvra_SpinHandle* Kelvra_SpinHandle::Build() {
 
   // The spin as the strike takes it: a dot on a small ball, 1 / 2.5 of the marker's travel.
   GameObject* preview = Child("SpinPreview", big, kPreviewAt, 1);
-  Picture(Child("Ball", preview, {}, 2 * kMaxTravel / kDotRatio + 0.2f), "Circle", {0.96f, 0.96f, 0.93f, 1}, 41);
+  Picture(Child("Ball", preview, {}, 2 * kMaxTravel / kDotRatio + 0.2f), "Circle", {0.96f, 0.96f, 0.93f, 1},
+          kOrder + 1);
   GameObject* dot = Child("SpinDot", preview, {}, 0.22f);
-  Picture(dot, "Circle", {0.9f, 0.15f, 0.15f, 1}, 43);
+  Picture(dot, "Circle", {0.9f, 0.15f, 0.15f, 1}, kOrder + 3);
   spin->circle2 = &dot->transform();
 
   // The touch area: the whole view while the selector is open.
