@@ -117,6 +117,8 @@ TEST_F(PowerStick, AReleaseUnderAPopupIsAReleaseWithoutForce) {
   EXPECT_FALSE(power->mouseDown);
   EXPECT_FALSE(power->isCueTouch);
   EXPECT_NEAR(power->cue->transform().position().y, restY, 1e-4f);
+  EXPECT_EQ(power->_StickHandle->localPosition(), Kelvra_PowerHandle::kIdleAnchor);
+  EXPECT_FALSE(power->deactivateDone);
 
   // Once the popup is gone the finger moving about does not pull the stick.
   menu->popupStack.clear();

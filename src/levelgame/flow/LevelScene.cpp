@@ -15,6 +15,7 @@
 #include "src/levelgame/flow/LevelFlowObjects.h"
 #include "src/levelgame/flow/LevelLibrary.h"
 #include "src/levelgame/table/CheckOverlapPosition.h"
+#include "src/levelgame/table/CueAimControls.h"
 #include "src/levelgame/table/DontGoThroughThings.h"
 #include "src/levelgame/table/Kelvra_CueController.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
@@ -118,6 +119,7 @@ void LevelScene::Build() {
   if (controller->ShotPowerIndicator) controller->ShotPowerIndicator->_Cuepower = SD::StickCuePower;
 
   LevelFlowObjects::Build();  // the interface handler, score and streak the set-up reports to
+  CueAimControls::Build();    // spin, fine-aim strip, ring and swipe
 
   GameObject* tableParent = GameObject::Create("Tables");
   GameObject* levelObject = GameObject::Create("LevelHandler");

@@ -55,6 +55,8 @@ void ShotHooks::Reset() {
   HitStrike = nullptr;
   ShowCueBallHandIcon = nullptr;
   HideCueBallHandIcon = nullptr;
+  SetBoosterButtonInteractable = nullptr;
+  AimScreen = nullptr;
   PlaySound = nullptr;
   IsSoundPlaying = nullptr;
 }

@@ -55,6 +55,7 @@ struct ShotHooks {
   static inline std::function<void()> HideShotHand;
   static inline std::function<void()> HideShootScreen;
   static inline std::function<void(int step)> ShowTutorialStep;
+  static inline std::function<void()> AimScreen;  // the tutorial moves from its drag step to its aim step
 
   // ---- Kelvra_SpinHandle, Kelvra_SliderSequence, OnSwipe ----
   static inline std::function<engine::Vector2()> OffsetSpin;  // zero
@@ -76,6 +77,8 @@ struct ShotHooks {
   static inline std::function<void(engine::Vector3)> HitStrike;
   static inline std::function<void()> ShowCueBallHandIcon;
   static inline std::function<void()> HideCueBallHandIcon;
+  // The booster panel's button `index` (0..3) made interactable or not.
+  static inline std::function<void(int index, bool interactable)> SetBoosterButtonInteractable;
 
   // ---- Kelvra_AudioManager ----
   // Empty: through the level flow's sound hooks, else straight on the engine's audio.

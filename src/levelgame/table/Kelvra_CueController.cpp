@@ -60,6 +60,14 @@ void Kelvra_CueController::OnDisable() { Kelvra_PlayingHandler::OnTurnComplete.U
 void Kelvra_CueController::Start() {
   engine::EventSystem::SetMultiTouchEnabled(false);
   if (auto* game = Kelvra_GameHandler::Instance()) game->ballHand = _CueBallHand;
+  if (!ShotHooks::ShowCueBallHandIcon)
+    ShotHooks::ShowCueBallHandIcon = [] {
+      if (auto* c = Instance()) c->SetCueBallHandPosition();
+    };
+  if (!ShotHooks::HideCueBallHandIcon)
+    ShotHooks::HideCueBallHandIcon = [] {
+      if (auto* c = Instance(); c && c->_CueBallHand) c->_CueBallHand->SetActive(false);
+    };
   if (_circle) _circle->transform().SetLocalScale({});
   _Rb = GetComponent<engine::Rigidbody>();
   CueSphereCollider = GetComponent<engine::SphereCollider>();

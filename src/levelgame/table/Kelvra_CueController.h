@@ -5,6 +5,7 @@
 // physics step, the cue ball keeps to the predicted contact, and each turn closes with the win
 // check, the re-spot of a potted cue ball and the controls brought back.
 // Angles are degrees about z; the table lies in the x-y plane (balls at z = -0.28).
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Camera;
+class Collider;
 class LineRenderer;
 class Rigidbody;
 class SpriteRenderer;
@@ -146,6 +148,24 @@ class Kelvra_CueController : public engine::Component {
   engine::Vector3 _CueBallHandOffset;
   engine::Ref<engine::Collider> _isballinhandtriggers;
   engine::Ref<CheckOverlapPosition> OverlapSphere;
+  engine::Ref<engine::SpriteRenderer> BallInHandBG;  // the in-hand backdrop; tinted when a spot is refused
+  engine::Color ball_background_negative_color{1, 0.25f, 0.25f, 0.6f};
+  engine::Color ball_background_positive_color{1, 1, 1, 0.25f};  // not used
+  float radius = 0.25f;  // the placement test's sphere: reaches the cloth, not the balls
+  int layers = engine::kAllLayers;
+  static constexpr size_t kMaxPlacementHits = 8;
+  std::array<engine::Collider*, kMaxPlacementHits> hitColliders{};  // the last placement test's result
+  int hitColliderCount = 0;
+  bool is_selected = false;
+  int current_mouse_down_time = 0;  // 1 once the touch has been held for kHoldTime
+  engine::Vector3 last_mouse_offset, start_mouse_position, move_mouse_position, last_available_position;
+  bool is_position_not_available = false;
+  bool is_position_can_not_move = false;              // never set
+  static constexpr float kHoldTime = 0.25f;           // a touch on the cue ball in hand moves it after this
+  static constexpr float kBlockBallClearance = 0.6f;  // placement distance to a ball with hits left
+  static constexpr float kBallClearance = 0.25f;      // placement distance to any other ball
+  static constexpr float kShuffleClearance = 1.0f;    // the shuffled cue ball's distance to every ball
+  static constexpr int kMaxShuffleTries = 200;
 
   // ---- Operations ----
   void turnstart();
@@ -162,6 +182,19 @@ class Kelvra_CueController : public engine::Component {
   void OnUpdatevalue(float value);
   void SetMaxDistance(float value) { MaxDistance = value; }
   void SetCueBallHandPosition();
+
+  // Cue ball in hand (the booster): the player may drag the cue ball to a free spot until the strike.
+  void ActiveBallInHand();
+  void HoldTime() { current_mouse_down_time = 1; }
+  // Pointer handlers on the cue ball (screen pixels), run by Update for a press on its collider.
+  void OnCueBallDown(engine::Vector2 screen);
+  void OnCueBallDrag(engine::Vector2 screen);
+  void OnCueBallUp();
+  // The placement test: exactly one collider, tagged "table_surface", under the sphere at p.
+  bool IsPlacementFree(engine::Vector3 p);
+  // The shuffle: the cue ball goes to a random free point at least 1 from every object ball and
+  // from every ball's shuffle target.
+  void ShuffleBall();
 
   // Aim lines (each physics step while aiming) and the object ball's predicted path.
   void DrawTargetLines();
@@ -227,8 +260,10 @@ class Kelvra_CueController : public engine::Component {
   float dragBase_ = 0;       // the cue's angle where that easing began
   float dragTotal_ = 0;      // degrees of drag since then
   engine::Vector2 lastReleaseScreen_;
-  bool respotPending_ = false;
-  engine::Vector3 cueRestLocal_;  // the cue picture's place on the cue when no stroke pulls it  // the potted cue ball
-                                  // waits for its re-spot
+  bool respotPending_ = false;    // the potted cue ball waits for its re-spot
+  engine::Vector3 cueRestLocal_;  // the cue picture's place on the cue when no stroke pulls it
+  bool pressedOnCueBall_ = false;
+  void PlacementPointer();
+  bool HitsCueBall(engine::Vector2 screen) const;
   static inline engine::Ref<Kelvra_CueController> instance_;
 };

@@ -90,6 +90,9 @@ void Kelvra_CueController::BuildRig() {
   _PotLayerMasks = pockets | cushions;
   pocket_side_layermasks = objectBalls;
   _layermask = objectBalls | cushions;
+  // The placement test sees the cloth, cushions, pockets and table features, never a ball.
+  layers =
+      ~(objectBalls | (1 << SD::kCueBallLayer) | (1 << SD::kAssistLayer) | (1 << SD::kProbeLayer) | (1 << kStickLayer));
   // While the assisted contact lasts the cue ball passes object balls; the snap to the ghost point
   // puts it back in front of the aimed one.
   for (int l = SD::kFirstObjectBallLayer; l < 32; ++l) engine::Physics::IgnoreLayerCollision(SD::kAssistLayer, l, true);
@@ -151,14 +154,17 @@ void Kelvra_CueController::BuildRig() {
   }
 
   if (!_CueBallHand) {
+    _CueBallHandOffset = {0.3f, -0.3f, 0};
     GameObject* icon = GameObject::Create("CueBallHand");
     GameObject* picture = Child("Icon", icon, {});
     picture->transform().SetLocalScale({0.45f, 0.45f, 1});
     Picture(picture, "Hand", {1, 1, 1, 0.25f});
+    GameObject* back = Child("BallInHandBG", icon, {-_CueBallHandOffset.x, -_CueBallHandOffset.y, 0.01f});
+    back->transform().SetLocalScale({0.5f, 0.5f, 1});
+    BallInHandBG = Picture(back, "Circle", ball_background_positive_color);
     icon->transform().SetPosition({ball.x, ball.y, -1});
     icon->SetActive(false);
     _CueBallHand = icon;
-    _CueBallHandOffset = {0.3f, -0.3f, 0};
   }
   if (!_isballinhandtriggers) {
     GameObject* inHand = Child("InHandTrigger", &gameObject(), {});

@@ -35,7 +35,10 @@ float Now() { return static_cast<float>(engine::Time::unscaledTime()); }
 
 }  // namespace
 
-void Kelvra_CueController::Update() { MeasureDragSpeed(); }
+void Kelvra_CueController::Update() {
+  MeasureDragSpeed();
+  PlacementPointer();
+}
 
 void Kelvra_CueController::MeasureDragSpeed() {
   // Drag speed, in screen pixels per second, once a frame: by the frame's first physics step when

@@ -76,6 +76,7 @@ class Kelvra_PositionHandle : public engine::Component {
   std::vector<float> Distance, Angles;
   engine::Ref<engine::GameObject> ClosestPotes;
   engine::Vector3 TargetPos;
+  engine::Vector3 ShufflePosition;  // where the running shuffle sends this ball (zero: nowhere)
   engine::Vector3 Direction;  // where the entry animation moves the ball
 
   // Pot state.

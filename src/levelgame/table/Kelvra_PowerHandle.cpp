@@ -260,10 +260,8 @@ void Kelvra_PowerHandle::OnStickUp() {
     return;
   }
   if (PopupOpen()) {
-    // Input under a popup is ignored: the stick goes back to rest without a shot.
-    ShotHooks::Call(ShotHooks::PowerButtonsStatus, true);
-    deactivateDone = mouseDown = isCueTouch = false;
-    resetCue();
+    // Input under a popup is ignored: a release without force, the stick and its knob back at rest.
+    ReleaseWithoutForce();
     return;
   }
   if (ShotHooks::Ask(ShotHooks::IsLightingSelected, false) || !mouseDown) {
