@@ -27,6 +27,7 @@
 #include "src/common/LogData.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/startup/GameComposition.h"
+#include "src/startup/GameLaunchHandle.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/DashboardUI.h"
 #include "src/ui/MenuManager.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     engine::StartPresentation(eng, null ? engine::PresentationMode::Null : engine::PresentationMode::Headless, 540,
                               960);
     GameComposition::Compose();
+    GameLaunchHandle::AutoEnter = true;  // as a headless run enters, also with the null renderer
     eng.scenes().LoadScene("launch");
     Bench b{eng, shots};
 

@@ -18,12 +18,33 @@ struct SdlRenderer::Tex {
   bool uniform = false;  // every texel has the colour `texel`
   bool opaque = false;   // every texel has alpha 255
   SDL_Color texel{255, 255, 255, 255};
+  std::vector<uint8_t> rgba;  // the texels, for looking at the part a copy takes
 };
 
 namespace {
 
 SDL_Renderer* R(void* p) { return static_cast<SDL_Renderer*>(p); }
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Blends a colour over a rectangle (inside the surface) of a kFrameFormat surface, as SDL's
+// blend mode does: rgb = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a).
+void BlendFill(SDL_Surface* s, const SDL_Rect& r, SDL_Color c) {
+  const Uint32 a = c.a, ia = 255 - a;
+  const Uint32 sr = c.r * a, sg = c.g * a, sb = c.b * a, sa = a * 255;
+  auto div255 = [](Uint32 v) { return (v + 1 + (v >> 8)) >> 8; };
+  SDL_LockSurface(s);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + r.x;
+    for (int x = 0; x < r.w; ++x) {
+      const Uint32 d = row[x];
+      const Uint32 da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+      row[x] = (div255(sa + da * ia) << 24) | (div255(sr + dr * ia) << 16) | (div255(sg + dg * ia) << 8) |
+               div255(sb + db * ia);
+    }
+  }
+  SDL_UnlockSurface(s);
+}
 Uint8 Mul(Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); }
 
 }  // namespace
@@ -31,7 +52,8 @@ Uint8 Mul(Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); }
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888: the layout SDL's fast blending and scaling blitters write to.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFrameFormat);
   if (!surface) {
     Log::Error(std::string("SdlRenderer: cannot make the off-screen surface: ") + SDL_GetError());
     return nullptr;
@@ -55,7 +77,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height)
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(std::shared_ptr<void> sdlWindow, bool vsync) {
   auto* win = static_cast<SDL_Window*>(sdlWindow.get());
   if (!win) return nullptr;
-  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                 (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
   SDL_Renderer* r = SDL_CreateRenderer(win, -1, flags);
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!r) {
@@ -137,6 +160,7 @@ TextureId SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba)
     tex->uniform = uniform;
     tex->opaque = opaque;
     tex->texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    if (software_) tex->rgba.assign(rgba, rgba + n * 4);
   } else {
     std::vector<uint8_t> clear(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
@@ -211,16 +235,32 @@ void SdlRenderer::DrawTriangles(Tex* tex, std::span<const Vertex> vertices, std:
   verts.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
-    verts[i] = {{v.position.x, v.position.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+    verts[i] = {{v.position.x, v.position.y},
+                {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
                 {v.uv.x, v.uv.y}};
   }
   SDL_RenderGeometry(R(renderer_), tex ? tex->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
 
+void SdlRenderer::FillRect(const SDL_Rect& dst, SDL_Color c) {
+  if (c.a == 0) return;
+  if (surface_ && c.a < 255) {
+    // SDL's blended fill goes pixel by pixel through its generic path; this one is several times faster.
+    SDL_RenderFlush(R(renderer_));
+    BlendFill(static_cast<SDL_Surface*>(surface_), dst, c);
+    return;
+  }
+  SDL_SetRenderDrawColor(R(renderer_), c.r, c.g, c.b, c.a);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(R(renderer_), SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(R(renderer_), &dst);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(R(renderer_), SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
   SDL_Color c{Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
-  if (tex && tex->uniform) c = {Mul(c.r, tex->texel.r), Mul(c.g, tex->texel.g), Mul(c.b, tex->texel.b), Mul(c.a, tex->texel.a)};
+  if (tex && tex->uniform)
+    c = {Mul(c.r, tex->texel.r), Mul(c.g, tex->texel.g), Mul(c.b, tex->texel.b), Mul(c.a, tex->texel.a)};
   if (c.a == 0) return;
   // Covered pixels, then the part of them on screen and inside the clip.
   const int px0 = FirstPixel(q.x0), px1 = FirstPixel(q.x1), py0 = FirstPixel(q.y0), py1 = FirstPixel(q.y1);
@@ -232,13 +272,7 @@ void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
   if (vx0 >= vx1 || vy0 >= vy1) return;
   SDL_Rect dst{vx0, vy0, vx1 - vx0, vy1 - vy0};
 
-  if (!tex || tex->uniform) {
-    SDL_SetRenderDrawColor(R(renderer_), c.r, c.g, c.b, c.a);
-    if (c.a == 255) SDL_SetRenderDrawBlendMode(R(renderer_), SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(R(renderer_), &dst);
-    if (c.a == 255) SDL_SetRenderDrawBlendMode(R(renderer_), SDL_BLENDMODE_BLEND);
-    return;
-  }
+  if (!tex || tex->uniform) return FillRect(dst, c);
   // Texture coordinates in texels along each axis; a mapping that runs backwards is a mirror,
   // which the software renderer only does through temporary surfaces: the rasteriser is cheaper.
   const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
@@ -282,13 +316,32 @@ void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
     src.w = static_cast<int>(std::lround(cx1)) - src.x;
     src.h = static_cast<int>(std::lround(cy1)) - src.y;
   }
-  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tex->width ||
-      src.y + src.h > tex->height)
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tex->width || src.y + src.h > tex->height)
     return rasterise();
+  // The part taken may be one colour (the middle of a sliced panel) or opaque: fill it, or copy without blending.
+  bool regionOpaque = tex->opaque;
+  if (!tex->rgba.empty()) {
+    const uint8_t* first =
+        &tex->rgba[(static_cast<size_t>(src.y) * static_cast<size_t>(tex->width) + static_cast<size_t>(src.x)) * 4];
+    bool uniform = true;
+    regionOpaque = true;
+    for (int y = src.y; y < src.y + src.h && (uniform || regionOpaque); ++y) {
+      const uint8_t* row =
+          &tex->rgba[(static_cast<size_t>(y) * static_cast<size_t>(tex->width) + static_cast<size_t>(src.x)) * 4];
+      for (int x = 0; x < src.w; ++x) {
+        uniform = uniform && std::memcmp(row + x * 4, first, 4) == 0;
+        regionOpaque = regionOpaque && row[x * 4 + 3] == 255;
+      }
+    }
+    if (uniform) {
+      SDL_Color f{Mul(c.r, first[0]), Mul(c.g, first[1]), Mul(c.b, first[2]), Mul(c.a, first[3])};
+      return FillRect(dst, f);
+    }
+  }
   SDL_Texture* t = tex->texture;
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
-  const bool opaque = tex->opaque && c.a == 255;
+  const bool opaque = regionOpaque && c.a == 255;
   if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(R(renderer_), t, &src, &dst);
   if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -327,13 +380,12 @@ bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
   rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   if (surface_) {
     auto* s = static_cast<SDL_Surface*>(surface_);
+    SDL_RenderFlush(R(renderer_));
     SDL_LockSurface(s);
-    for (int y = 0; y < height_; ++y)
-      std::memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4,
-                  static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                  static_cast<size_t>(width_) * 4);
+    const int rc = SDL_ConvertPixels(width_, height_, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                     rgba.data(), width_ * 4);
     SDL_UnlockSurface(s);
-    return true;
+    return rc == 0;
   }
   if (target_) SDL_SetRenderTarget(R(renderer_), static_cast<SDL_Texture*>(target_));
   return SDL_RenderReadPixels(R(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) == 0;

@@ -5,6 +5,9 @@
 
 #include "engine/render/Renderer.h"
 
+struct SDL_Rect;
+struct SDL_Color;
+
 namespace engine {
 
 struct QuadRect;
@@ -44,6 +47,7 @@ class SdlRenderer : public Renderer {
   bool EnsureTarget();
   void DrawTriangles(Tex* tex, std::span<const Vertex> vertices, std::span<const int> indices);
   void DrawRect(Tex* tex, const QuadRect& q);
+  void FillRect(const SDL_Rect& dst, SDL_Color c);
   std::shared_ptr<void> windowOwner_;
   void* window_ = nullptr;    // SDL_Window*
   void* renderer_ = nullptr;  // SDL_Renderer*
