@@ -2,6 +2,7 @@
 // on a fresh data folder several times; each run logs when the map's Play first takes a tap,
 // counted from main() with every frame at least one 60 Hz frame long. The time a process needs
 // to reach main() is measured by starting `fennick --help`. Prints the per-run figures and
+// `sequence_overhead_ms` (from the launch sequence's start, minus the waits) and, last,
 // `startup_overhead_ms: X`: the median of the runs, plus the median start of a process, minus
 // the waits.
 #include <sys/wait.h>
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   const std::string marker = "[Startup] The map's Play takes a tap after ";
-  std::vector<double> ready, launch;
+  const std::string sequenceMarker = "the launch sequence started at ";
+  std::vector<double> ready, launch, sequence;
   for (int i = 0; i < runs; ++i) {
     auto t0 = std::chrono::steady_clock::now();
     if (!Run(Quote(binary) + " --help > /dev/null 2>&1")) {
@@ -76,10 +78,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double ms = std::strtod(out->c_str() + at + marker.size(), nullptr);
+    const size_t seqAt = out->find(sequenceMarker, at);
+    const double seq =
+        seqAt == std::string::npos ? 0 : std::strtod(out->c_str() + seqAt + sequenceMarker.size(), nullptr);
     ready.push_back(ms);
-    std::printf("run %d ready_ms %.1f process_start_ms %.1f\n", i + 1, ms, launch.back());
+    sequence.push_back(ms - seq);
+    std::printf("run %d ready_ms %.1f sequence_start_ms %.1f process_start_ms %.1f\n", i + 1, ms, seq, launch.back());
   }
   const double waits = 3250;
+  // The second figure leaves out what comes before the launch sequence: the window, the art, and
+  // the advertising service's start (its consent, its one-second wait and its own start-up).
+  std::printf("sequence_overhead_ms: %.1f\n", Median(sequence) - waits);
   std::printf("startup_overhead_ms: %.1f\n", Median(ready) + Median(launch) - waits);
   return 0;
 }

@@ -27,6 +27,7 @@
 #include "src/services/FirebaseData.h"
 #include "src/services/PlayGamesSignIn.h"
 #include "src/startup/ProcessConfig.h"
+#include "src/startup/StartupTiming.h"
 #include "src/ui/AppUpdate.h"
 #include "src/ui/Loading.h"
 #include "src/ui/MenuManager.h"
@@ -155,33 +156,36 @@ void GameLaunchHandle::OnboardingSequence() {
     return;
   }
   sequenceStarted_ = true;
+  StartupTiming::MarkSequenceStart();
   StartCoroutine(Sequence());
 }
 
-engine::Routine GameLaunchHandle::TaskWithProgress(engine::Routine task, int i) {
-  co_await std::move(task);
-  MarkTaskComplete(i);
-}
-
 engine::Routine GameLaunchHandle::Sequence() {
+  // Each step runs as a routine of its own and is marked here, so a step that is done when it
+  // returns costs no frame; a step that waits resumes this sequence one frame after it ends.
   LogData::Log("Onboarding started");
   co_await engine::WaitSeconds{0.5f};
-  co_await TaskWithProgress(ReadLocalDataAndServices(), 0);
+  co_await ReadLocalDataAndServices();
+  MarkTaskComplete(0);
   Record(EVENT_CODE::FIREBASE_INITIALIZATION_SUCCESS);
 
-  co_await TaskWithProgress(SignInAndLogin(), 1);
+  co_await SignInAndLogin();
+  MarkTaskComplete(1);
   Record(EVENT_CODE::LOGIN);
   auto& settings = engine::SettingsStore::Current();
   if (!settings.HasKey(StaticData::SESSION_COUNT)) Record(EVENT_CODE::USER_OPEN);
   settings.SetInt(StaticData::SESSION_COUNT, settings.GetInt(StaticData::SESSION_COUNT, 0) + 1);
 
-  co_await TaskWithProgress(NotificationPermission(), 2);
+  co_await NotificationPermission();
+  MarkTaskComplete(2);
   Record(EVENT_CODE::ALLOW_NOTIFICATION);
 
-  co_await TaskWithProgress(PrivacyPolicyStep(), 3);
+  co_await PrivacyPolicyStep();
+  MarkTaskComplete(3);
   Record(EVENT_CODE::PRIVACY_POLICY);
 
-  co_await TaskWithProgress(UpdateCheck(), 4);
+  co_await UpdateCheck();
+  MarkTaskComplete(4);
   Record(EVENT_CODE::CHECK_FOR_UPDATE);
 
   co_await LoadGame();
@@ -209,7 +213,7 @@ engine::Routine GameLaunchHandle::ReadLocalDataAndServices() {
   }
   // Plain captures only in awaited predicates: the frame keeps `reported` alive.
   const bool* done = reported.get();
-  co_await engine::WaitUntil{[done] { return *done; }};
+  if (!*done) co_await engine::WaitUntil{[done] { return *done; }};
   isFirebaseInitialized = true;
 }
 
@@ -241,7 +245,7 @@ engine::Routine GameLaunchHandle::SignInAndLogin() {
   }
   co_await engine::WaitSeconds{1.0f};
   // The offline login reports twice in one call; the player data is announced once, after it.
-  co_await engine::WaitUntil{[this] { return loginReported_; }};
+  if (!loginReported_) co_await engine::WaitUntil{[this] { return loginReported_; }};
   if (Tobrel::UserDataHandle* owner = Tobrel::UserDataHandle::Instance()) owner->OnDataReceive();
   isLoginCompleted = true;
 }
@@ -292,7 +296,8 @@ engine::Routine GameLaunchHandle::NotificationPermission() {
   std::shared_ptr<engine::PermissionRequest> request = notifications.RequestPermission();
   if (!request) co_return;
   const engine::PermissionRequest* pending = request.get();
-  co_await engine::WaitWhile{[pending] { return pending->Status() == engine::PermissionStatus::Pending; }};
+  if (pending->Status() == engine::PermissionStatus::Pending)
+    co_await engine::WaitWhile{[pending] { return pending->Status() == engine::PermissionStatus::Pending; }};
   LogData::Log(std::string("Request : ") + engine::PermissionStatusName(request->Status()));
   isNotificationPermissionGranted = request->Status() == engine::PermissionStatus::Granted;
 }
@@ -316,7 +321,7 @@ engine::Routine GameLaunchHandle::PrivacyPolicyStep() {
     if (self) self->isPrivacyPolicyAccepted = true;
     if (popup) popup->Close([] { SetInput(false); });
   });
-  co_await engine::WaitUntil{[this] { return isPrivacyPolicyAccepted; }};
+  if (!isPrivacyPolicyAccepted) co_await engine::WaitUntil{[this] { return isPrivacyPolicyAccepted; }};
 }
 
 void GameLaunchHandle::CloseUpdatePopup(bool enableInputAfter) {
@@ -371,7 +376,7 @@ engine::Routine GameLaunchHandle::UpdateCheck() {
       if (self) self->CloseUpdatePopup(true);
     });
   }
-  co_await engine::WaitUntil{[this] { return isUpdateCheckComplete; }};
+  if (!isUpdateCheckComplete) co_await engine::WaitUntil{[this] { return isUpdateCheckComplete; }};
 }
 
 engine::Routine GameLaunchHandle::LoadGame() {
@@ -381,7 +386,7 @@ engine::Routine GameLaunchHandle::LoadGame() {
   Record(NetworkData::IsInternetConnection() ? EVENT_CODE::INTERNET_CONNECTION_AVAILABLE
                                              : EVENT_CODE::INTERNET_CONNECTION_NOT_AVAILABLE);
   co_await LoadMap();
-  co_await engine::WaitUntil{[this] { return isGameStarted; }};
+  if (!isGameStarted) co_await engine::WaitUntil{[this] { return isGameStarted; }};
 }
 
 engine::Routine GameLaunchHandle::LoadMap() {

@@ -89,7 +89,6 @@ class GameLaunchHandle : public engine::Component {
 
  private:
   engine::Routine Sequence();
-  engine::Routine TaskWithProgress(engine::Routine task, int i);
   engine::Routine ReadLocalDataAndServices();
   engine::Routine SignInAndLogin();
   engine::Routine NotificationPermission();

@@ -14,6 +14,13 @@
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/DashboardUI.h"
 
+void StartupTiming::MarkSequenceStart() {
+  if (StartupTiming* t = current_; t && t->sequenceMs_ < 0) {
+    const double inFrame = std::chrono::duration<double, std::milli>(Clock::now() - t->frameStart_).count();
+    t->sequenceMs_ = std::max(0.0, t->elapsedMs_) + inFrame;
+  }
+}
+
 void StartupTiming::BeforeFrame() {
   frameStart_ = Clock::now();
   if (elapsedMs_ < 0) elapsedMs_ = std::chrono::duration<double, std::milli>(frameStart_ - start_).count();
@@ -25,10 +32,11 @@ void StartupTiming::AfterFrame(double frameTimeSeconds) {
   if (ready_ || !MapPlayTakesTap()) return;
   ready_ = true;
   readyMs_ = elapsedMs_;
-  char line[160];
+  char line[240];
   std::snprintf(line, sizeof line,
-                "[Startup] The map's Play takes a tap after %.1f ms (%.1f ms beyond the launch waits)", readyMs_,
-                readyMs_ - kLaunchWaitsMs);
+                "[Startup] The map's Play takes a tap after %.1f ms (%.1f ms beyond the launch waits); the launch "
+                "sequence started at %.1f ms",
+                readyMs_, readyMs_ - kLaunchWaitsMs, sequenceMs_);
   LogData::Log(line);
 }
 

@@ -11,7 +11,15 @@ class StartupTiming {
   // The launch's fixed waits (0.5 s, 1 s, 1 s) and the bar's last 0.75 s tween.
   static constexpr double kLaunchWaitsMs = 3250;
 
-  explicit StartupTiming(Clock::time_point processStart) : start_(processStart) {}
+  explicit StartupTiming(Clock::time_point processStart) : start_(processStart) { current_ = this; }
+  ~StartupTiming() {
+    if (current_ == this) current_ = nullptr;
+  }
+  StartupTiming(const StartupTiming&) = delete;
+  StartupTiming& operator=(const StartupTiming&) = delete;
+  // The launch sequence starts now (after the advertising service has started); no effect
+  // without a running timing.
+  static void MarkSequenceStart();
   // Before a frame runs.
   void BeforeFrame();
   // After it, with the frame time (seconds) the engine advanced by.
@@ -29,4 +37,6 @@ class StartupTiming {
   double elapsedMs_ = -1;  // through the end of the last frame
   bool ready_ = false;
   double readyMs_ = 0;
+  double sequenceMs_ = -1;
+  static inline StartupTiming* current_ = nullptr;
 };
