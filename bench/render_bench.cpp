@@ -2,7 +2,8 @@
 // with the software renderer at 540x960, as `fennick --headless` draws it. The shipped game runs
 // from its launch: the launch screen, the level start popup the map opens, the map, a level, the
 // win popup and the fail popup. Prints `scene NAME frame_ms X` (median) per screen, then
-// `worst_frame_ms: X` (the largest of those medians).
+// `slowest_single_frame_ms` (any one frame, scene loads included) and last `worst_frame_ms: X`
+// (the largest of the medians).
 //   --frames N        frames measured per screen (default 180)
 //   --null            the null renderer instead (CPU without pixels)
 //   --screenshots DIR a PNG of each screen (NAME.png) at the end of its measurement
@@ -46,20 +47,23 @@ struct Bench {
   engine::Engine& eng;
   std::string shots;
   double worst = 0;
+  double slowest = 0;  // any single frame of the run, scene changes included
   bool failed = false;
 
   double Frame() {
     auto t0 = Clock::now();
     eng.Frame(kFrame);
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    slowest = std::max(slowest, ms);
+    return ms;
   }
   void Run(int frames) {
-    for (int i = 0; i < frames; ++i) eng.Frame(kFrame);
+    for (int i = 0; i < frames; ++i) Frame();
   }
   bool RunUntil(const std::function<bool()>& pred, int maxFrames, const char* what) {
     for (int i = 0; i < maxFrames; ++i) {
       if (pred()) return true;
-      eng.Frame(kFrame);
+      Frame();
     }
     if (pred()) return true;
     std::fprintf(stderr, "render_bench: %s did not happen\n", what);
@@ -71,7 +75,7 @@ struct Bench {
     for (int i = 0; i < maxFrames; i += 20) {
       if (pred()) return true;
       engine::Click(path);
-      for (int k = 0; k < 20 && !pred(); ++k) eng.Frame(kFrame);
+      for (int k = 0; k < 20 && !pred(); ++k) Frame();
     }
     return RunUntil(pred, 1, what);
   }
@@ -162,6 +166,7 @@ int main(int argc, char** argv) {
     b.Run(30);
     b.Measure("fail", frames);
 
+    std::printf("slowest_single_frame_ms %.2f\n", b.slowest);
     std::printf("worst_frame_ms: %.2f\n", b.worst);
     if (b.failed) rc = 1;
     engine::StopPresentation(eng);
