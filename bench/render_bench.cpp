@@ -7,6 +7,7 @@
 //   --frames N        frames measured per screen (default 180)
 //   --null            the null renderer instead (CPU without pixels)
 //   --screenshots DIR a PNG of each screen (NAME.png) at the end of its measurement
+//   --width, --height another frame size (540x960 unless given)
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
   int frames = 180;
   bool null = false;
   std::string shots;
+  int width = 540, height = 960;
+  app.add_option("--width", width, "Frame width in pixels (other window shapes)")->check(CLI::PositiveNumber);
+  app.add_option("--height", height, "Frame height in pixels")->check(CLI::PositiveNumber);
   app.add_option("--frames", frames, "Frames measured per screen")->check(CLI::PositiveNumber);
   app.add_flag("--null", null, "Use the null renderer");
   app.add_option("--screenshots", shots, "Folder for a PNG of each screen");
@@ -128,8 +132,8 @@ int main(int argc, char** argv) {
   int rc = 0;
   {
     engine::Engine eng({.seed = 1, .headless = true});
-    engine::StartPresentation(eng, null ? engine::PresentationMode::Null : engine::PresentationMode::Headless, 540,
-                              960);
+    engine::StartPresentation(eng, null ? engine::PresentationMode::Null : engine::PresentationMode::Headless, width,
+                              height);
     GameComposition::Compose();
     GameLaunchHandle::AutoEnter = true;  // as a headless run enters, also with the null renderer
     eng.scenes().LoadScene("launch");

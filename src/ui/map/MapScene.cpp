@@ -121,7 +121,7 @@ void BuildMap(engine::Canvas& canvas, int pins) {
   view.SetOffsetMin({0, MapScene::kViewBottom});
   view.SetOffsetMax({0, -MapScene::kViewTop});
   mapGo->AddComponent<engine::RectMask2D>();
-  mapGo->AddComponent<engine::Image>()->color = Color::FromBytes(120, 190, 110);
+  mapGo->AddComponent<engine::Image>()->color = groundImage->color;
   auto* scroll = mapGo->AddComponent<engine::ScrollRect>();
   scroll->horizontal = false;
   scroll->movementType = engine::ScrollRect::MovementType::Clamped;
@@ -271,8 +271,12 @@ void MapScene::Build() {
   cam->transform().SetPosition({0, 0, -10});
   BuildFireflies();
 
+  // Both canvases keep the full 1080-unit width on every window shape (taller windows see more
+  // of the path), so nothing at the sides is cut off on narrow screens.
   engine::Canvas* mapCanvas = engine::CreateCanvas("MapCanvas", 0);
+  mapCanvas->matchWidthOrHeight = 0;
   BuildMap(*mapCanvas, std::max(1, MenuFlow::LevelCount()));
   engine::Canvas* dashboard = engine::CreateCanvas("Dashboard", 10);
+  dashboard->matchWidthOrHeight = 0;
   BuildDashboard(*dashboard);
 }
