@@ -4,6 +4,7 @@
 
 #include "FlowWorld.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 #include "src/levelgame/flow/LevelData.h"
@@ -12,6 +13,7 @@
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/startup/DirectStart.h"
 #include "src/ui/DashboardScoreHandle.h"
+#include "src/ui/MenuManager.h"
 #include "src/ui/TournamentHooks.h"
 #include "src/ui/map/LevelPin.h"
 #include "src/ui/map/MapManager.h"
@@ -58,6 +60,26 @@ TEST(MapStars, PinsShowTheStarsOfTheBestScores) {
   EXPECT_EQ(FullStars(*Pin(6)), 0);          // locked
   EXPECT_EQ(LevelPin::StarsFor(1, two), 1);  // two stars need more than the two-star score
   EXPECT_EQ(LevelPin::StarsFor(999, three), 0);
+}
+
+TEST(MapStars, TheWheelScrollsTheMap) {
+  FlowWorld world;
+  TournamentHooks::StartsDashboardSequence = [] { return true; };
+  world.StartGameAt(1);
+  world.Load("map");
+  world.RunSeconds(1.0f);  // the dimmer of the scene change has cleared
+  Tobrel::Scripts::CommonUI::MenuManager::Instance()->CloseAllPopups();
+  world.RunSeconds(1.0f);
+  auto* content = engine::AsRect(engine::FindByPath("MapCanvas/Map/Content")->transform());
+  const float before = content->anchoredPosition().y;
+  const engine::Vector2 over = engine::ScreenCenterOf(*engine::AsRect(Pin(2)->transform()));
+  world.host().PointerMove(over);
+
+  engine::InputEvent e{engine::InputEvent::Type::Scroll, over};
+  e.scroll = 3;  // away from the player: further up the path
+  world.engine().input().Push(e);
+  world.host().RunFrames(2);
+  EXPECT_LT(content->anchoredPosition().y, before - 200);
 }
 
 TEST(DirectStart, TheMapOnAFreshFolderShowsTheStartingCoinsAndLives) {
