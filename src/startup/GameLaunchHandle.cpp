@@ -161,15 +161,26 @@ void GameLaunchHandle::OnboardingSequence() {
 }
 
 engine::Routine GameLaunchHandle::Sequence() {
-  // Each step runs as a routine of its own and is marked here, so a step that is done when it
-  // returns costs no frame; a step that waits resumes this sequence one frame after it ends.
+  // The first two steps wait here; the others run as routines of their own and cost no frame
+  // unless they wait (a routine that waits resumes this sequence one frame after it ends).
   LogData::Log("Onboarding started");
   co_await engine::WaitSeconds{0.5f};
-  co_await ReadLocalDataAndServices();
+  {
+    // Plain captures only in awaited predicates: the frame keeps `reported` alive.
+    std::shared_ptr<bool> reported = ReadLocalDataAndServices();
+    const bool* done = reported.get();
+    if (!*done) co_await engine::WaitUntil{[done] { return *done; }};
+    isFirebaseInitialized = true;
+  }
   MarkTaskComplete(0);
   Record(EVENT_CODE::FIREBASE_INITIALIZATION_SUCCESS);
 
-  co_await SignInAndLogin();
+  SignInAndLogin();
+  co_await engine::WaitSeconds{1.0f};
+  // The offline login reports twice in one call; the player data is announced once, after it.
+  if (!loginReported_) co_await engine::WaitUntil{[this] { return loginReported_; }};
+  if (Tobrel::UserDataHandle* owner = Tobrel::UserDataHandle::Instance()) owner->OnDataReceive();
+  isLoginCompleted = true;
   MarkTaskComplete(1);
   Record(EVENT_CODE::LOGIN);
   auto& settings = engine::SettingsStore::Current();
@@ -191,7 +202,7 @@ engine::Routine GameLaunchHandle::Sequence() {
   co_await LoadGame();
 }
 
-engine::Routine GameLaunchHandle::ReadLocalDataAndServices() {
+std::shared_ptr<bool> GameLaunchHandle::ReadLocalDataAndServices() {
   if (GameDataHandle* data = GameDataHandle::Instance()) {
     data->ReadDefaults([](bool ok) {
       if (ok) {
@@ -211,13 +222,10 @@ engine::Routine GameLaunchHandle::ReadLocalDataAndServices() {
     LogData::LogError("[Launch] No configuration service; continuing with the built-in configuration.");
     *reported = true;
   }
-  // Plain captures only in awaited predicates: the frame keeps `reported` alive.
-  const bool* done = reported.get();
-  if (!*done) co_await engine::WaitUntil{[done] { return *done; }};
-  isFirebaseInitialized = true;
+  return reported;
 }
 
-engine::Routine GameLaunchHandle::SignInAndLogin() {
+void GameLaunchHandle::SignInAndLogin() {
   loginReported_ = false;
   engine::Ref<GameLaunchHandle> self(this);
   auto onSignIn = [self](bool success) {
@@ -243,11 +251,6 @@ engine::Routine GameLaunchHandle::SignInAndLogin() {
   } else {
     onSignIn(false);
   }
-  co_await engine::WaitSeconds{1.0f};
-  // The offline login reports twice in one call; the player data is announced once, after it.
-  if (!loginReported_) co_await engine::WaitUntil{[this] { return loginReported_; }};
-  if (Tobrel::UserDataHandle* owner = Tobrel::UserDataHandle::Instance()) owner->OnDataReceive();
-  isLoginCompleted = true;
 }
 
 void GameLaunchHandle::BindManualSignIn() {
