@@ -49,13 +49,14 @@ struct Bench {
   std::string shots;
   double worst = 0;
   double slowest = 0;  // any single frame of the run, scene changes included
+  std::string slowestScene;
   bool failed = false;
 
   double Frame() {
     auto t0 = Clock::now();
     eng.Frame(kFrame);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    slowest = std::max(slowest, ms);
+    if (ms > slowest) slowest = ms, slowestScene = Scene();
     return ms;
   }
   void Run(int frames) {
@@ -170,7 +171,7 @@ int main(int argc, char** argv) {
     b.Run(30);
     b.Measure("fail", frames);
 
-    std::printf("slowest_single_frame_ms %.2f\n", b.slowest);
+    std::printf("slowest_single_frame_ms %.2f (scene %s once it ran)\n", b.slowest, b.slowestScene.c_str());
     std::printf("worst_frame_ms: %.2f\n", b.worst);
     if (b.failed) rc = 1;
     engine::StopPresentation(eng);
