@@ -17,9 +17,12 @@
 #include "engine/storage/SettingsStore.h"
 #include "src/backend/BackendSettings.h"
 #include "src/common/LogData.h"
+#include "src/startup/DirectStart.h"
 #include "src/startup/GameComposition.h"
+#include "src/startup/StartupTiming.h"
 
 int main(int argc, char** argv) {
+  StartupTiming startup(std::chrono::steady_clock::now());
   CLI::App app{"Fennick: a portrait billiards game"};
   bool headless = false;
   bool log = false;
@@ -66,19 +69,22 @@ int main(int argc, char** argv) {
     engine::Log::Error("No scene named '" + scene + "'");
     return 2;
   }
-  eng.scenes().LoadScene(scene);
+  DirectStart::LoadScene(scene);
 
   const float kFrame = 1.0f / 60.0f;
   auto last = std::chrono::steady_clock::now();
   for (int n = 0; (frames < 0 || n < frames) && !eng.quitRequested(); ++n) {
+    if (!startup.ready()) startup.BeforeFrame();
     if (headless) {
       eng.Frame(kFrame);
+      if (!startup.ready()) startup.AfterFrame(kFrame);
       continue;
     }
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     eng.Frame(std::min(dt, 0.25f));
+    if (!startup.ready()) startup.AfterFrame(std::min(dt, 0.25f));
     auto target = now + std::chrono::microseconds(1000000 / std::max(1, engine::Time::targetFrameRate()));
     std::this_thread::sleep_until(target);
   }

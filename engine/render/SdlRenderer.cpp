@@ -8,25 +8,52 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/QuadRect.h"
 
 namespace engine {
 
 struct SdlRenderer::Tex {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
+  bool uniform = false;  // every texel has the colour `texel`
+  bool opaque = false;   // every texel has alpha 255
+  SDL_Color texel{255, 255, 255, 255};
+  std::vector<uint8_t> rgba;  // the texels, for looking at the part a copy takes
 };
 
 namespace {
 
 SDL_Renderer* R(void* p) { return static_cast<SDL_Renderer*>(p); }
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Blends a colour over a rectangle (inside the surface) of a kFrameFormat surface, as SDL's
+// blend mode does: rgb = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a).
+void BlendFill(SDL_Surface* s, const SDL_Rect& r, SDL_Color c) {
+  const Uint32 a = c.a, ia = 255 - a;
+  const Uint32 sr = c.r * a, sg = c.g * a, sb = c.b * a, sa = a * 255;
+  auto div255 = [](Uint32 v) { return (v + 1 + (v >> 8)) >> 8; };
+  SDL_LockSurface(s);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + r.x;
+    for (int x = 0; x < r.w; ++x) {
+      const Uint32 d = row[x];
+      const Uint32 da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+      row[x] = (div255(sa + da * ia) << 24) | (div255(sr + dr * ia) << 16) | (div255(sg + dg * ia) << 8) |
+               div255(sb + db * ia);
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+Uint8 Mul(Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); }
 
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888: the layout SDL's fast blending and scaling blitters write to.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFrameFormat);
   if (!surface) {
     Log::Error(std::string("SdlRenderer: cannot make the off-screen surface: ") + SDL_GetError());
     return nullptr;
@@ -42,6 +69,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height)
   out->renderer_ = r;
   out->width_ = width;
   out->height_ = height;
+  out->software_ = true;
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   return out;
 }
@@ -49,7 +77,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height)
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(std::shared_ptr<void> sdlWindow, bool vsync) {
   auto* win = static_cast<SDL_Window*>(sdlWindow.get());
   if (!win) return nullptr;
-  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                 (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
   SDL_Renderer* r = SDL_CreateRenderer(win, -1, flags);
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!r) {
@@ -63,6 +92,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(std::shared_ptr<void> 
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(r, &info);
+  out->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   Log::Info(std::string("SdlRenderer: drawing with \"") + (info.name ? info.name : "?") + "\"");
   out->OnResize();
   return out;
@@ -117,15 +147,30 @@ TextureId SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba)
     Log::Error(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
     return 0;
   }
+  auto tex = std::make_unique<Tex>();
   if (rgba) {
     SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    bool uniform = true, opaque = true;
+    for (size_t p = 0; p < n && (uniform || opaque); ++p) {
+      const uint8_t* px = rgba + p * 4;
+      uniform = uniform && std::memcmp(px, rgba, 4) == 0;
+      opaque = opaque && px[3] == 255;
+    }
+    tex->uniform = uniform;
+    tex->opaque = opaque;
+    tex->texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    if (software_) tex->rgba.assign(rgba, rgba + n * 4);
   } else {
     std::vector<uint8_t> clear(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
+    tex->uniform = true;
+    tex->texel = {0, 0, 0, 0};
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  auto tex = std::make_unique<Tex>();
+  // The software rasteriser samples the nearest texel; copies do the same, so both look alike
+  // (and a linear scaled copy would go through temporary surfaces).
+  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   tex->texture = t;
   tex->width = width;
   tex->height = height;
@@ -154,6 +199,7 @@ TextureInfo SdlRenderer::GetTextureInfo(TextureId id) const {
 void SdlRenderer::Clear(Color c) {
   EnsureTarget();
   drawCalls_ = 0;
+  clipOn_ = false;
   SDL_RenderSetClipRect(R(renderer_), nullptr);
   SDL_SetRenderDrawColor(R(renderer_), Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
   SDL_RenderClear(R(renderer_));
@@ -161,22 +207,148 @@ void SdlRenderer::Clear(Color c) {
 
 void SdlRenderer::DrawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
-  SDL_Texture* tex = nullptr;
+  Tex* tex = nullptr;
   if (texture > 0 && static_cast<size_t>(texture) <= textures_.size() && textures_[static_cast<size_t>(texture) - 1])
-    tex = textures_[static_cast<size_t>(texture) - 1]->texture;
+    tex = textures_[static_cast<size_t>(texture) - 1].get();
+  ++drawCalls_;
+  if (!software_ || indices.empty() || indices.size() % 6 != 0) {
+    DrawTriangles(tex, vertices, indices);
+    return;
+  }
+  // Rectangles are copied or filled; the rest goes to the rasteriser in runs, in order.
+  size_t runStart = 0;
+  for (size_t k = 0; k < indices.size(); k += 6) {
+    std::optional<QuadRect> q = AsQuadRect(vertices, indices.subspan(k, 6));
+    if (!q) continue;
+    if (runStart < k) DrawTriangles(tex, vertices, indices.subspan(runStart, k - runStart));
+    DrawRect(tex, *q);
+    runStart = k + 6;
+  }
+  if (runStart < indices.size()) DrawTriangles(tex, vertices, indices.subspan(runStart));
+}
+
+void SdlRenderer::DrawTriangles(Tex* tex, std::span<const Vertex> vertices, std::span<const int> indices) {
+  bool visible = false;
+  for (const Vertex& v : vertices) visible = visible || Byte(v.color.a) > 0;
+  if (!visible) return;  // blending a transparent colour changes nothing
   static thread_local std::vector<SDL_Vertex> verts;
   verts.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vertex& v = vertices[i];
-    verts[i] = {{v.position.x, v.position.y}, {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+    verts[i] = {{v.position.x, v.position.y},
+                {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
                 {v.uv.x, v.uv.y}};
   }
-  SDL_RenderGeometry(R(renderer_), tex, verts.data(), static_cast<int>(verts.size()),
+  SDL_RenderGeometry(R(renderer_), tex ? tex->texture : nullptr, verts.data(), static_cast<int>(verts.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
-  ++drawCalls_;
+}
+
+void SdlRenderer::FillRect(const SDL_Rect& dst, SDL_Color c) {
+  if (c.a == 0) return;
+  if (surface_ && c.a < 255) {
+    // SDL's blended fill goes pixel by pixel through its generic path; this one is several times faster.
+    SDL_RenderFlush(R(renderer_));
+    BlendFill(static_cast<SDL_Surface*>(surface_), dst, c);
+    return;
+  }
+  SDL_SetRenderDrawColor(R(renderer_), c.r, c.g, c.b, c.a);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(R(renderer_), SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(R(renderer_), &dst);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(R(renderer_), SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
+  SDL_Color c{Byte(q.color.r), Byte(q.color.g), Byte(q.color.b), Byte(q.color.a)};
+  if (tex && tex->uniform)
+    c = {Mul(c.r, tex->texel.r), Mul(c.g, tex->texel.g), Mul(c.b, tex->texel.b), Mul(c.a, tex->texel.a)};
+  if (c.a == 0) return;
+  // Covered pixels, then the part of them on screen and inside the clip.
+  const int px0 = FirstPixel(q.x0), px1 = FirstPixel(q.x1), py0 = FirstPixel(q.y0), py1 = FirstPixel(q.y1);
+  int vx0 = std::max(px0, 0), vy0 = std::max(py0, 0), vx1 = std::min(px1, width_), vy1 = std::min(py1, height_);
+  if (clipOn_) {
+    vx0 = std::max(vx0, clip_.x), vy0 = std::max(vy0, clip_.y);
+    vx1 = std::min(vx1, clip_.x + clip_.w), vy1 = std::min(vy1, clip_.y + clip_.h);
+  }
+  if (vx0 >= vx1 || vy0 >= vy1) return;
+  SDL_Rect dst{vx0, vy0, vx1 - vx0, vy1 - vy0};
+
+  if (!tex || tex->uniform) return FillRect(dst, c);
+  // Texture coordinates in texels along each axis; a mapping that runs backwards is a mirror,
+  // which the software renderer only does through temporary surfaces: the rasteriser is cheaper.
+  const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+  const float su0 = q.u0 * tw, su1 = q.u1 * tw, sv0 = q.v0 * th, sv1 = q.v1 * th;
+  auto rasterise = [&] {
+    // Split along the other diagonal: SDL would take this pair for a rectangle and copy it itself.
+    Vertex v[4] = {{{q.x0, q.y1}, q.color, {q.u0, q.v1}},
+                   {{q.x0, q.y0}, q.color, {q.u0, q.v0}},
+                   {{q.x1, q.y0}, q.color, {q.u1, q.v0}},
+                   {{q.x1, q.y1}, q.color, {q.u1, q.v1}}};
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(tex, v, kIdx);
+  };
+  if (su0 > su1 || sv0 > sv1) return rasterise();
+  SDL_Rect src{};
+  if (dst.x == px0 && dst.y == py0 && dst.w == px1 - px0 && dst.h == py1 - py0) {
+    src = {static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)), 0, 0};
+    src.w = static_cast<int>(std::lround(su1)) - src.x;
+    src.h = static_cast<int>(std::lround(sv1)) - src.y;
+  } else {
+    // Cut at whole texels around the visible part, so the texels keep their places; when those
+    // reach past the screen or the clip, the rasteriser clips instead.
+    auto texelAt = [](float p, float a, float b, float ta, float tb) { return ta + (p - a) / (b - a) * (tb - ta); };
+    auto pixelAt = [](float t, float a, float b, float ta, float tb) { return a + (t - ta) / (tb - ta) * (b - a); };
+    const float tx0 = std::floor(texelAt(static_cast<float>(vx0), q.x0, q.x1, su0, su1) + 1e-3f);
+    const float tx1 = std::ceil(texelAt(static_cast<float>(vx1), q.x0, q.x1, su0, su1) - 1e-3f);
+    const float ty0 = std::floor(texelAt(static_cast<float>(vy0), q.y0, q.y1, sv0, sv1) + 1e-3f);
+    const float ty1 = std::ceil(texelAt(static_cast<float>(vy1), q.y0, q.y1, sv0, sv1) - 1e-3f);
+    const int dx0 = std::max(px0, FirstPixel(pixelAt(tx0, q.x0, q.x1, su0, su1)));
+    const int dx1 = std::min(px1, FirstPixel(pixelAt(tx1, q.x0, q.x1, su0, su1)));
+    const int dy0 = std::max(py0, FirstPixel(pixelAt(ty0, q.y0, q.y1, sv0, sv1)));
+    const int dy1 = std::min(py1, FirstPixel(pixelAt(ty1, q.y0, q.y1, sv0, sv1)));
+    const bool inside = dx0 >= std::max(0, clipOn_ ? clip_.x : 0) && dy0 >= std::max(0, clipOn_ ? clip_.y : 0) &&
+                        dx1 <= std::min(width_, clipOn_ ? clip_.x + clip_.w : width_) &&
+                        dy1 <= std::min(height_, clipOn_ ? clip_.y + clip_.h : height_);
+    if (!inside || dx0 >= dx1 || dy0 >= dy1) return rasterise();
+    dst = {dx0, dy0, dx1 - dx0, dy1 - dy0};
+    // Where the quad's own edge cuts a texel, that texel is kept whole on the screen side only.
+    const float cx0 = std::max(tx0, su0), cx1 = std::min(tx1, su1), cy0 = std::max(ty0, sv0), cy1 = std::min(ty1, sv1);
+    src = {static_cast<int>(std::lround(cx0)), static_cast<int>(std::lround(cy0)), 0, 0};
+    src.w = static_cast<int>(std::lround(cx1)) - src.x;
+    src.h = static_cast<int>(std::lround(cy1)) - src.y;
+  }
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tex->width || src.y + src.h > tex->height)
+    return rasterise();
+  // The part taken may be one colour (the middle of a sliced panel) or opaque: fill it, or copy without blending.
+  bool regionOpaque = tex->opaque;
+  if (!tex->rgba.empty()) {
+    const uint8_t* first =
+        &tex->rgba[(static_cast<size_t>(src.y) * static_cast<size_t>(tex->width) + static_cast<size_t>(src.x)) * 4];
+    bool uniform = true;
+    regionOpaque = true;
+    for (int y = src.y; y < src.y + src.h && (uniform || regionOpaque); ++y) {
+      const uint8_t* row =
+          &tex->rgba[(static_cast<size_t>(y) * static_cast<size_t>(tex->width) + static_cast<size_t>(src.x)) * 4];
+      for (int x = 0; x < src.w; ++x) {
+        uniform = uniform && std::memcmp(row + x * 4, first, 4) == 0;
+        regionOpaque = regionOpaque && row[x * 4 + 3] == 255;
+      }
+    }
+    if (uniform) {
+      SDL_Color f{Mul(c.r, first[0]), Mul(c.g, first[1]), Mul(c.b, first[2]), Mul(c.a, first[3])};
+      return FillRect(dst, f);
+    }
+  }
+  SDL_Texture* t = tex->texture;
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  const bool opaque = regionOpaque && c.a == 255;
+  if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(R(renderer_), t, &src, &dst);
+  if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::SetClip(const Rect* r) {
+  clipOn_ = r != nullptr;
   if (!r) {
     SDL_RenderSetClipRect(R(renderer_), nullptr);
     return;
@@ -185,6 +357,7 @@ void SdlRenderer::SetClip(const Rect* r) {
   int x1 = static_cast<int>(std::ceil(r->xMax())), y1 = static_cast<int>(std::ceil(r->yMax()));
   SDL_Rect c{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (c.w == 0 || c.h == 0) c = {-10, -10, 1, 1};  // empty clip: nothing shows
+  clip_ = {c.x, c.y, c.w, c.h};
   SDL_RenderSetClipRect(R(renderer_), &c);
 }
 
@@ -207,13 +380,12 @@ bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height
   rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   if (surface_) {
     auto* s = static_cast<SDL_Surface*>(surface_);
+    SDL_RenderFlush(R(renderer_));
     SDL_LockSurface(s);
-    for (int y = 0; y < height_; ++y)
-      std::memcpy(rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * 4,
-                  static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
-                  static_cast<size_t>(width_) * 4);
+    const int rc = SDL_ConvertPixels(width_, height_, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                     rgba.data(), width_ * 4);
     SDL_UnlockSurface(s);
-    return true;
+    return rc == 0;
   }
   if (target_) SDL_SetRenderTarget(R(renderer_), static_cast<SDL_Texture*>(target_));
   return SDL_RenderReadPixels(R(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) == 0;

@@ -5,7 +5,12 @@
 
 #include "engine/render/Renderer.h"
 
+struct SDL_Rect;
+struct SDL_Color;
+
 namespace engine {
+
+struct QuadRect;
 
 class SdlRenderer : public Renderer {
  public:
@@ -36,7 +41,13 @@ class SdlRenderer : public Renderer {
  private:
   SdlRenderer() = default;
   struct Tex;
+  struct ClipRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
   bool EnsureTarget();
+  void DrawTriangles(Tex* tex, std::span<const Vertex> vertices, std::span<const int> indices);
+  void DrawRect(Tex* tex, const QuadRect& q);
+  void FillRect(const SDL_Rect& dst, SDL_Color c);
   std::shared_ptr<void> windowOwner_;
   void* window_ = nullptr;    // SDL_Window*
   void* renderer_ = nullptr;  // SDL_Renderer*
@@ -45,6 +56,9 @@ class SdlRenderer : public Renderer {
   int width_ = 0, height_ = 0;
   std::vector<std::unique_ptr<Tex>> textures_;  // index id-1
   int drawCalls_ = 0;
+  bool software_ = false;  // software rasteriser: rectangles become copies and fills
+  bool clipOn_ = false;
+  ClipRect clip_;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ class ScrollRect : public Component,
   float elasticity = 0.1f;  // seconds to spring back
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept per second
-  float scrollSensitivity = 1;
+  float scrollSensitivity = 100;  // content units per wheel step
   UiEvent<Vector2> onValueChanged;  // normalized position
 
   Vector2 velocity() const { return velocity_; }

@@ -17,7 +17,11 @@ float Slider::ClampValue(float v) const {
 
 void Slider::Set(float v, bool notify) {
   float nv = ClampValue(v);
-  if (nv == value_) return;
+  if (nv == value_) {
+    // No change to report, but the fill or handle may have been attached since the last layout.
+    UpdateVisuals();
+    return;
+  }
   value_ = nv;
   UpdateVisuals();
   if (notify) onValueChanged.Invoke(nv);

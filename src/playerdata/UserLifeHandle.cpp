@@ -113,7 +113,10 @@ void UserLifeHandle::LoadLives() {
     elapsed = 0;
   }
   const auto restored = static_cast<long long>(elapsed / period);
-  LogData::Log("Lives Restore : " + std::to_string(restored));
+  // Checked every frame: logged when the count changes.
+  static long long lastLogged = -1;
+  if (restored != lastLogged) LogData::Log("Lives Restore : " + std::to_string(restored));
+  lastLogged = restored;
   if (restored <= 0) {
     const double remaining = period - std::fmod(elapsed, static_cast<double>(period));
     if (!SDE::IsInfinite(PowerUpType::Life)) LivesTimeUpdate(RefillText(static_cast<long long>(remaining)));

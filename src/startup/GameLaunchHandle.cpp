@@ -27,6 +27,7 @@
 #include "src/services/FirebaseData.h"
 #include "src/services/PlayGamesSignIn.h"
 #include "src/startup/ProcessConfig.h"
+#include "src/startup/StartupTiming.h"
 #include "src/ui/AppUpdate.h"
 #include "src/ui/Loading.h"
 #include "src/ui/MenuManager.h"
@@ -155,39 +156,53 @@ void GameLaunchHandle::OnboardingSequence() {
     return;
   }
   sequenceStarted_ = true;
+  StartupTiming::MarkSequenceStart();
   StartCoroutine(Sequence());
 }
 
-engine::Routine GameLaunchHandle::TaskWithProgress(engine::Routine task, int i) {
-  co_await std::move(task);
-  MarkTaskComplete(i);
-}
-
 engine::Routine GameLaunchHandle::Sequence() {
+  // The first two steps wait here; the others run as routines of their own and cost no frame
+  // unless they wait (a routine that waits resumes this sequence one frame after it ends).
   LogData::Log("Onboarding started");
   co_await engine::WaitSeconds{0.5f};
-  co_await TaskWithProgress(ReadLocalDataAndServices(), 0);
+  {
+    // Plain captures only in awaited predicates: the frame keeps `reported` alive.
+    std::shared_ptr<bool> reported = ReadLocalDataAndServices();
+    const bool* done = reported.get();
+    if (!*done) co_await engine::WaitUntil{[done] { return *done; }};
+    isFirebaseInitialized = true;
+  }
+  MarkTaskComplete(0);
   Record(EVENT_CODE::FIREBASE_INITIALIZATION_SUCCESS);
 
-  co_await TaskWithProgress(SignInAndLogin(), 1);
+  SignInAndLogin();
+  co_await engine::WaitSeconds{1.0f};
+  // The offline login reports twice in one call; the player data is announced once, after it.
+  if (!loginReported_) co_await engine::WaitUntil{[this] { return loginReported_; }};
+  if (Tobrel::UserDataHandle* owner = Tobrel::UserDataHandle::Instance()) owner->OnDataReceive();
+  isLoginCompleted = true;
+  MarkTaskComplete(1);
   Record(EVENT_CODE::LOGIN);
   auto& settings = engine::SettingsStore::Current();
   if (!settings.HasKey(StaticData::SESSION_COUNT)) Record(EVENT_CODE::USER_OPEN);
   settings.SetInt(StaticData::SESSION_COUNT, settings.GetInt(StaticData::SESSION_COUNT, 0) + 1);
 
-  co_await TaskWithProgress(NotificationPermission(), 2);
+  co_await NotificationPermission();
+  MarkTaskComplete(2);
   Record(EVENT_CODE::ALLOW_NOTIFICATION);
 
-  co_await TaskWithProgress(PrivacyPolicyStep(), 3);
+  co_await PrivacyPolicyStep();
+  MarkTaskComplete(3);
   Record(EVENT_CODE::PRIVACY_POLICY);
 
-  co_await TaskWithProgress(UpdateCheck(), 4);
+  co_await UpdateCheck();
+  MarkTaskComplete(4);
   Record(EVENT_CODE::CHECK_FOR_UPDATE);
 
   co_await LoadGame();
 }
 
-engine::Routine GameLaunchHandle::ReadLocalDataAndServices() {
+std::shared_ptr<bool> GameLaunchHandle::ReadLocalDataAndServices() {
   if (GameDataHandle* data = GameDataHandle::Instance()) {
     data->ReadDefaults([](bool ok) {
       if (ok) {
@@ -207,13 +222,10 @@ engine::Routine GameLaunchHandle::ReadLocalDataAndServices() {
     LogData::LogError("[Launch] No configuration service; continuing with the built-in configuration.");
     *reported = true;
   }
-  // Plain captures only in awaited predicates: the frame keeps `reported` alive.
-  const bool* done = reported.get();
-  co_await engine::WaitUntil{[done] { return *done; }};
-  isFirebaseInitialized = true;
+  return reported;
 }
 
-engine::Routine GameLaunchHandle::SignInAndLogin() {
+void GameLaunchHandle::SignInAndLogin() {
   loginReported_ = false;
   engine::Ref<GameLaunchHandle> self(this);
   auto onSignIn = [self](bool success) {
@@ -239,11 +251,6 @@ engine::Routine GameLaunchHandle::SignInAndLogin() {
   } else {
     onSignIn(false);
   }
-  co_await engine::WaitSeconds{1.0f};
-  // The offline login reports twice in one call; the player data is announced once, after it.
-  co_await engine::WaitUntil{[this] { return loginReported_; }};
-  if (Tobrel::UserDataHandle* owner = Tobrel::UserDataHandle::Instance()) owner->OnDataReceive();
-  isLoginCompleted = true;
 }
 
 void GameLaunchHandle::BindManualSignIn() {
@@ -292,7 +299,8 @@ engine::Routine GameLaunchHandle::NotificationPermission() {
   std::shared_ptr<engine::PermissionRequest> request = notifications.RequestPermission();
   if (!request) co_return;
   const engine::PermissionRequest* pending = request.get();
-  co_await engine::WaitWhile{[pending] { return pending->Status() == engine::PermissionStatus::Pending; }};
+  if (pending->Status() == engine::PermissionStatus::Pending)
+    co_await engine::WaitWhile{[pending] { return pending->Status() == engine::PermissionStatus::Pending; }};
   LogData::Log(std::string("Request : ") + engine::PermissionStatusName(request->Status()));
   isNotificationPermissionGranted = request->Status() == engine::PermissionStatus::Granted;
 }
@@ -316,7 +324,7 @@ engine::Routine GameLaunchHandle::PrivacyPolicyStep() {
     if (self) self->isPrivacyPolicyAccepted = true;
     if (popup) popup->Close([] { SetInput(false); });
   });
-  co_await engine::WaitUntil{[this] { return isPrivacyPolicyAccepted; }};
+  if (!isPrivacyPolicyAccepted) co_await engine::WaitUntil{[this] { return isPrivacyPolicyAccepted; }};
 }
 
 void GameLaunchHandle::CloseUpdatePopup(bool enableInputAfter) {
@@ -371,7 +379,7 @@ engine::Routine GameLaunchHandle::UpdateCheck() {
       if (self) self->CloseUpdatePopup(true);
     });
   }
-  co_await engine::WaitUntil{[this] { return isUpdateCheckComplete; }};
+  if (!isUpdateCheckComplete) co_await engine::WaitUntil{[this] { return isUpdateCheckComplete; }};
 }
 
 engine::Routine GameLaunchHandle::LoadGame() {
@@ -381,7 +389,7 @@ engine::Routine GameLaunchHandle::LoadGame() {
   Record(NetworkData::IsInternetConnection() ? EVENT_CODE::INTERNET_CONNECTION_AVAILABLE
                                              : EVENT_CODE::INTERNET_CONNECTION_NOT_AVAILABLE);
   co_await LoadMap();
-  co_await engine::WaitUntil{[this] { return isGameStarted; }};
+  if (!isGameStarted) co_await engine::WaitUntil{[this] { return isGameStarted; }};
 }
 
 engine::Routine GameLaunchHandle::LoadMap() {

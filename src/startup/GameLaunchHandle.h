@@ -89,9 +89,11 @@ class GameLaunchHandle : public engine::Component {
 
  private:
   engine::Routine Sequence();
-  engine::Routine TaskWithProgress(engine::Routine task, int i);
-  engine::Routine ReadLocalDataAndServices();
-  engine::Routine SignInAndLogin();
+  // Step 0's start: reads the start-up data and starts the remote configuration; the flag turns
+  // true when the configuration has reported.
+  std::shared_ptr<bool> ReadLocalDataAndServices();
+  // Step 1's start: the platform sign-in, then the backend login (loginReported_ when it reports).
+  void SignInAndLogin();
   engine::Routine NotificationPermission();
   engine::Routine PrivacyPolicyStep();
   engine::Routine UpdateCheck();

@@ -102,6 +102,19 @@ TEST_F(ControlsTest, SliderClampsRoundsAndNotifiesOnChange) {
   EXPECT_EQ(s->value(), 5);
 }
 
+TEST_F(ControlsTest, SliderLaysOutAFillAttachedAfterItWasEnabled) {
+  // A fill attached after the slider was enabled, then the value it already has: the bar shows
+  // that value (empty), not the fill's full stretch.
+  Slider* s = MakeSlider();
+  s->fillRect->SetAnchorMax({1, 1});
+  std::vector<float> seen;
+  s->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+  s->SetValueWithoutNotify(0);
+  EXPECT_FLOAT_EQ(s->fillRect->anchorMax().x, 0.0f);
+  s->SetValue(0);
+  EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(ControlsTest, SliderFollowsPressAndDragUnlessNotInteractable) {
   Slider* s = MakeSlider();
   s->SetMaxValue(100);

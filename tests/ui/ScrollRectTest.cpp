@@ -142,6 +142,31 @@ TEST_F(ScrollRectTest, DragStartedOnAButtonScrollsWithoutClicking) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ScrollRectTest, WheelOverAButtonScrollsByStepsAndStopsAtTheEnd) {
+  engine::Image* img = Panel("Row", content, {0, -200}, {500, 150});
+  img->rectTransform()->SetAnchorMin({0.5f, 1});
+  img->rectTransform()->SetAnchorMax({0.5f, 1});
+  img->gameObject().AddComponent<engine::Button>();
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  Frame();
+  const Vector2 at = engine::RectTransformUtility::ScreenPointOf(*img->rectTransform());
+  auto wheel = [&](float steps) {
+    InputEvent e{InputEvent::Type::Scroll, at};
+    e.scroll = steps;
+    engine.input().Push(e);
+    Frame();
+  };
+  Push(InputEvent::Type::PointerMove, at);
+  wheel(-1);  // towards the player: the column moves up
+  EXPECT_NEAR(content->anchoredPosition().y, scroll->scrollSensitivity, 1e-3f);
+  wheel(1);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
+  wheel(1);  // already at the top
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
+  wheel(-100);
+  EXPECT_NEAR(ContentBottom(), ViewBottom(), 1e-2f);
+}
+
 TEST_F(ScrollRectTest, ClampedMovementNeverLeavesBounds) {
   scroll->movementType = ScrollRect::MovementType::Clamped;
   Push(InputEvent::Type::PointerMove, {540, 900});

@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
@@ -28,6 +30,29 @@ long CountColours(SDL_Surface* surface) {
   return static_cast<long>(colours.size());
 }
 
+// Pixels of `a` and `b` (same size) whose colour differs by more than `tolerance` in a channel;
+// -1 when the sizes differ or the pixels cannot be read.
+long CountDiffering(SDL_Surface* a, SDL_Surface* b, int tolerance) {
+  SDL_Surface* pa = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* pb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_RGBA32, 0);
+  long differing = -1;
+  if (pa && pb && pa->w == pb->w && pa->h == pb->h) {
+    differing = 0;
+    for (int y = 0; y < pa->h; ++y) {
+      const auto* ra = static_cast<const std::uint8_t*>(pa->pixels) + static_cast<std::ptrdiff_t>(y) * pa->pitch;
+      const auto* rb = static_cast<const std::uint8_t*>(pb->pixels) + static_cast<std::ptrdiff_t>(y) * pb->pitch;
+      for (int x = 0; x < pa->w * 4; x += 4) {
+        bool differs = false;
+        for (int c = 0; c < 3; ++c) differs = differs || std::abs(ra[x + c] - rb[x + c]) > tolerance;
+        differing += differs;
+      }
+    }
+  }
+  if (pa) SDL_FreeSurface(pa);
+  if (pb) SDL_FreeSurface(pb);
+  return differing;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +61,10 @@ int main(int argc, char** argv) {
   long minColours = 16;
   app.add_option("image", path, "PNG file")->required();
   app.add_option("--min-colours", minColours, "Fewest distinct colours a drawn frame has")->check(CLI::PositiveNumber);
+  std::string compare;
+  int tolerance = 8;
+  app.add_option("--compare", compare, "Second PNG: print how many pixels differ from it");
+  app.add_option("--tolerance", tolerance, "Channel difference a pixel may have and still count as the same");
   CLI11_PARSE(app, argc, argv);
 
   if (IMG_Init(IMG_INIT_PNG) == 0) {
@@ -50,6 +79,19 @@ int main(int argc, char** argv) {
   }
   const int w = image->w, h = image->h;
   const long colours = w > 0 && h > 0 ? CountColours(image) : 0;
+  if (!compare.empty()) {
+    SDL_Surface* other = IMG_Load(compare.c_str());
+    const long differing = other ? CountDiffering(image, other, tolerance) : -1;
+    if (other) SDL_FreeSurface(other);
+    if (differing < 0) {
+      std::fprintf(stderr, "imagecheck: cannot compare %s with %s\n", path.c_str(), compare.c_str());
+      SDL_FreeSurface(image);
+      IMG_Quit();
+      return 2;
+    }
+    std::printf("imagecheck: %ld of %d pixels differ from %s by more than %d (%.2f %%)\n", differing, w * h,
+                compare.c_str(), tolerance, 100.0 * static_cast<double>(differing) / std::max(1, w * h));
+  }
   SDL_FreeSurface(image);
   IMG_Quit();
   if (colours < 0) {

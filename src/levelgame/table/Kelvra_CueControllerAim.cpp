@@ -301,9 +301,13 @@ void Kelvra_CueController::checkFirstCollision() {
   engine::RaycastHit hit;
   bool found = engine::Physics::SphereCast(_startposition, _radiusofsphere - 0.0002f, _shotdirection, hit, length,
                                            _layermask, engine::QueryTriggerInteraction::Ignore);
+  // The check runs every frame of a shot: a miss is logged when it starts, not on every frame.
+  static bool missLogged = false;
   if (!found || !hit.collider) {
-    LogData::Log("No collision detected, SphereCast failed.");
+    if (!missLogged) LogData::Log("No collision detected, SphereCast failed.");
+    missLogged = true;
   } else {
+    missLogged = false;
     LogData::Log("SphereCast hit at position: " + Text(hit.point));
     if (hit.collider->tag() != tag()) {
       if (hit.collider->CompareTag("moveable_pocket")) {

@@ -3,6 +3,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/common/InterfaceData.h"
+#include "src/levelgame/flow/LevelData.h"
+#include "src/levelgame/flow/LevelLibrary.h"
+#include "src/levelgame/flow/PlayingScore.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/ui/map/MapManager.h"
 
@@ -43,6 +46,26 @@ void LevelPin::UnLock() {
     if (const engine::Sprite* s = Pick(map->LevelBaseSprite, 1)) LevelBase->sprite = s;
     if (map->LevelBaseColor.size() > 1) LevelBase->color = map->LevelBaseColor[1];
   }
+}
+
+int LevelPin::StarsFor(int number, int score) {
+  if (score <= 0) return 0;
+  const auto& levels = LevelLibrary::Shared().Levels();
+  if (number < 1 || static_cast<size_t>(number) > levels.size() || !levels[static_cast<size_t>(number) - 1]) return 0;
+  const LevelHandle::LevelData& level = *levels[static_cast<size_t>(number) - 1];
+  const int balls = level.BallData.Count();
+  return PlayingScore::CountStars(score, ServerDataExtension::OneStarScore(balls),
+                                  ServerDataExtension::TwoStarScore(balls, level.Moves),
+                                  ServerDataExtension::ThreeStarScore(balls, level.Moves));
+}
+
+void LevelPin::SetScore(int score) {
+  MapManager* map = MapManager::Instance();
+  if (!map) return;
+  const int stars = StarsFor(number, score);
+  for (size_t i = 0; i < Stars.size(); ++i)
+    if (Stars[i])
+      if (const engine::Sprite* s = Pick(map->StarSprite, static_cast<int>(i) < stars ? 1 : 0)) Stars[i]->sprite = s;
 }
 
 void LevelPin::Renumber() {

@@ -26,7 +26,10 @@ class LevelPin : public engine::Component {
   void MouseDown();
   void Lock();
   void UnLock();
-  void SetScore(int) {}
+  // Shows the stars a best score earns on this pin's level (earned stars full, the rest outlined).
+  void SetScore(int score);
+  // Stars a score earns on level `number` (1-based) by the level's thresholds; 0 for an unknown level.
+  static int StarsFor(int number, int score);
   // The layout's numbering: number = position among its siblings + 1, object "Level_<n>", label n.
   void Renumber();
 };

@@ -64,6 +64,7 @@ void MapManager::Start() {
       pin->Lock();
     } else {
       openedLevels.emplace_back(pin);
+      pin->SetScore(ServerDataExtension::GetLevelScore(pin->number));
     }
   }
   // Without an open pin the first one stands for level 1.

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -43,7 +44,8 @@ const engine::Sprite* SpriteNamed(const char* name) {
 }
 
 Vector2 PinPosition(int number) {
-  const float x = 260.0f * std::sin(static_cast<float>(number) * 0.9f);
+  // The path swings between the tournament button on the left and the message button on the right.
+  const float x = MapScene::kPathSwing * std::sin(static_cast<float>(number) * 0.9f);
   return {x, MapScene::kFirstPinY + static_cast<float>(number - 1) * MapScene::kPinSpacing};
 }
 
@@ -69,7 +71,8 @@ Map::LevelPin* BuildPin(engine::Transform& grid, int number) {
                       {static_cast<float>(s - 1) * 55.0f, -100.0f + (s == 1 ? -12.0f : 0.0f)}, {52, 52});
     pin->Stars.emplace_back(star);
   }
-  pin->avatarPivot = &UiBuild::Node(go->transform(), "AvatarPivot", {0, 120}, {10, 10})->transform();
+  // The avatar stands above the pin, clear of its number.
+  pin->avatarPivot = &UiBuild::Node(go->transform(), "AvatarPivot", {0, 150}, {10, 10})->transform();
   pin->Renumber();
   button->onClick.AddListener(pin, [pin] { pin->MouseDown(); });
   return pin;
@@ -105,9 +108,20 @@ void AddDecoration(engine::Transform& content, int i, float y) {
 }
 
 void BuildMap(engine::Canvas& canvas, int pins) {
+  // The ground fills the screen; the scrolling view sits between the top bar and the Play row and
+  // clips the pins there, so no pin is ever under a bar.
+  GameObject* ground = UiBuild::Node(canvas.transform(), "Ground", {0, 0}, {0, 0});
+  UiBuild::Stretch(UiBuild::Rect(ground));
+  auto* groundImage = ground->AddComponent<engine::Image>();
+  groundImage->color = Color::FromBytes(140, 205, 120);
+  groundImage->raycastTarget = false;
   GameObject* mapGo = UiBuild::Node(canvas.transform(), "Map", {0, 0}, {0, 0});
-  UiBuild::Stretch(UiBuild::Rect(mapGo));
-  mapGo->AddComponent<engine::Image>()->color = Color::FromBytes(120, 190, 110);
+  auto& view = UiBuild::Rect(mapGo);
+  UiBuild::Stretch(view);
+  view.SetOffsetMin({0, MapScene::kViewBottom});
+  view.SetOffsetMax({0, -MapScene::kViewTop});
+  mapGo->AddComponent<engine::RectMask2D>();
+  mapGo->AddComponent<engine::Image>()->color = groundImage->color;
   auto* scroll = mapGo->AddComponent<engine::ScrollRect>();
   scroll->horizontal = false;
   scroll->movementType = engine::ScrollRect::MovementType::Clamped;
@@ -123,9 +137,14 @@ void BuildMap(engine::Canvas& canvas, int pins) {
 
   // The path between the pins.
   for (int n = 1; n < pins; ++n) {
+    // Three dots on the stretch between the two pins, clear of the lower pin's edge and of the
+    // upper pin's stars (which hang below it).
+    const Vector2 a = PinPosition(n), b = PinPosition(n + 1);
+    const float length = std::max(1.0f, (b - a).magnitude());
+    const float from = std::min(0.4f, 110.0f / length), to = 1 - std::min(0.4f, 160.0f / length);
     for (int d = 1; d < 4; ++d) {
-      const float t = static_cast<float>(d) / 4.0f;
-      const Vector2 p = PinPosition(n) * (1 - t) + PinPosition(n + 1) * t;
+      const float t = from + (to - from) * static_cast<float>(d - 1) / 2.0f;
+      const Vector2 p = a * (1 - t) + b * t;
       engine::Image* dot = UiBuild::Icon(content, "Path_" + std::to_string(n) + "_" + std::to_string(d), "Dot", p,
                                          {34, 34}, Color::FromBytes(250, 240, 200));
       BottomAnchored(*engine::AsRect(dot->transform()));
@@ -252,8 +271,12 @@ void MapScene::Build() {
   cam->transform().SetPosition({0, 0, -10});
   BuildFireflies();
 
+  // Both canvases keep the full 1080-unit width on every window shape (taller windows see more
+  // of the path), so nothing at the sides is cut off on narrow screens.
   engine::Canvas* mapCanvas = engine::CreateCanvas("MapCanvas", 0);
+  mapCanvas->matchWidthOrHeight = 0;
   BuildMap(*mapCanvas, std::max(1, MenuFlow::LevelCount()));
   engine::Canvas* dashboard = engine::CreateCanvas("Dashboard", 10);
+  dashboard->matchWidthOrHeight = 0;
   BuildDashboard(*dashboard);
 }

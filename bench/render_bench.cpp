@@ -1,0 +1,182 @@
+// render_bench: the cost of a frame (update, layout and drawing) on each screen a new player sees,
+// with the software renderer at 540x960, as `fennick --headless` draws it. The shipped game runs
+// from its launch: the launch screen, the level start popup the map opens, the map, a level, the
+// win popup and the fail popup. Prints `scene NAME frame_ms X` (median) per screen, then
+// `slowest_single_frame_ms` (any one frame, scene loads included) and last `worst_frame_ms: X`
+// (the largest of the medians).
+//   --frames N        frames measured per screen (default 180)
+//   --null            the null renderer instead (CPU without pixels)
+//   --screenshots DIR a PNG of each screen (NAME.png) at the end of its measurement
+//   --width, --height another frame size (540x960 unless given)
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Core.h"
+#include "engine/crypto/CipherSettings.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/Presentation.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiQuery.h"
+#include "src/common/LogData.h"
+#include "src/levelgame/flow/LevelFlowHooks.h"
+#include "src/startup/GameComposition.h"
+#include "src/startup/GameLaunchHandle.h"
+#include "src/startup/ProcessConfig.h"
+#include "src/ui/DashboardUI.h"
+#include "src/ui/MenuManager.h"
+#include "src/ui/MenuPlay.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Tobrel::Scripts::CommonUI::DashboardUI;
+using Tobrel::Scripts::CommonUI::MenuManager;
+using Tobrel::Scripts::CommonUI::Popups::MenuPlay;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Bench {
+  engine::Engine& eng;
+  std::string shots;
+  double worst = 0;
+  double slowest = 0;  // any single frame of the run, scene changes included
+  std::string slowestScene;
+  bool failed = false;
+
+  double Frame() {
+    auto t0 = Clock::now();
+    eng.Frame(kFrame);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (ms > slowest) slowest = ms, slowestScene = Scene();
+    return ms;
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) Frame();
+  }
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames, const char* what) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      Frame();
+    }
+    if (pred()) return true;
+    std::fprintf(stderr, "render_bench: %s did not happen\n", what);
+    failed = true;
+    return false;
+  }
+  // Taps the element again every few frames (a tap while the game is busy is dropped) until pred.
+  bool TapUntil(const char* path, const std::function<bool()>& pred, int maxFrames, const char* what) {
+    for (int i = 0; i < maxFrames; i += 20) {
+      if (pred()) return true;
+      engine::Click(path);
+      for (int k = 0; k < 20 && !pred(); ++k) Frame();
+    }
+    return RunUntil(pred, 1, what);
+  }
+  void Measure(const char* name, int frames) {
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) ms.push_back(Frame());
+    std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
+    const double median = ms[ms.size() / 2];
+    worst = std::max(worst, median);
+    std::printf("scene %s frame_ms %.2f\n", name, median);
+    std::fflush(stdout);
+    if (!shots.empty())
+      engine::RenderSystem::Get().SaveScreenshot(
+          (std::filesystem::path(shots) / (std::string(name) + ".png")).string());
+  }
+  std::string Scene() { return eng.scenes().activeScene().name; }
+};
+
+MenuManager* Menu() { return MenuManager::Instance(); }
+
+bool MenuPlayOpen() {
+  MenuManager* m = Menu();
+  return m && m->GetPopupOpened<MenuPlay>() && !Tobrel::ProcessConfig::IsPopupProcessing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"render_bench: frame cost per screen with the software renderer"};
+  int frames = 180;
+  bool null = false;
+  std::string shots;
+  int width = 540, height = 960;
+  app.add_option("--width", width, "Frame width in pixels (other window shapes)")->check(CLI::PositiveNumber);
+  app.add_option("--height", height, "Frame height in pixels")->check(CLI::PositiveNumber);
+  app.add_option("--frames", frames, "Frames measured per screen")->check(CLI::PositiveNumber);
+  app.add_flag("--null", null, "Use the null renderer");
+  app.add_option("--screenshots", shots, "Folder for a PNG of each screen");
+  CLI11_PARSE(app, argc, argv);
+
+  std::string pattern = (std::filesystem::temp_directory_path() / "fennick-render-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 2;
+  const std::filesystem::path root = pattern;
+  if (!shots.empty()) std::filesystem::create_directories(shots);
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  engine::UrlOpener::SetLauncher([](const std::string&) { return true; });
+  LogData::IsLogEnable = false;
+  if (!engine::DataFolder::Set(root / "data")) return 2;
+  engine::SettingsStore::Open(engine::DataFolder::Path());
+  engine::CipherSettings::SetCurrent(engine::CipherSettings::Load());
+
+  int rc = 0;
+  {
+    engine::Engine eng({.seed = 1, .headless = true});
+    engine::StartPresentation(eng, null ? engine::PresentationMode::Null : engine::PresentationMode::Headless, width,
+                              height);
+    GameComposition::Compose();
+    GameLaunchHandle::AutoEnter = true;  // as a headless run enters, also with the null renderer
+    eng.scenes().LoadScene("launch");
+    Bench b{eng, shots};
+
+    b.Run(30);
+    b.Measure("launch", std::min(frames, 120));  // the launch's waits last about 200 frames
+
+    b.RunUntil([&] { return b.Scene() == "map" && DashboardUI::Instance(); }, 1200, "the map");
+    b.RunUntil(MenuPlayOpen, 600, "the level start popup");
+    b.Run(60);
+    b.Measure("level_start", frames);
+
+    b.TapUntil(
+        "Popups/MenuPlay/Panel/CloseBtn", [] { return !Menu()->GetPopupOpened<MenuPlay>(); }, 600,
+        "the level start popup's close");
+    b.Run(90);
+    b.Measure("map", frames);
+
+    b.TapUntil("Dashboard/BottomBar/PlayBtn", MenuPlayOpen, 600, "the level start popup from Play");
+    b.Run(30);
+    b.TapUntil(
+        "Popups/MenuPlay/Panel/PlayBtn", [&] { return b.Scene() == "game"; }, 600, "the level");
+    b.Run(150);
+    b.Measure("game", frames);
+
+    if (LevelFlowHooks::ShowWinPopup) LevelFlowHooks::ShowWinPopup(3, 4500);
+    b.Run(10);
+    b.Measure("win", std::max(frames, 360));  // the character, the stars and the count-up
+
+    Menu()->CloseAllPopups();
+    b.Run(90);
+    if (LevelFlowHooks::ShowMenuFail) LevelFlowHooks::ShowMenuFail();
+    b.Run(30);
+    b.Measure("fail", frames);
+
+    std::printf("slowest_single_frame_ms %.2f (scene %s once it ran)\n", b.slowest, b.slowestScene.c_str());
+    std::printf("worst_frame_ms: %.2f\n", b.worst);
+    if (b.failed) rc = 1;
+    engine::StopPresentation(eng);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+  return rc;
+}
