@@ -13,6 +13,8 @@
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/PlayingScore.h"
+#include "src/levelgame/flow/PlayingUI.h"
+#include "src/levelgame/flow/TutorialManager.h"
 #include "src/levelgame/flow/ScoreManager.h"
 #include "src/playerdata/ServerDataExtension.h"
 
@@ -70,5 +72,8 @@ void LevelFlowObjects::Build() {
 
   auto* coins = Kelvra_CoinHandler::Instance();
   if (coins) coins->spawnPoint = &ui->MoveCountText->transform();
+  PlayingUI::Build(*canvas, panel->transform());
   FloatingTextController::Build(&canvas->transform());
+  if (!TutorialManager::Instance() || TutorialManager::Instance()->IsDestroying())
+    ui->tutorialPanel = &TutorialManager::Build()->gameObject();
 }
