@@ -200,6 +200,20 @@ TEST_F(LevelInterface, NoBoosterTutorialWhileThePanelIsHiddenOrTheLessonRuns) {
   EXPECT_FALSE(PlayingUI::Instance()->BoosterIntro->activeSelf());
 }
 
+TEST_F(LevelInterface, ABoosterTeachesItselfAtItsUnlockLevel) {
+  world.StartGameAt(6);
+  world.Record()->CurrentData.IsExtraLengthTutorialComplete = false;
+  const int before = ServerDataExtension::GetPowerUpCount(PowerUpType::ExtraLength);
+  ServerDataExtension::SetPowerUpCount(PowerUpType::ExtraLength, -before);
+  world.Load("game");
+  world.RunSeconds(0.6f);
+  EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::BoosterTutorial);
+  EXPECT_TRUE(world.HasLog("[GameBoosters] Triggering tutorial for ExtraLength."));
+  EXPECT_EQ(ServerDataExtension::GetPowerUpCount(PowerUpType::ExtraLength), 1);
+  ASSERT_TRUE(world.Tap("LevelCanvas/MainPanel/PlayingUI/PowerUpsPanel/LengthBtn"));
+  EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::None);
+}
+
 TEST_F(LevelInterface, TheCueBallPottedMessageShowsOnceForFourSeconds) {
   InLevel(2);
   PlayingUI* ui = PlayingUI::Instance();

@@ -131,8 +131,12 @@ PlayingUI* PlayingUI::Build(engine::Canvas& canvas, engine::Transform& panel) {
   // The cue-ball-potted message in the middle of the screen.
   engine::GameObject* message = engine::CreateUiObject("BallPotMessagePanel", &r);
   Anchor(message, {0.5f, 0.5f}, {0, 360}, {820, 150});
-  message->AddComponent<engine::Image>()->color = {0.05f, 0.05f, 0.08f, 0.8f};
-  UiBuild::Label(message->transform(), "Text", "Cue ball potted! One more shot spent.", 44, {0, 0}, {800, 140});
+  // A notice only: touches pass through to the table.
+  auto* messageBack = message->AddComponent<engine::Image>();
+  messageBack->color = {0.05f, 0.05f, 0.08f, 0.8f};
+  messageBack->raycastTarget = false;
+  UiBuild::Label(message->transform(), "Text", "Cue ball potted! One more shot spent.", 44, {0, 0}, {800, 140})
+      ->raycastTarget = false;
   message->SetActive(false);
   ui->BallPotMessagePanel = message;
 

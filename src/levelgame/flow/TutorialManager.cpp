@@ -129,7 +129,8 @@ void TutorialManager::OnDisable() {
 }
 
 void TutorialManager::Start() {
-  if (!ServerDataExtension::IsTutorialComplete()) {
+  // The lesson belongs to the first level (the only one a player without it can reach).
+  if (!ServerDataExtension::IsTutorialComplete() && ServerDataExtension::CurrentLevelIndex() == 1) {
     AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::GAME_INTRO_STARTED);
     isRotationLock = true;
     TutorialScreenActive(TutorialStep::Welcome);
