@@ -4,6 +4,8 @@
 // badges, no booster tutorial without it), the cue-ball-potted message and the pot reward.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "FlowWorld.h"
@@ -11,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -324,6 +327,23 @@ TEST_F(LevelInterface, EachHintIsShownOnceUntilTheStoredSettingIsCleared) {
   engine::SettingsStore::Current().DeleteAll();
   EXPECT_TRUE(TutorialManager::Level25());
   EXPECT_TRUE(TutorialManager::Level35());
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of a level's interface, written only when FENNICK_POPUP_SHOTS names a folder.
+TEST(LevelInterfaceShot, WritesALevelWithTheBoosterPanel) {
+  const char* dir = std::getenv("FENNICK_POPUP_SHOTS");
+  if (!dir || !*dir) GTEST_SKIP() << "set FENNICK_POPUP_SHOTS to a folder to write the picture";
+  flowtest::FlowOptions options;
+  options.render = true;
+  FlowWorld world(options);
+  world.StartGameAt(3);
+  world.Load("game");
+  world.RunSeconds(1.5f);
+  EXPECT_TRUE(engine::RenderSystem::Get().SaveScreenshot((std::filesystem::path(dir) / "Level3.png").string()));
 }
 
 }  // namespace

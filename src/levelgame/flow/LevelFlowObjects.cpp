@@ -68,7 +68,7 @@ void LevelFlowObjects::Build() {
   auto* ui = GameObject::Create("UIHandler")->AddComponent<Kelvra_UIHandler>();
   ui->MainPanel = panel;
   ui->MoveCountText = TopLabel(&panel->transform(), "MoveCountText", {-360, -60}, engine::TextAnchor::MiddleLeft);
-  ui->BallRemainingText = TopLabel(&panel->transform(), "BallRemainingText", {360, -60}, engine::TextAnchor::MiddleRight);
+  ui->BallRemainingText = TopLabel(&panel->transform(), "BallRemainingText", {280, -60}, engine::TextAnchor::MiddleRight);
 
   auto* coins = Kelvra_CoinHandler::Instance();
   if (coins) coins->spawnPoint = &ui->MoveCountText->transform();

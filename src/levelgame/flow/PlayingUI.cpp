@@ -93,26 +93,26 @@ PlayingUI* PlayingUI::Build(engine::Canvas& canvas, engine::Transform& panel) {
   engine::Transform& r = root->transform();
 
   // What the top counters count, and the level's heads-up texts.
-  AnchoredLabel(r, "MovesCaption", "Shots left", 34, {0.5f, 1}, {-360, -130}, {300, 50},
+  AnchoredLabel(r, "MovesCaption", "Shots left", 30, {0.5f, 1}, {-360, -108}, {300, 44},
                 engine::TextAnchor::MiddleLeft);
-  AnchoredLabel(r, "BallsCaption", "Balls potted", 34, {0.5f, 1}, {360, -130}, {300, 50},
+  AnchoredLabel(r, "BallsCaption", "Balls potted", 30, {0.5f, 1}, {280, -108}, {300, 44},
                 engine::TextAnchor::MiddleRight);
   ui->LevelIndex =
-      AnchoredLabel(r, "LevelIndex", "", 36, {0.5f, 1}, {-330, -200}, {360, 50}, engine::TextAnchor::MiddleLeft);
+      AnchoredLabel(r, "LevelIndex", "", 30, {0.5f, 1}, {-330, -150}, {360, 40}, engine::TextAnchor::MiddleLeft);
   ui->TableIndex =
-      AnchoredLabel(r, "TableIndex", "", 36, {0.5f, 1}, {0, -200}, {300, 50}, engine::TextAnchor::MiddleCenter);
-  ui->Balls = AnchoredLabel(r, "Balls", "", 36, {0.5f, 1}, {330, -200}, {360, 50}, engine::TextAnchor::MiddleRight);
+      AnchoredLabel(r, "TableIndex", "", 30, {0.5f, 1}, {0, -150}, {300, 40}, engine::TextAnchor::MiddleCenter);
+  ui->Balls = AnchoredLabel(r, "Balls", "", 30, {0.5f, 1}, {280, -150}, {360, 40}, engine::TextAnchor::MiddleRight);
 
-  // The settings button: top right, under the ball counter.
-  engine::Button* settings = UiBuild::TextButton(r, "SettingBtn", "II", {0, 0}, {110, 110}, {0.25f, 0.3f, 0.42f, 1});
-  Anchor(&settings->gameObject(), {1, 1}, {-80, -290}, {110, 110});
+  // The settings button: the top right corner, beside the ball counter.
+  engine::Button* settings = UiBuild::TextButton(r, "SettingBtn", "II", {0, 0}, {90, 90}, {0.25f, 0.3f, 0.42f, 1});
+  Anchor(&settings->gameObject(), {1, 1}, {-52, -60}, {90, 90});
   ui->SettingBtn = settings;
 
   // The booster panel along the bottom edge.
   engine::GameObject* boosters = engine::CreateUiObject("PowerUpsPanel", &r);
-  Anchor(boosters, {0.5f, 0}, {0, 130}, {860, 190});
+  Anchor(boosters, {0.5f, 0}, {0, 100}, {800, 180});
   for (int i = 0; i < 4; ++i) {
-    const float x = -315.0f + 210.0f * static_cast<float>(i);
+    const float x = -300.0f + 200.0f * static_cast<float>(i);
     engine::Button* button =
         UiBuild::TextButton(boosters->transform(), kButtonNames[i], "", {x, 0}, {170, 170}, {0.2f, 0.24f, 0.36f, 1});
     UiBuild::Icon(button->transform(), "Icon", kButtonSprites[i], {0, 0}, {110, 110});
