@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 #include "src/common/InputController.h"
+#include "src/levelgame/flow/AnimatorEvents.h"
 #include "src/levelgame/flow/Dunmere_AudioManager.h"
 #include "src/levelgame/flow/Kelvra_AudioManager.h"
 #include "src/levelgame/flow/Kelvra_Coin.h"
@@ -82,6 +83,23 @@ TEST_F(LevelInterface, SoundSwitchesUseZeroForOnAndVolumesSurviveSwitchingOff) {
   EXPECT_EQ(world.CountSounds("SFX_pocket"), 1);
   EXPECT_EQ(world.CountSounds("MenuButton"), 1);
   EXPECT_FLOAT_EQ(audio->Find("SFX_pocket")->source->volume, 0.3f);
+
+  // The animation events' relay follows the same switch.
+  engine::GameObject* animated = engine::GameObject::Create("Animated");
+  auto* relay = animated->AddComponent<AnimatorEvents>();
+  relay->audiosource = animated->AddComponent<engine::AudioSource>();
+  relay->audiosource->clip = "StarSound";
+  relay->DelaySeconds = 0.25f;
+  store.SetInt("sound_enable", 1);
+  relay->play_area_sound();
+  world.RunSeconds(0.5f);
+  EXPECT_EQ(world.CountSounds("StarSound"), 0);
+  store.SetInt("sound_enable", 0);
+  relay->play_area_sound();
+  world.RunSeconds(0.1f);
+  EXPECT_EQ(world.CountSounds("StarSound"), 0);
+  world.RunSeconds(0.3f);
+  EXPECT_EQ(world.CountSounds("StarSound"), 1);
 
   // Every named sound of the level game is in the table with a clip of its own.
   for (const Sound& s : audio->sounds) EXPECT_TRUE(engine::AudioSystem::Get().HasClip(s.clip)) << s.name;
