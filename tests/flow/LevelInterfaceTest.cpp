@@ -316,7 +316,9 @@ TEST_F(LevelInterface, LevelOneTeachesDragAimAndShootWithThePointer) {
 }
 
 TEST_F(LevelInterface, WithTheLessonDoneALevelStartsUnlockedWithoutScreens) {
+  TutorialManager::tutorialStep = TutorialStep::BoosterTutorial;  // left open when a level was quit
   InLevel(3);
+  EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::None);
   EXPECT_FALSE(TutorialManager::Instance()->isRotationLock);
   for (int step = 0; step <= static_cast<int>(TutorialStep::Level35); ++step)
     EXPECT_FALSE(Shown(static_cast<TutorialStep>(step))) << step;

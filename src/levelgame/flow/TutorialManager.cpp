@@ -129,6 +129,9 @@ void TutorialManager::OnDisable() {
 }
 
 void TutorialManager::Start() {
+  // A hint or booster tutorial left open by the previous scene would block this table.
+  if (tutorialStep >= TutorialStep::Level25 && tutorialStep <= TutorialStep::BoosterTutorial)
+    tutorialStep = TutorialStep::None;
   // The lesson belongs to the first level (the only one a player without it can reach).
   if (!ServerDataExtension::IsTutorialComplete() && ServerDataExtension::CurrentLevelIndex() == 1) {
     AnalyticsHelper::TriggerAnalyticsEvent(EVENT_CODE::GAME_INTRO_STARTED);
