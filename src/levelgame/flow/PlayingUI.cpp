@@ -24,6 +24,7 @@
 #include "src/services/FirebaseData.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/BtnAnimation.h"
+#include "src/ui/EndGame.h"
 #include "src/ui/MenuManager.h"
 #include "src/ui/RewardHandler.h"
 #include "src/ui/UiBuild.h"
@@ -245,7 +246,9 @@ void PlayingUI::OnWhiteBallPoted() {
 }
 
 void PlayingUI::EndGame() {
-  if (auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance()) menu->ShowPopupByName("EndGame");
+  namespace ui = Tobrel::Scripts::CommonUI;
+  if (auto* menu = ui::MenuManager::Instance())
+    if (auto* popup = menu->ShowPopup<ui::Popups::EndGame>()) popup->SetData();
 }
 
 void PlayingUI::NextLevel() {
