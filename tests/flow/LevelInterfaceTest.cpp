@@ -283,7 +283,7 @@ TEST_F(LevelInterface, LevelOneTeachesDragAimAndShootWithThePointer) {
   if (ShotHooks::IsStripDragged) {
     EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::Drag);
     EXPECT_TRUE(Shown(TutorialStep::Drag));
-    tutorial->AimScreen();  // as the fine-aim strip's first drag does
+    ShotHooks::AimScreen();  // as the fine-aim strip's first drag does
   }
   EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::Aim);
   EXPECT_EQ(world.CountEvents("GAME_TUTORIAL_STARTED"), 1);

@@ -41,6 +41,7 @@ void ShotHooks::Reset() {
   HideShotHand = nullptr;
   HideShootScreen = nullptr;
   ShowTutorialStep = nullptr;
+  AimScreen = nullptr;
   OffsetSpin = nullptr;
   ResetSpin = nullptr;
   IsStripDragged = nullptr;

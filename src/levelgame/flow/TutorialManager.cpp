@@ -115,6 +115,7 @@ void TutorialManager::OnEnable() {
   };
   ShotHooks::HideShootScreen = [this] { DisablePanel(TutorialStep::Shoot); };
   ShotHooks::ShowTutorialStep = [this](int step) { TutorialScreenActive(static_cast<TutorialStep>(step)); };
+  ShotHooks::AimScreen = [this] { AimScreen(); };
 }
 
 void TutorialManager::OnDisable() {
@@ -126,6 +127,7 @@ void TutorialManager::OnDisable() {
   ShotHooks::HideShotHand = nullptr;
   ShotHooks::HideShootScreen = nullptr;
   ShotHooks::ShowTutorialStep = nullptr;
+  ShotHooks::AimScreen = nullptr;
 }
 
 void TutorialManager::Start() {
