@@ -83,6 +83,10 @@ TEST_F(LevelInterface, SoundSwitchesUseZeroForOnAndVolumesSurviveSwitchingOff) {
   EXPECT_EQ(world.CountSounds("SFX_pocket"), 1);
   EXPECT_EQ(world.CountSounds("MenuButton"), 1);
   EXPECT_FLOAT_EQ(audio->Find("SFX_pocket")->source->volume, 0.3f);
+  // The level game's volumes scale the sound's own level.
+  ShotHooks::Play("SFX_Rack", 0.5f);
+  EXPECT_FLOAT_EQ(audio->Find("SFX_Rack")->source->volume, audio->Find("SFX_Rack")->volume * 0.5f);
+  EXPECT_EQ(world.CountSounds("SFX_Rack"), 1);
 
   // The animation events' relay follows the same switch.
   engine::GameObject* animated = engine::GameObject::Create("Animated");

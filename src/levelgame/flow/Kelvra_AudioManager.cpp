@@ -223,6 +223,14 @@ void Kelvra_AudioManager::InstallHooks() {
   LevelFlowHooks::SetVolume = [](std::string_view name, float volume) {
     if (auto* m = Ensure()) m->SetVolume(name, volume);
   };
+  // The table's shots, balls and flow give volumes relative to the sound's own level, which keeps
+  // the clips balanced against each other.
+  ShotHooks::PlaySound = [](std::string_view name, float volume) {
+    auto* m = Ensure();
+    if (!m) return;
+    if (Sound* s = m->Find(name)) m->SetVolume(name, s->volume * volume);
+    m->Play(name);
+  };
   ShotHooks::IsSoundPlaying = [](std::string_view name) {
     auto* m = Ensure();
     return m && m->IsSourcePlaying(name);
