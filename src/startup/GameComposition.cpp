@@ -1,7 +1,7 @@
 #include "src/startup/GameComposition.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Core.h"
+#include "src/levelgame/flow/Kelvra_AudioManager.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/levelgame/flow/ShotHooks.h"
 #include "src/startup/GameScenes.h"
@@ -40,17 +40,6 @@ std::vector<std::string> Missing() {
   return out;
 }
 
-namespace {
-
-// Interface sounds: one-shots of the named clips.
-void PlayInterfaceSound(std::string_view name) {
-  if (!engine::Engine::TryCurrent()) return;
-  auto& audio = engine::AudioSystem::Get();
-  if (const engine::AudioClip* clip = audio.FindClip(name)) audio.StartVoice(*clip, 1, 1, false);
-}
-
-}  // namespace
-
 void Compose() {
   namespace ui = Tobrel::Scripts::CommonUI;
   RegisterGameScenes();
@@ -62,8 +51,9 @@ void Compose() {
     auto* menu = Tobrel::Scripts::CommonUI::MenuManager::Instance();
     return menu && menu->IsContainPopup<Tobrel::Scripts::CommonUI::Popups::EndGame>();
   };
-  if (!PopupHooks::PlaySound) PopupHooks::PlaySound = &PlayInterfaceSound;
-  if (!LevelFlowHooks::PlayOneShot) LevelFlowHooks::PlayOneShot = &PlayInterfaceSound;
+  // Interface, level and scene sounds and the music go through the session's sound player.
+  Kelvra_AudioManager::InstallHooks();
+  Kelvra_AudioManager::Ensure();  // lives for the session; its start plays the music
   ui::PopupTemplate::Validate(ui::PopupTemplate::Registered());
   for (const std::string& missing : Missing()) engine::Log::Warning("Not built in this game: " + missing);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "FlowWorld.h"
+#include "src/levelgame/flow/TutorialManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
@@ -81,12 +82,26 @@ Tobrel::Scripts::CommonUI::Popups::MenuWin* PlayAndWinLevelOne(FlowWorld& world,
       1200);
   if (!ready) return nullptr;
   world.host().RunFrames(60);
+  // A new player's first level opens with the lesson: tap its welcome, then the stick is offered.
+  if (TutorialManager::Instance() && TutorialManager::tutorialStep == TutorialStep::Welcome &&
+      !ServerDataExtension::IsTutorialComplete()) {
+    world.Tap("TutorialCanvas/Welcome");
+    world.RunUntil([] { return TutorialManager::tutorialStep == TutorialStep::Shoot; }, 240);
+    world.host().RunFrames(30);
+  }
   if (beforeShot) beforeShot();
-  auto* power = Kelvra_PowerHandle::Instance();
-  const engine::Vector3 knob = power->cue->transform().position();
-  const engine::Vector3 end = power->posEnd->transform().position();
-  world.host().DragScreen(ScreenOf(knob), ScreenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
-  if (!world.RunUntil([&] { return world.IsOpen("MenuWin"); }, 1800)) return nullptr;
+  // The lesson's shot may miss (the lesson holds the cue); the next turn aims at the ball again.
+  for (int shot = 0; shot < 3 && !world.IsOpen("MenuWin"); ++shot) {
+    auto* power = Kelvra_PowerHandle::Instance();
+    if (!world.RunUntil([&] { return power->IsOpen && InputController::CanInput; }, 600)) break;
+    world.host().RunFrames(30);
+    const engine::Vector3 knob = power->cue->transform().position();
+    const engine::Vector3 end = power->posEnd->transform().position();
+    world.host().DragScreen(ScreenOf(knob), ScreenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
+    world.RunUntil([&] { return world.IsOpen("MenuWin") || !power->IsOpen; }, 600);
+    world.RunUntil([&] { return world.IsOpen("MenuWin") || power->IsOpen; }, 1800);
+  }
+  if (!world.IsOpen("MenuWin")) return nullptr;
   return Tobrel::Scripts::CommonUI::MenuManager::Instance()
       ->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuWin>();
 }

@@ -74,6 +74,8 @@ LevelTrialResult LevelTrial::Run(int level, const std::vector<LevelAutoPlayer::S
     data.TotalLives = 5;
     data.IsTutorialComplete = true;
     data.IsUndoTutorialComplete = true;
+    // The boosters' first-use tutorials wait for a tap on the booster; these plays skip them.
+    data.IsExtraLengthTutorialComplete = data.IsBallInHandTutorialComplete = data.IsLightningStrikeTutorialComplete = true;
     owner->Level = LevelLibrary::Shared().Levels();
     for (const char* name : {"InputController", "UserLifeHandle", "FirebaseConfig"}) {
       engine::GameObject* go = engine::GameObject::Create(name);

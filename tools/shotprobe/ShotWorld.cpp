@@ -80,6 +80,8 @@ class Session {
     data.TotalLives = 5;
     data.IsTutorialComplete = true;
     data.IsUndoTutorialComplete = true;
+    // The boosters' first-use tutorials wait for a tap on the booster; these plays skip them.
+    data.IsExtraLengthTutorialComplete = data.IsBallInHandTutorialComplete = data.IsLightningStrikeTutorialComplete = true;
     owner->Level = std::move(levels);
     for (const char* name : {"InputController", "UserLifeHandle", "FirebaseConfig"}) {
       engine::GameObject* go = engine::GameObject::Create(name);

@@ -438,3 +438,10 @@ void Kelvra_LevelHandler::OnLevelConfigured() {
   if (auto* input = InputController::Instance()) input->EnableInput();
   LogData::Log("[GameBoosters] Input Enabled.");
 }
+
+// The booster actions proper (gate, counts, purchase offer, effects) belong to the boosters'
+// own code; until it is there a tap is only logged.
+void Kelvra_LevelHandler::LightingStrike() { LogData::Log("[GameBoosters] LightingStrike"); }
+void Kelvra_LevelHandler::UseLegnthBooster() { LogData::Log("[GameBoosters] UseLegnthBooster"); }
+void Kelvra_LevelHandler::Undo() { LogData::Log("[GameBoosters] Undo"); }
+void Kelvra_LevelHandler::BallInHand() { LogData::Log("[GameBoosters] BallInHand"); }

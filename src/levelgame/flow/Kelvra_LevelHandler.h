@@ -67,6 +67,12 @@ class Kelvra_LevelHandler : public SingletonBehaviour<Kelvra_LevelHandler> {
   int PickColourIndex();
   const std::string& PickTexture(int colour, int ballTextureIndex);
 
+  // Actions of the booster panel's buttons.
+  void LightingStrike();
+  void UseLegnthBooster();
+  void Undo();
+  void BallInHand();
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

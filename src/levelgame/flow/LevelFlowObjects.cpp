@@ -13,6 +13,8 @@
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/PlayingScore.h"
+#include "src/levelgame/flow/PlayingUI.h"
+#include "src/levelgame/flow/TutorialManager.h"
 #include "src/levelgame/flow/ScoreManager.h"
 #include "src/playerdata/ServerDataExtension.h"
 
@@ -66,9 +68,12 @@ void LevelFlowObjects::Build() {
   auto* ui = GameObject::Create("UIHandler")->AddComponent<Kelvra_UIHandler>();
   ui->MainPanel = panel;
   ui->MoveCountText = TopLabel(&panel->transform(), "MoveCountText", {-360, -60}, engine::TextAnchor::MiddleLeft);
-  ui->BallRemainingText = TopLabel(&panel->transform(), "BallRemainingText", {360, -60}, engine::TextAnchor::MiddleRight);
+  ui->BallRemainingText = TopLabel(&panel->transform(), "BallRemainingText", {280, -60}, engine::TextAnchor::MiddleRight);
 
   auto* coins = Kelvra_CoinHandler::Instance();
   if (coins) coins->spawnPoint = &ui->MoveCountText->transform();
+  PlayingUI::Build(*canvas, panel->transform());
   FloatingTextController::Build(&canvas->transform());
+  if (!TutorialManager::Instance() || TutorialManager::Instance()->IsDestroying())
+    ui->tutorialPanel = &TutorialManager::Build()->gameObject();
 }

@@ -41,6 +41,7 @@ void ShotHooks::Reset() {
   HideShotHand = nullptr;
   HideShootScreen = nullptr;
   ShowTutorialStep = nullptr;
+  AimScreen = nullptr;
   OffsetSpin = nullptr;
   ResetSpin = nullptr;
   IsStripDragged = nullptr;
@@ -56,7 +57,6 @@ void ShotHooks::Reset() {
   ShowCueBallHandIcon = nullptr;
   HideCueBallHandIcon = nullptr;
   SetBoosterButtonInteractable = nullptr;
-  AimScreen = nullptr;
   PlaySound = nullptr;
   IsSoundPlaying = nullptr;
 }

@@ -55,7 +55,7 @@ struct ShotHooks {
   static inline std::function<void()> HideShotHand;
   static inline std::function<void()> HideShootScreen;
   static inline std::function<void(int step)> ShowTutorialStep;
-  static inline std::function<void()> AimScreen;  // the tutorial moves from its drag step to its aim step
+  static inline std::function<void()> AimScreen;  // the fine-aim strip's first drag
 
   // ---- Kelvra_SpinHandle, Kelvra_SliderSequence, OnSwipe ----
   static inline std::function<engine::Vector2()> OffsetSpin;  // zero

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "src/levelgame/flow/Kelvra_CoinHandler.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
@@ -68,6 +69,7 @@ void Kelvra_Pots::HighlightOff() {
 }
 
 void Kelvra_Pots::PlayParticle() {
+  if (auto* coins = Kelvra_CoinHandler::Instance()) coins->SpawnCombo(transform().position());
   if (!CoinParticles) return;
   CoinParticles->Play();
   Invoke("StopParticle", 1.0f, [this] {

@@ -9,12 +9,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/tween/Tweens.h"
 #include "src/common/LogData.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/flow/ShotHooks.h"
+#include "src/levelgame/flow/TutorialManager.h"
 #include "src/levelgame/table/Kelvra_CueController.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/startup/ProcessConfig.h"
@@ -151,9 +151,9 @@ void Kelvra_PowerHandle::OpenControl() {
       ShotHooks::ShowTutorialPanel(true);
     else if (level != 0 && _animation)
       _animation->Play("MakeVisible", 0.0f);
-    if (level == 25 && engine::SettingsStore::Current().GetInt("Level25", 0) != 0)
+    if (level == 25 && TutorialManager::Level25())
       ShotHooks::Call(ShotHooks::ShowTutorialStep, static_cast<int>(ShotHooks::kLevel25));
-    else if (level == 35 && engine::SettingsStore::Current().GetInt("Level35", 0) != 0)
+    else if (level == 35 && TutorialManager::Level35())
       ShotHooks::Call(ShotHooks::ShowTutorialStep, static_cast<int>(ShotHooks::kLevel35));
     IsOpen = true;
     _CurrentForce = _CurrentForcePrecison = valuesx = 0;
