@@ -48,11 +48,6 @@ bool Until(FlowWorld& world, const std::function<bool()>& pred, int frames = 150
   return pred();
 }
 
-engine::Vector2 ScreenOf(engine::Vector3 p) {
-  engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(p);
-  return {s.x, s.y};
-}
-
 std::string Setting(const char* key) { return engine::SettingsStore::Current().GetString(key); }
 
 std::string Caption() {
@@ -123,13 +118,7 @@ TEST(BackendSession, FirstLoginWonLevelUploadTournamentClaimAndARestart) {
       return world.Scene() == "game" && level && level->is_game_configure && power && power->IsOpen &&
              InputController::CanInput && Tobrel::Scripts::CommonUI::MenuManager::Count() == 0;
     }));
-    world.host().RunFrames(60);
-    auto* power = Kelvra_PowerHandle::Instance();
-    const engine::Vector3 knob = power->cue->transform().position();
-    const engine::Vector3 end = power->posEnd->transform().position();
-    world.host().DragScreen(ScreenOf(knob), ScreenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
-    ASSERT_TRUE(Until(
-        world, [&] { return world.IsOpen("MenuWin"); }, 1800));
+    ASSERT_TRUE(world.PlayLevelToWin());
     auto scores = [&] {
       std::vector<int> out;
       for (const auto& r : server.RequestsTo(kTournamentPath))

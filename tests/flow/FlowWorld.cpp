@@ -7,11 +7,15 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Reachability.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Presentation.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
+#include "src/backend/APIManager.h"
 #include "src/common/AssetPath.h"
 #include "src/common/InputController.h"
 #include "src/common/LogData.h"
@@ -24,15 +28,19 @@
 #include "src/levelgame/flow/LevelFlowObjects.h"
 #include "src/levelgame/flow/LevelScene.h"
 #include "src/levelgame/flow/ShotHooks.h"
+#include "src/levelgame/flow/TutorialManager.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
+#include "src/levelgame/table/Kelvra_SliderSequence.h"
 #include "src/playerdata/FileHandler.h"
+#include "src/playerdata/ServerDataExtension.h"
 #include "src/playerdata/ServerDataJson.h"
 #include "src/playerdata/TrustedClockPlugin.h"
 #include "src/playerdata/UserDataHandle.h"
 #include "src/services/FirebaseData.h"
 #include "src/services/store/StorePurchases.h"
 #include "src/startup/AdsStartup.h"
-#include "src/startup/GameLaunchHandle.h"
 #include "src/startup/GameComposition.h"
+#include "src/startup/GameLaunchHandle.h"
 #include "src/startup/GameServices.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/startup/SceneChangeHooks.h"
@@ -40,7 +48,6 @@
 #include "src/ui/PopupHooks.h"
 #include "src/ui/TournamentHooks.h"
 #include "src/ui/TournamentManager.h"
-#include "src/backend/APIManager.h"
 
 namespace flowtest {
 
@@ -89,7 +96,8 @@ FlowWorld::FlowWorld(FlowOptions options) {
   host_ = std::make_unique<testsupport::TestHost>(hostOptions);
   engine::DataFolder::Set(host_->dataDir());
   engine::SettingsStore::Open(host_->dataDir());
-  engine::StartPresentation(engine(), options.render ? engine::PresentationMode::Headless : engine::PresentationMode::Null);
+  engine::StartPresentation(engine(),
+                            options.render ? engine::PresentationMode::Headless : engine::PresentationMode::Null);
 
   GameComposition::Compose();
 }
@@ -228,6 +236,52 @@ bool FlowWorld::CloseWindow(const std::string& popupClass) {
     }
   }
   return false;
+}
+
+bool FlowWorld::DragStrip(float units) {
+  auto* strip = Kelvra_SliderSequence::Instance();
+  if (!strip || !strip->gameObject().activeInHierarchy()) return false;
+  auto* rect = static_cast<engine::RectTransform*>(&strip->transform());
+  const engine::Vector2 from = engine::ScreenCenterOf(*rect);
+  const float scale = strip->sliderCanvas ? strip->sliderCanvas->scaleFactor() : 1.0f;
+  const engine::Vector2 to{from.x, from.y + units * scale};
+  host_->PointerDown(from);
+  host_->RunFrames(1);
+  for (int i = 1; i <= 8; ++i) {
+    host_->PointerMove(engine::Vector2::Lerp(from, to, static_cast<float>(i) / 8.0f));
+    host_->RunFrames(1);
+  }
+  host_->PointerUp(to);
+  host_->RunFrames(2);
+  return true;
+}
+
+bool FlowWorld::PlayLevelToWin(const std::function<void()>& beforeShot, int shots) {
+  host_->RunFrames(60);
+  if (TutorialManager::Instance() && TutorialManager::tutorialStep == TutorialStep::Welcome &&
+      !ServerDataExtension::IsTutorialComplete()) {
+    Tap("TutorialCanvas/Welcome");
+    if (TutorialManager::tutorialStep == TutorialStep::Drag) DragStrip(20);
+    RunUntil([] { return TutorialManager::tutorialStep == TutorialStep::Shoot; }, 240);
+    host_->RunFrames(30);
+  }
+  if (beforeShot) beforeShot();
+  auto screenOf = [](engine::Vector3 w) {
+    engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(w);
+    return engine::Vector2{s.x, s.y};
+  };
+  // The lesson's shot may miss (the lesson holds the cue); the next turn aims at a ball again.
+  for (int shot = 0; shot < shots && !IsOpen("MenuWin"); ++shot) {
+    auto* power = Kelvra_PowerHandle::Instance();
+    if (!power || !RunUntil([&] { return power->IsOpen && InputController::CanInput; }, 600)) break;
+    host_->RunFrames(30);
+    const engine::Vector3 knob = power->cue->transform().position();
+    const engine::Vector3 end = power->posEnd->transform().position();
+    host_->DragScreen(screenOf(knob), screenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
+    RunUntil([&] { return IsOpen("MenuWin") || !power->IsOpen; }, 600);
+    RunUntil([&] { return IsOpen("MenuWin") || power->IsOpen; }, 1800);
+  }
+  return IsOpen("MenuWin");
 }
 
 }  // namespace flowtest

@@ -50,6 +50,13 @@ class FlowWorld {
   // Frames until no popup is opening.
   void FinishOpening();
 
+  // Drags the fine-aim strip by `units` of its canvas with the pointer (false when it is not shown).
+  bool DragStrip(float units);
+  // In a level that takes input: the first level's lesson played through with the pointer (its
+  // welcome tapped, the strip dragged, the shot step awaited), then up to `shots` pulls of the power
+  // stick until the win popup opens (`beforeShot` runs once, before the first pull). True when it is open.
+  bool PlayLevelToWin(const std::function<void()>& beforeShot = {}, int shots = 3);
+
   // The session's services with a started game at `level`, without the launch.
   void StartGameAt(int level, int coins = 500, int lives = 5);
   ServerData* Record();

@@ -287,9 +287,10 @@ TEST_F(LevelInterface, LevelOneTeachesDragAimAndShootWithThePointer) {
   if (ShotHooks::IsStripDragged) {
     EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::Drag);
     EXPECT_TRUE(Shown(TutorialStep::Drag));
-    ShotHooks::AimScreen();  // as the fine-aim strip's first drag does
+    ASSERT_TRUE(world.DragStrip(20));  // the strip's first drag moves the lesson on
   }
-  EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::Aim);
+  // Aiming (or, once the aim ray already reaches a ball, the shot's step).
+  EXPECT_GE(static_cast<int>(TutorialManager::tutorialStep), static_cast<int>(TutorialStep::Aim));
   EXPECT_EQ(world.CountEvents("GAME_TUTORIAL_STARTED"), 1);
 
   // The aim ray reaching a ball opens the shot's step.

@@ -61,11 +61,6 @@ void LaunchToMap(FlowWorld& world, const std::function<void()>& afterLoad = {}) 
   ASSERT_TRUE(world.RunUntil([] { return MapManager::Instance() && MapManager::Instance()->AvatarArrived(); }, 120));
 }
 
-engine::Vector2 ScreenOf(engine::Vector3 world) {
-  engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-  return {s.x, s.y};
-}
-
 // From the level start popup: level 1 played and won (the cue turns to the ball by itself; a
 // pull on the power stick pots it). `beforeShot` runs once the table is ready. Returns the open
 // win popup.
@@ -81,26 +76,7 @@ Tobrel::Scripts::CommonUI::Popups::MenuWin* PlayAndWinLevelOne(FlowWorld& world,
       },
       1200);
   if (!ready) return nullptr;
-  world.host().RunFrames(60);
-  // A new player's first level opens with the lesson: tap its welcome, then the stick is offered.
-  if (TutorialManager::Instance() && TutorialManager::tutorialStep == TutorialStep::Welcome &&
-      !ServerDataExtension::IsTutorialComplete()) {
-    world.Tap("TutorialCanvas/Welcome");
-    world.RunUntil([] { return TutorialManager::tutorialStep == TutorialStep::Shoot; }, 240);
-    world.host().RunFrames(30);
-  }
-  if (beforeShot) beforeShot();
-  // The lesson's shot may miss (the lesson holds the cue); the next turn aims at the ball again.
-  for (int shot = 0; shot < 3 && !world.IsOpen("MenuWin"); ++shot) {
-    auto* power = Kelvra_PowerHandle::Instance();
-    if (!world.RunUntil([&] { return power->IsOpen && InputController::CanInput; }, 600)) break;
-    world.host().RunFrames(30);
-    const engine::Vector3 knob = power->cue->transform().position();
-    const engine::Vector3 end = power->posEnd->transform().position();
-    world.host().DragScreen(ScreenOf(knob), ScreenOf({knob.x, knob.y + (end.y - knob.y) * 0.6f, knob.z}), 20);
-    world.RunUntil([&] { return world.IsOpen("MenuWin") || !power->IsOpen; }, 600);
-    world.RunUntil([&] { return world.IsOpen("MenuWin") || power->IsOpen; }, 1800);
-  }
+  world.PlayLevelToWin(beforeShot);
   if (!world.IsOpen("MenuWin")) return nullptr;
   return Tobrel::Scripts::CommonUI::MenuManager::Instance()
       ->GetPopupOpened<Tobrel::Scripts::CommonUI::Popups::MenuWin>();
