@@ -165,8 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TableOutOfRange", [](json& j) { j["TableData"]["TableID"] = 9; }, "TableID 9"},
         RefusalCase{"TablePictureOutOfRange", [](json& j) { j["TableData"]["TableTextureID"] = 3; },
                     "TableTextureID 3"},
-        RefusalCase{"MoveablePocketWithoutLayout", [](json& j) { j["TableData"]["ActiveModes"] = {"MovablePocket"}; },
-                    "MovablePocketIndex 0"},
+        RefusalCase{"MoveablePocketLayoutOutOfRange",
+                    [](json& j) {
+                      j["TableData"]["ActiveModes"] = {"MovablePocket"};
+                      j["TableData"]["MovablePocketIndex"] = 3;
+                    },
+                    "MovablePocketIndex 3"},
         RefusalCase{"BallOffTheTable",
                     [](json& j) {
                       j["PositionData"]["FixedPosition"][0] = {3.5, 0, 0};
