@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,21 +52,23 @@ class ShippedContent : public ::testing::Test {
 };
 LevelLibrary* ShippedContent::library = nullptr;
 
-TEST_F(ShippedContent, TwoTablesAndTwentyLevelsLoadWithoutRefusals) {
+TEST_F(ShippedContent, TwoTablesAndEveryLevelLoadWithoutRefusals) {
   EXPECT_TRUE(library->Refused().empty()) << library->Refused().front();
   ASSERT_GE(library->Tables().size(), 2u);
-  ASSERT_EQ(library->Levels().size(), 20u);
+  ASSERT_GE(library->Levels().size(), 40u);
   for (size_t i = 0; i < library->Levels().size(); ++i) {
     ASSERT_NE(library->Levels()[i], nullptr) << "level " << i + 1;
     EXPECT_EQ(library->Levels()[i]->LevelIndex, static_cast<int>(i + 1));
   }
 }
 
+constexpr size_t kPlainLevels = 20;  // the first levels have no table features
+
 TEST_F(ShippedContent, LevelsRiseInDifficultyAndUseBothPlacementsAndObstacles) {
   int obstacleLevels = 0, randomLevels = 0, staticLevels = 0;
   std::set<int> tables;
   int firstHalf = 0, secondHalf = 0;
-  for (size_t i = 0; i < library->Levels().size(); ++i) {
+  for (size_t i = 0; i < kPlainLevels; ++i) {
     const LevelData& level = *library->Levels()[i];
     int targets = level.TargetBallCount();
     EXPECT_GE(targets, 1);
@@ -78,12 +81,42 @@ TEST_F(ShippedContent, LevelsRiseInDifficultyAndUseBothPlacementsAndObstacles) {
     (i < 10 ? firstHalf : secondHalf) += targets;
   }
   EXPECT_EQ(library->Levels().front()->TargetBallCount(), 1);
-  EXPECT_EQ(library->Levels().back()->TargetBallCount(), 6);
+  EXPECT_EQ(library->Levels()[kPlainLevels - 1]->TargetBallCount(), 6);
   EXPECT_LT(firstHalf, secondHalf);
   EXPECT_GE(obstacleLevels, 3);
   EXPECT_GE(randomLevels, 3);
   EXPECT_GE(staticLevels, 3);
   EXPECT_EQ(tables.size(), 2u);
+}
+
+TEST_F(ShippedContent, TheFeatureLevelsEachUseAFeatureAndShowEveryOneThreeTimes) {
+  ASSERT_GE(library->Levels().size(), 40u);
+  std::map<LevelHandle::TableMode, int> modes;
+  std::set<int> tables, blockHits;
+  int blockLevels = 0, cueOffCentre = 0, movesOtherThanTargetsAndTwo = 0;
+  for (size_t i = kPlainLevels; i < 40; ++i) {
+    const LevelData& level = *library->Levels()[i];
+    int hits = 0;
+    for (const auto& b : level.BallData.Balls)
+      if (b.BallHitCounter > 0) {
+        ++hits;
+        blockHits.insert(b.BallHitCounter);
+      }
+    blockLevels += hits > 0;
+    EXPECT_TRUE(!level.TableData.ActiveModes.empty() || hits > 0) << "level " << level.LevelIndex;
+    for (auto m : level.TableData.ActiveModes) ++modes[m];
+    tables.insert(level.TableData.TableID);
+    cueOffCentre += level.WhiteBall.Position.x != 0;
+    movesOtherThanTargetsAndTwo += level.Moves != level.TargetBallCount() + 2;
+  }
+  using M = LevelHandle::TableMode;
+  for (M m : {M::Portle, M::Spike, M::MovablePocket, M::Wind, M::Magnet, M::WallObstacle})
+    EXPECT_GE(modes[m], 3) << "mode " << static_cast<int>(m);
+  EXPECT_GE(blockLevels, 3);
+  EXPECT_EQ(blockHits, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(tables.size(), 2u);
+  EXPECT_GT(cueOffCentre, 0);
+  EXPECT_GT(movesOtherThanTargetsAndTwo, 0);
 }
 
 TEST_F(ShippedContent, TablesHaveSixPocketsTargetsAndPicturesForEveryLevel) {

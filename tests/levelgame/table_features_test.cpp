@@ -21,6 +21,7 @@
 #include "src/levelgame/flow/ShotHooks.h"
 #include "src/levelgame/table/Kelvra_CueController.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
+#include "src/levelgame/table/Kelvra_Pots.h"
 #include "src/levelgame/table/Kelvra_TableHandler.h"
 #include "src/levelgame/table/TableFeatures.h"
 #include "src/startup/GameComposition.h"
@@ -352,6 +353,78 @@ TEST_F(TableFeatures, ABlockBallTakesEachHitAFifthOfASecondAfterItsExplosionThen
   Launch(Cue(), {-1.2f, 0.5f, 0}, {2.5f, 0, 0});
   Frames(20);
   EXPECT_GT(Vector3::Distance(block->transform().position(), at), 0.1f);
+}
+
+// The wall obstacles of the level description stand under the table's wall parent and become solid
+// once the level is configured.
+TEST_F(TableFeatures, WallObstaclesAreSpawnedAndSolidOnceTheLevelIsConfigured) {
+  auto base = levelflow_test::World::Layout({0.8f, -3, 0}, {{-1.5f, 3.0f, 0}, {1.5f, 2.0f, 0}});
+  auto level = std::make_shared<LevelHandle::LevelData>(*base);
+  level->TableData.ActiveModes = {TableMode::WallObstacle};
+  level->TableData.ObstacleData = {{0, 0, 1.0f, 0, 0, 0, 0}, {0, -1.0f, -1.5f, 0, 0, 0, 90}};
+  world->PlayerAtLevel(1, {level});
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  EXPECT_FALSE(world->HasLog("no wall obstacle template"));
+  auto* handler = Kelvra_LevelHandler::Instance();
+  ASSERT_EQ(handler->WallSpawnObstacles.size(), 2u);
+  for (auto& wall : handler->WallSpawnObstacles) {
+    EXPECT_EQ(wall->transform().parent(), Table()->WallObstacleParent.get());
+    EXPECT_TRUE(wall->GetComponent<engine::Collider>()->enabled());
+  }
+  EXPECT_NEAR(handler->WallSpawnObstacles[1]->transform().localPosition().x, -1.0f, 1e-5f);
+  EXPECT_NEAR(handler->WallSpawnObstacles[1]->transform().eulerAngles().z, 90.0f, 1e-3f);
+
+  // A new wall waits for the level-configured event.
+  engine::GameObject* late = handler->WallObstacle(Table()->WallObstacleParent.get());
+  EXPECT_FALSE(late->GetComponent<engine::Collider>()->enabled());
+  Kelvra_LevelHandler::OnLevelConfigureComplete.Invoke();
+  EXPECT_TRUE(late->GetComponent<engine::Collider>()->enabled());
+  engine::Destroy(late);
+
+  // A ball sent at the first wall comes back from it.
+  auto* ball = Ball(1);
+  Launch(ball, {0, 0.2f, 0}, {0, 2.0f, 0});
+  Frames(15);
+  EXPECT_LT(ball->Rb->velocity().y, 0.0f);
+  EXPECT_LT(ball->transform().position().y, 0.9f);
+}
+
+// Classic table: the moving pocket travels between (-1.3, 2.3) and (1.3, 2.3).
+TEST_F(TableFeatures, TheMovingPocketShowsItsLayoutMovesAndTakesABallOffTheTable) {
+  Play({TableMode::MovablePocket}, {0.8f, -3, 0}, {{-1.5f, -2.0f, 0}, {1.5f, -1.0f, 0}});
+  auto* table = Table();
+  EXPECT_TRUE(table->MoveablePockets->activeSelf());
+  ASSERT_EQ(table->Moveable_Pockets_Obstacle.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(table->Moveable_Pockets_Obstacle[i]->activeSelf(), i == 0) << i;
+  engine::GameObject* pocket = nullptr;
+  for (int i = 0; i < table->MoveablePockets->transform().childCount(); ++i)
+    if (auto* pots = table->MoveablePockets->transform().GetChild(i)->gameObject().GetComponent<Kelvra_Pots>())
+      pocket = &pots->gameObject();
+  ASSERT_NE(pocket, nullptr);
+  const Vector3 a = pocket->transform().position();
+  Frames(10);
+  const Vector3 b = pocket->transform().position();
+  EXPECT_GT(Vector3::Distance(a, b), 0.05f);
+  EXPECT_NEAR(b.y, 2.3f, 1e-4f);
+  EXPECT_LE(std::fabs(b.x), 1.3f + 1e-4f);
+
+  auto* ball = Ball(0);
+  Launch(ball, {b.x, b.y + 0.7f, 0}, {0, -2.0f, 0});
+  for (int i = 0; i < 20 && !ball->IsBallPoted; ++i) Frames(1);
+  ASSERT_TRUE(ball->IsBallPoted);
+  EXPECT_TRUE(ball->m_moveablepot);
+  const float pottedAt = Now();
+  for (int i = 0; i < 60 && ball->IsActivated; ++i) {
+    Frames(1);
+    if (ball->IsActivated) {  // held in the moving pocket
+      EXPECT_LT(Vector3::Distance(ball->transform().position(), pocket->transform().position()), 0.35f);
+    }
+  }
+  EXPECT_FALSE(ball->IsActivated);
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  EXPECT_NEAR(Now() - pottedAt, Kelvra_PositionHandle::ObjectBallPotDelay(2.0f) + 1.0f, 0.15f);
+  auto& potted = Kelvra_PlayingHandler::Instance()->PotedBalls;
+  EXPECT_NE(std::find_if(potted.begin(), potted.end(), [&](auto& r) { return r.get() == ball; }), potted.end());
 }
 
 }  // namespace
