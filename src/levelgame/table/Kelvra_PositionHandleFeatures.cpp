@@ -73,7 +73,7 @@ void Kelvra_PositionHandle::ActiveColliders() {
 
 void Kelvra_PositionHandle::SetDelayInHitCounts() {
   if (auto* sparks = TableObstacleHandle::Instance()) sparks->AddSpark(transform().position());
-  ShotHooks::Play("SFX_BlockBlast", 0.6f);
+  ShotHooks::Play("SFX_cue_collision", 0.6f);
   // A contact while a hit is pending adds no second hit: each hit needs its own contact.
   if (_IsDelayActivated || HitCounts <= 0) return;
   _IsDelayActivated = true;

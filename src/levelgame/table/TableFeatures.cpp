@@ -209,7 +209,7 @@ void TableObstacleHandle::AddSpark(Vector3 TargetPosition) {
   if (!spark) spark = MakeSpark(&transform());
   Go = spark;
   spark->SetActive(true);
-  ShotHooks::Play("SFX_Spike", 0.5f);
+  ShotHooks::Play("SFX_BallTap", 0.5f);
   spark->transform().SetPosition({TargetPosition.x, TargetPosition.y, TableBuilder::kBurstZ});
   spark->transform().SetLocalScale({1, 1, 1});
   for (auto* p : spark->GetComponentsInChildren<engine::ParticleSystem>()) p->Play();
