@@ -187,7 +187,8 @@ TEST_F(TableFeatures, AnObjectBallOnASpikeIsHiddenAndBackAtTheNextTurn) {
   ASSERT_TRUE(ball->IsSpikeActivated);
   EXPECT_FALSE(ball->m_meshrenderer->enabled());
   EXPECT_TRUE(ball->Rb->isKinematic());
-  EXPECT_TRUE(ball->IsActivated);  // still a target
+  EXPECT_FALSE(ball->m_collider->enabled());  // not in the way while hidden
+  EXPECT_TRUE(ball->IsActivated);             // still a target
   auto& remaining = Kelvra_PlayingHandler::Instance()->RemainingBalls;
   EXPECT_NE(std::find_if(remaining.begin(), remaining.end(), [&](auto& r) { return r.get() == ball; }),
             remaining.end());
@@ -197,6 +198,7 @@ TEST_F(TableFeatures, AnObjectBallOnASpikeIsHiddenAndBackAtTheNextTurn) {
   EXPECT_FALSE(ball->IsSpikeActivated);
   EXPECT_TRUE(ball->m_meshrenderer->enabled());
   EXPECT_FALSE(ball->Rb->isKinematic());
+  EXPECT_TRUE(ball->m_collider->enabled());
   Vector3 p = ball->transform().position();
   EXPECT_GT(Vector3::Distance(p, spikedAt), 0.5f);
   EXPECT_NEAR(p.z, kZ, 1e-3f);
@@ -353,6 +355,20 @@ TEST_F(TableFeatures, ABlockBallTakesEachHitAFifthOfASecondAfterItsExplosionThen
   Launch(Cue(), {-1.2f, 0.5f, 0}, {2.5f, 0, 0});
   Frames(20);
   EXPECT_GT(Vector3::Distance(block->transform().position(), at), 0.1f);
+}
+
+TEST_F(TableFeatures, ABlockHitStillPendingWhenTheTurnEndsIsTakenNotLost) {
+  Play({}, {0, -2.5f, 0}, {{0, 0.5f, 0}, {-1.5f, 3.0f, 0}}, {2, 0}, 8);
+  auto* block = Ball(0);
+  auto* sparks = TableObstacleHandle::Instance();
+  engine::GameObject* before = sparks->Go.get();
+  Launch(Cue(), {-1.2f, 0.5f, 0}, {2.5f, 0, 0});
+  for (int i = 0; i < 40 && sparks->Go.get() == before; ++i) world->host().RunFrames(1);
+  ASSERT_NE(sparks->Go.get(), before);
+  ASSERT_EQ(block->HitCounts, 2);  // the explosion came, the hit waits
+  Kelvra_PlayingHandler::OnTurnComplete.Invoke();
+  EXPECT_EQ(block->HitCounts, 1);
+  EXPECT_FALSE(block->_IsDelayActivated);
 }
 
 // The wall obstacles of the level description stand under the table's wall parent and become solid

@@ -288,11 +288,11 @@ GameObject* TableBuilder::Build(const TableTemplate& t, engine::Transform* paren
     handler->Moveable_Pockets_Obstacle.emplace_back(
         feature(("Moveable_Pockets_Obstacle_" + std::to_string(i)).c_str()));
   BuildFeatures(t, *handler, look);
-  root->AddComponent<TableObstacleHandle>();
+  auto* sparks = GameObject::Create("TableObstacleHandle", r)->AddComponent<TableObstacleHandle>();
   for (int i = 0; i < kReadySparks; ++i) {
-    GameObject* spark = TableObstacleHandle::MakeSpark(r);
+    GameObject* spark = TableObstacleHandle::MakeSpark(&sparks->transform());
     spark->SetActive(false);
-    root->GetComponent<TableObstacleHandle>()->SpikeParticle.emplace_back(spark);
+    sparks->SpikeParticle.emplace_back(spark);
   }
 
   root->SetActive(true);
