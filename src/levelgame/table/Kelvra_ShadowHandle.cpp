@@ -1,9 +1,9 @@
 #include "src/levelgame/table/Kelvra_ShadowHandle.h"
 
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/physics/SphereCollider.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"

@@ -76,7 +76,8 @@ engine::ParticleSystem* CoinBurst(engine::Transform* at) {
 
 }  // namespace
 
-void TableBuilder::BuildFeatures(const TableTemplate& t, Kelvra_TableHandler& handler, const LevelHandle::Tables& look) {
+void TableBuilder::BuildFeatures(const TableTemplate& t, Kelvra_TableHandler& handler,
+                                 const LevelHandle::Tables& look) {
   using SD = Kelvra_StaticData;
   auto trigger = [](GameObject* go, const TableTemplate::Box& box) {
     go->SetLayer(SD::kFeatureLayer);
@@ -105,8 +106,8 @@ void TableBuilder::BuildFeatures(const TableTemplate& t, Kelvra_TableHandler& ha
     auto* col = Solid(box, &handler.SpikeObstacle->transform(), SD::kCushionLayer, SD::CushionMaterial());
     col->gameObject().SetName("Spike");
     col->transform().SetLocalPosition({box.Center.x, box.Center.y, 0});
-    Picture("SpikePicture", &col->transform(), "Star", {0.75f, 0.78f, 0.82f, 1}, {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis},
-            {box.Size.x * 1.3f, box.Size.y * 1.3f});
+    Picture("SpikePicture", &col->transform(), "Star", {0.75f, 0.78f, 0.82f, 1},
+            {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis}, {box.Size.x * 1.3f, box.Size.y * 1.3f});
   }
 
   // The moving pocket, its lane (no ball is placed on it) and the obstacle layouts around it.
@@ -118,7 +119,8 @@ void TableBuilder::BuildFeatures(const TableTemplate& t, Kelvra_TableHandler& ha
     lane->transform().SetLocalPosition({mid.x, mid.y, 0});
     trigger(lane, {"Lane",
                    {},
-                   {std::fabs(m.To.x - m.From.x) + 2 * m.TriggerRadius, std::fabs(m.To.y - m.From.y) + 2 * m.TriggerRadius, 0.6f},
+                   {std::fabs(m.To.x - m.From.x) + 2 * m.TriggerRadius,
+                    std::fabs(m.To.y - m.From.y) + 2 * m.TriggerRadius, 0.6f},
                    0});
     GameObject* pot = GameObject::Create("MoveablePocket", parent);
     pot->SetTag("Pot");
@@ -141,12 +143,13 @@ void TableBuilder::BuildFeatures(const TableTemplate& t, Kelvra_TableHandler& ha
     engine::Transform* glow = Child("Glow", &pot->transform(), {0, 0, kHoleZ - Kelvra_GameHandler::zaxis - 0.004f});
     Picture("GlowPicture", glow, "Glow", {1, 0.9f, 0.3f, 0.8f}, {}, {3 * m.HoleRadius, 3 * m.HoleRadius});
     pots->PocketHighlightGlow = &glow->gameObject();
-    pots->CoinParticles = CoinBurst(Child("CoinParticles", &pot->transform(), {0, 0, kBurstZ - Kelvra_GameHandler::zaxis}));
+    pots->CoinParticles =
+        CoinBurst(Child("CoinParticles", &pot->transform(), {0, 0, kBurstZ - Kelvra_GameHandler::zaxis}));
   }
   for (size_t i = 0; i < t.MoveablePocketObstacles.size() && i < handler.Moveable_Pockets_Obstacle.size(); ++i)
     for (const auto& box : t.MoveablePocketObstacles[i]) {
-      auto* col = Solid(box, &handler.Moveable_Pockets_Obstacle[i]->transform(), SD::kCushionLayer,
-                        SD::CushionMaterial());
+      auto* col =
+          Solid(box, &handler.Moveable_Pockets_Obstacle[i]->transform(), SD::kCushionLayer, SD::CushionMaterial());
       col->gameObject().SetName("obstacle_layout");
       col->transform().SetLocalPosition({box.Center.x, box.Center.y, 0});
       Picture("ObstaclePicture", &col->transform(), "Square", {0.55f, 0.38f, 0.22f, 1},
@@ -162,7 +165,8 @@ void TableBuilder::BuildFeatures(const TableTemplate& t, Kelvra_TableHandler& ha
             {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis}, {d, d});
     Picture("MagnetPicture", &zone->transform(), "Ring", {1, 0.35f, 0.3f, 0.45f},
             {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis}, {d, d});
-    for (int i = 0; i < zone->transform().childCount(); ++i) zone->transform().GetChild(i)->gameObject().SetActive(false);
+    for (int i = 0; i < zone->transform().childCount(); ++i)
+      zone->transform().GetChild(i)->gameObject().SetActive(false);
     auto* wind = zone->AddComponent<Kelvra_Windzone>();
     wind->radius = t.WindZone->Radius;
     wind->layers = SD::BallLayers();
