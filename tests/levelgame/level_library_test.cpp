@@ -241,6 +241,39 @@ TEST(LevelTextures, UnusableSetsAreRefused) {
   EXPECT_NE(uneven.Validate().find("differ in length"), std::string::npos);
 }
 
+TEST(TableFeatureTemplates, BrokenFeatureObjectsAreRefusedWithTheirReason) {
+  json shipped;
+  std::ifstream(kAssets + "/tables/table_00_classic.json") >> shipped;
+  std::string error;
+  auto table = TableTemplate::FromJson(shipped, error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->Portals.size(), 4u);
+  EXPECT_EQ(table->Spikes.size(), 3u);
+  EXPECT_TRUE(table->Moveable && table->WindZone);
+  EXPECT_EQ(table->MoveablePocketLayouts, 3);
+  struct Case {
+    const char* name;
+    std::function<void(json&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"portal without trigger", [](json& f) { f["Portals"][0].erase("Trigger"); }, "Portals[0] has no Trigger"},
+      {"spike of no size", [](json& f) { f["Spikes"][1]["Size"] = {0, 0.2, 0.6}; }, "Spikes[1] is not a box"},
+      {"pocket without path", [](json& f) { f["MoveablePocket"].erase("To"); }, "MoveablePocket needs From and To"},
+      {"pocket standing still", [](json& f) { f["MoveablePocket"]["Period"] = 0; }, "not positive"},
+      {"layout not a list", [](json& f) { f["MoveablePocketObstacles"][2] = 7; }, "MoveablePocketObstacles[2]"},
+      {"zone of no size", [](json& f) { f["Zone"]["Radius"] = -1; }, "Zone has a radius"},
+      {"layouts without a pocket", [](json& f) { f.erase("MoveablePocket"); }, "without a MoveablePocket"},
+  };
+  for (const Case& c : cases) {
+    json j = shipped;
+    c.spoil(j["Features"]);
+    std::string why;
+    EXPECT_FALSE(TableTemplate::FromJson(j, why)) << c.name;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+  }
+}
+
 class LevelFolder : public ::testing::Test {
  protected:
   void SetUp() override {
