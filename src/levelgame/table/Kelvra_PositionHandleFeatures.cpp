@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -68,6 +69,8 @@ void Kelvra_PositionHandle::ActiveColliders() {
   if (!block) return;
   if (!block->Ball) block->Ball = this;
   block->transform().SetPosition(transform().position());
+  // Its own ball stands inside it for good: no contact events for that pair, step after step.
+  if (block->CapsuleColliders && m_collider) engine::Physics::IgnoreCollision(*block->CapsuleColliders, *m_collider, true);
   if (block->CapsuleColliders) block->CapsuleColliders->SetEnabled(true);
 }
 

@@ -148,7 +148,9 @@ void kelvra_obstacle_wall::OnDisable() { Kelvra_LevelHandler::OnLevelConfigureCo
 
 void Kelvra_BlockCollider::FixedUpdate() {
   // It stands around its ball wherever the ball goes.
-  if (Ball) transform().SetPosition(Ball->transform().position());
+  if (!Ball) return;
+  Vector3 at = Ball->transform().position();
+  if (at != transform().position()) transform().SetPosition(at);
 }
 
 void Kelvra_BlockCollider::OnTriggerEnter(engine::Collider& other) {
