@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -51,21 +52,23 @@ class ShippedContent : public ::testing::Test {
 };
 LevelLibrary* ShippedContent::library = nullptr;
 
-TEST_F(ShippedContent, TwoTablesAndTwentyLevelsLoadWithoutRefusals) {
+TEST_F(ShippedContent, TwoTablesAndEveryLevelLoadWithoutRefusals) {
   EXPECT_TRUE(library->Refused().empty()) << library->Refused().front();
   ASSERT_GE(library->Tables().size(), 2u);
-  ASSERT_EQ(library->Levels().size(), 20u);
+  ASSERT_GE(library->Levels().size(), 40u);
   for (size_t i = 0; i < library->Levels().size(); ++i) {
     ASSERT_NE(library->Levels()[i], nullptr) << "level " << i + 1;
     EXPECT_EQ(library->Levels()[i]->LevelIndex, static_cast<int>(i + 1));
   }
 }
 
+constexpr size_t kPlainLevels = 20;  // the first levels have no table features
+
 TEST_F(ShippedContent, LevelsRiseInDifficultyAndUseBothPlacementsAndObstacles) {
   int obstacleLevels = 0, randomLevels = 0, staticLevels = 0;
   std::set<int> tables;
   int firstHalf = 0, secondHalf = 0;
-  for (size_t i = 0; i < library->Levels().size(); ++i) {
+  for (size_t i = 0; i < kPlainLevels; ++i) {
     const LevelData& level = *library->Levels()[i];
     int targets = level.TargetBallCount();
     EXPECT_GE(targets, 1);
@@ -78,12 +81,42 @@ TEST_F(ShippedContent, LevelsRiseInDifficultyAndUseBothPlacementsAndObstacles) {
     (i < 10 ? firstHalf : secondHalf) += targets;
   }
   EXPECT_EQ(library->Levels().front()->TargetBallCount(), 1);
-  EXPECT_EQ(library->Levels().back()->TargetBallCount(), 6);
+  EXPECT_EQ(library->Levels()[kPlainLevels - 1]->TargetBallCount(), 6);
   EXPECT_LT(firstHalf, secondHalf);
   EXPECT_GE(obstacleLevels, 3);
   EXPECT_GE(randomLevels, 3);
   EXPECT_GE(staticLevels, 3);
   EXPECT_EQ(tables.size(), 2u);
+}
+
+TEST_F(ShippedContent, TheFeatureLevelsEachUseAFeatureAndShowEveryOneThreeTimes) {
+  ASSERT_GE(library->Levels().size(), 40u);
+  std::map<LevelHandle::TableMode, int> modes;
+  std::set<int> tables, blockHits;
+  int blockLevels = 0, cueOffCentre = 0, movesOtherThanTargetsAndTwo = 0;
+  for (size_t i = kPlainLevels; i < 40; ++i) {
+    const LevelData& level = *library->Levels()[i];
+    int hits = 0;
+    for (const auto& b : level.BallData.Balls)
+      if (b.BallHitCounter > 0) {
+        ++hits;
+        blockHits.insert(b.BallHitCounter);
+      }
+    blockLevels += hits > 0;
+    EXPECT_TRUE(!level.TableData.ActiveModes.empty() || hits > 0) << "level " << level.LevelIndex;
+    for (auto m : level.TableData.ActiveModes) ++modes[m];
+    tables.insert(level.TableData.TableID);
+    cueOffCentre += level.WhiteBall.Position.x != 0;
+    movesOtherThanTargetsAndTwo += level.Moves != level.TargetBallCount() + 2;
+  }
+  using M = LevelHandle::TableMode;
+  for (M m : {M::Portle, M::Spike, M::MovablePocket, M::Wind, M::Magnet, M::WallObstacle})
+    EXPECT_GE(modes[m], 3) << "mode " << static_cast<int>(m);
+  EXPECT_GE(blockLevels, 3);
+  EXPECT_EQ(blockHits, (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(tables.size(), 2u);
+  EXPECT_GT(cueOffCentre, 0);
+  EXPECT_GT(movesOtherThanTargetsAndTwo, 0);
 }
 
 TEST_F(ShippedContent, TablesHaveSixPocketsTargetsAndPicturesForEveryLevel) {
@@ -165,8 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TableOutOfRange", [](json& j) { j["TableData"]["TableID"] = 9; }, "TableID 9"},
         RefusalCase{"TablePictureOutOfRange", [](json& j) { j["TableData"]["TableTextureID"] = 3; },
                     "TableTextureID 3"},
-        RefusalCase{"MoveablePocketWithoutLayout", [](json& j) { j["TableData"]["ActiveModes"] = {"MovablePocket"}; },
-                    "MovablePocketIndex 0"},
+        RefusalCase{"MoveablePocketLayoutOutOfRange",
+                    [](json& j) {
+                      j["TableData"]["ActiveModes"] = {"MovablePocket"};
+                      j["TableData"]["MovablePocketIndex"] = 3;
+                    },
+                    "MovablePocketIndex 3"},
         RefusalCase{"BallOffTheTable",
                     [](json& j) {
                       j["PositionData"]["FixedPosition"][0] = {3.5, 0, 0};
@@ -202,6 +239,39 @@ TEST(LevelTextures, UnusableSetsAreRefused) {
   auto uneven = t;
   uneven.BallColor.pop_back();
   EXPECT_NE(uneven.Validate().find("differ in length"), std::string::npos);
+}
+
+TEST(TableFeatureTemplates, BrokenFeatureObjectsAreRefusedWithTheirReason) {
+  json shipped;
+  std::ifstream(kAssets + "/tables/table_00_classic.json") >> shipped;
+  std::string error;
+  auto table = TableTemplate::FromJson(shipped, error);
+  ASSERT_TRUE(table) << error;
+  EXPECT_EQ(table->Portals.size(), 4u);
+  EXPECT_EQ(table->Spikes.size(), 3u);
+  EXPECT_TRUE(table->Moveable && table->WindZone);
+  EXPECT_EQ(table->MoveablePocketLayouts, 3);
+  struct Case {
+    const char* name;
+    std::function<void(json&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"portal without trigger", [](json& f) { f["Portals"][0].erase("Trigger"); }, "Portals[0] has no Trigger"},
+      {"spike of no size", [](json& f) { f["Spikes"][1]["Size"] = {0, 0.2, 0.6}; }, "Spikes[1] is not a box"},
+      {"pocket without path", [](json& f) { f["MoveablePocket"].erase("To"); }, "MoveablePocket needs From and To"},
+      {"pocket standing still", [](json& f) { f["MoveablePocket"]["Period"] = 0; }, "not positive"},
+      {"layout not a list", [](json& f) { f["MoveablePocketObstacles"][2] = 7; }, "MoveablePocketObstacles[2]"},
+      {"zone of no size", [](json& f) { f["Zone"]["Radius"] = -1; }, "Zone has a radius"},
+      {"layouts without a pocket", [](json& f) { f.erase("MoveablePocket"); }, "without a MoveablePocket"},
+  };
+  for (const Case& c : cases) {
+    json j = shipped;
+    c.spoil(j["Features"]);
+    std::string why;
+    EXPECT_FALSE(TableTemplate::FromJson(j, why)) << c.name;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+  }
 }
 
 class LevelFolder : public ::testing::Test {

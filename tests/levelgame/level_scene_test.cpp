@@ -107,7 +107,8 @@ TEST_F(GameScene, LaysOutLevelOneAndSwitchesInputOn) {
 }
 
 TEST_F(GameScene, APlayerPastTheLastLevelPlaysNothingAndIsToldSo) {
-  PlayerAtLevel(static_cast<int>(LevelLibrary::Shared().Levels().size()) + 1);
+  const int past = static_cast<int>(LevelLibrary::Shared().Levels().size()) + 1;
+  PlayerAtLevel(past);
   Load();
   host->RunFrames(120);
   auto* level = Kelvra_LevelHandler::Instance();
@@ -116,7 +117,8 @@ TEST_F(GameScene, APlayerPastTheLastLevelPlaysNothingAndIsToldSo) {
   EXPECT_EQ(Kelvra_PlayingHandler::Instance()->SpawnTables, nullptr);
   EXPECT_TRUE(Kelvra_PlayingHandler::Instance()->SpawnBalls.empty());
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.front().find("Level 21 is not available"), std::string::npos) << errors.front();
+  EXPECT_NE(errors.front().find("Level " + std::to_string(past) + " is not available"), std::string::npos)
+      << errors.front();
 }
 
 TEST_F(GameScene, RandomlyPlacedBallsKeepClearOfEachOtherOnTheCloth) {

@@ -70,6 +70,7 @@ struct Kelvra_StaticData {
   static constexpr int kAssistLayer = 11;           // cue ball until its assisted first contact ends
   static constexpr int kCushionLayer = 12;          // cushions, rails and pocket gates
   static constexpr int kPocketLayer = 13;           // pocket triggers
+  static constexpr int kFeatureLayer = 14;          // portal, lane and block triggers
   static constexpr int kFirstObjectBallLayer = 15;  // object ball i on 15 + i
   // Every layer a ball can be on.
   static constexpr int BallLayers() {

@@ -129,6 +129,7 @@ void LevelScene::Build() {
   level->CurrentTextureData = library.Textures();
   level->Prefabs.Ball = &LevelScene::MakeObjectBall;
   level->Prefabs.WhiteBall = cue;
+  level->WallObstacle = &TableBuilder::MakeWallObstacle;
   for (const TableTemplate& t : library.Tables())
     level->Prefabs.Tables.push_back([&t](engine::Transform* parent) { return TableBuilder::Build(t, parent); });
   levelObject->SetActive(true);  // lays the level out

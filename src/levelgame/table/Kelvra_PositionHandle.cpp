@@ -147,6 +147,7 @@ void Kelvra_PositionHandle::FixedUpdate() {
   bool cuePotted = game && game->isWhiteBallPoted && IsWhiteBall;
   if (!m_startingpot && !IsBallPoted && !cuePotted && !IsTeleport && !Rb->isKinematic())
     Roll(engine::Time::fixedDeltaTime());
+  HoldInMoveablePocket();
   CheckBallState();
 }
 
@@ -227,6 +228,7 @@ void Kelvra_PositionHandle::OnCollisionEnter(const engine::Collision& c) {
     IsBallMoveFromOrigin = true;
     ShotHooks::Play("SFX_CushionCollision", KnockVolume(Sum(v)));
   }
+  if (c.gameObject->name() == "Spike") HitSpike();
   if (TagHasBall(other) && TagHasBall(tag())) ShotHooks::Play("SFX_BallCollision", KnockVolume(Sum(c.relativeVelocity)));
   if (other == "bumper" && bumperCollided == Vector3{}) bumperCollided = transform().position();
 }
@@ -258,10 +260,16 @@ void Kelvra_PositionHandle::ResetData() {
   SetLayerCollisions(true);
   // A take-off still pending from the final push happens now, so that no potted ball stays in play.
   bool takeOff = IsInvoking("SetDisable");
+  // A cue ball stopped dead (a spike) may still wait for its pot to complete: the foul's move is
+  // taken now rather than lost with the turn's calls.
+  bool foul = IsWhiteBall && IsInvoking("BallIsPoted");
+  FinishFeatureCalls();
   StopAllCoroutines();
   CancelInvoke();
+  if (foul) BallIsPoted();
   if (takeOff) SetDisable();
   if (auto* force = GetComponent<engine::ConstantForce>()) engine::Destroy(force);
+  if (IsSpikeActivated) UpdatePosition();
 }
 
 void Kelvra_PositionHandle::SetBlock(int TargetBlock) {
@@ -277,12 +285,4 @@ void Kelvra_PositionHandle::SetBlock(int TargetBlock) {
     Rb->SetIsKinematic(true);
   }
   HitCounts = TargetBlock;
-}
-
-void Kelvra_PositionHandle::SetSprites() {
-  // The hit-count picture comes with the block balls of the table features.
-}
-
-void Kelvra_PositionHandle::ActiveColliders() {
-  // The block collider comes with the block balls of the table features.
 }

@@ -141,9 +141,18 @@ class Kelvra_PositionHandle : public engine::Component {
   engine::Routine RemoveCheckBalls(float RandomTime, Kelvra_PositionHandle* _Renderer);
 
   // Blocks.
+  static constexpr float kBlockHitDelay = 0.2f;  // a hit counts this long after its explosion
   void SetBlock(int TargetBlock);
   void SetSprites();
   void ActiveColliders();
+  void SetDelayInHitCounts();
+
+  // Table features.
+  static constexpr float kTeleportGuard = 0.5f;  // no second portal move this soon
+  // A spiked ball back on the table at a re-spot target.
+  void UpdatePosition();
+  // Carried by a portal: a zero coordinate of the target keeps the ball's own.
+  void TeleportPosition(engine::Vector3 TargetPosition);
 
   // The seconds a pot takes to complete at entry speed s.
   static float ObjectBallPotDelay(float s);
@@ -164,6 +173,12 @@ class Kelvra_PositionHandle : public engine::Component {
 
  private:
   void CheckBallState();
+  void HitSpike();
+  void BlockHit();
+  // A ball inside a moving pocket is held at its centre while the pocket moves.
+  void HoldInMoveablePocket();
+  // Delayed calls of features that must not be lost when a turn completes.
+  void FinishFeatureCalls();
   // One step of rolling on the cloth (and the cue ball's drawn spin).
   void Roll(float dt);
   void ResetData();

@@ -319,5 +319,7 @@ engine::Routine Kelvra_PositionHandle::RemoveCheckBalls(float RandomTime, Kelvra
     ball->RemoveBall(false, nullptr, false);
     if (auto* shadow = ball->GetComponent<Kelvra_ShadowHandle>(); shadow && shadow->_shadow)
       if (auto* sprite = shadow->_shadow->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = 25;
+  } else {
+    ball->SetDelayInHitCounts();  // a block ball takes one hit instead
   }
 }

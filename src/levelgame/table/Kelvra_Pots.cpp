@@ -5,9 +5,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
 #include "src/levelgame/flow/Kelvra_CoinHandler.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/flow/ShotHooks.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
 #include "src/levelgame/table/RemoveCollider.h"
 
@@ -33,6 +35,7 @@ void Kelvra_Pots::AddPottedBall(Kelvra_PositionHandle* Ball) {
   if (!Ball) return;
   if (std::none_of(PottedBalls.begin(), PottedBalls.end(), [&](auto& b) { return b.get() == Ball; }))
     PottedBalls.emplace_back(Ball);
+  if (IsMoveablePockets) Invoke("Punch", 0.25f, [this] { Punch(); });
   // Every entry no longer in play leaves the list (the whole list, not every other one).
   std::erase_if(PottedBalls, [](auto& b) { return !b || !b->IsActivated; });
   if (PottedBalls.size() > 1) {
@@ -45,6 +48,12 @@ void Kelvra_Pots::AddPottedBall(Kelvra_PositionHandle* Ball) {
     }
     PottedBalls.erase(PottedBalls.begin());
   }
+}
+
+void Kelvra_Pots::Punch() {
+  if (ShotHooks::Ask(ShotHooks::IsUndoApplying, false) || ShotHooks::Ask(ShotHooks::IsShufflingActive, false)) return;
+  if (engine::Tweens::IsTweening(&transform())) return;
+  engine::Tweens::DOPunchScale(transform(), {0.25f, 0.25f, 0.25f}, 0.25f, 1, 0.1f).SetUpdate(true);
 }
 
 void Kelvra_Pots::CheckPots() { IsHighlightPocketActivated = static_cast<bool>(PocketHighlightGlow); }

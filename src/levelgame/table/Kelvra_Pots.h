@@ -32,6 +32,8 @@ class Kelvra_Pots : public engine::Component {
   // ball) is finished at once, and the oldest entry leaves the list.
   void AddPottedBall(Kelvra_PositionHandle* Ball);
   void CheckPots();
+  // The moving pocket's punch of its scale when a ball drops in.
+  void Punch();
   void HighlightOn(bool IsUndo);
   void HighlightOff();
   void PlayParticle();

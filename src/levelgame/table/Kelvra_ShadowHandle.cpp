@@ -1,11 +1,14 @@
 #include "src/levelgame/table/Kelvra_ShadowHandle.h"
 
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
+#include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
 #include "src/levelgame/table/TableBuilder.h"
+#include "src/levelgame/table/TableFeatures.h"
 
 using engine::Vector3;
 
@@ -41,6 +44,14 @@ engine::GameObject* Kelvra_ShadowHandle::MakeProjector(engine::Transform* parent
   holder->transform().SetLocalScale({0.42f, 0.42f, 1});
   Sprite(holder, "Lock", engine::Color::white());
   holder->SetActive(false);
+  // The block collider: a trigger a little wider than the ball that counts the other balls' contacts.
+  engine::GameObject* block = engine::GameObject::Create("BlockCollider", &projector->transform());
+  block->SetLayer(Kelvra_StaticData::kFeatureLayer);
+  auto* sphere = block->AddComponent<engine::SphereCollider>();
+  sphere->SetRadius(kBlockColliderRadius);
+  sphere->SetIsTrigger(true);
+  sphere->SetEnabled(false);
+  block->AddComponent<Kelvra_BlockCollider>()->CapsuleColliders = sphere;
   return projector;
 }
 
@@ -112,4 +123,8 @@ void Kelvra_ShadowHandle::ResetShadows() {
     if (auto* r = _shadow->GetComponentInChildren<engine::SpriteRenderer>(true)) r->sortingOrder = kShadowOrder;
 }
 
-engine::GameObject* Kelvra_ShadowHandle::ReturnProjector() { return _projector.get(); }
+engine::GameObject* Kelvra_ShadowHandle::ReturnProjector() {
+  if (_lockedposition && !_lockedposition->IsWhiteBall && _lockedposition->HitCounts > 0 && _projector)
+    if (auto* block = _projector->GetComponentInChildren<Kelvra_BlockCollider>(true)) block->Ball = _lockedposition;
+  return _projector.get();
+}

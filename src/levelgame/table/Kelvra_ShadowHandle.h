@@ -11,6 +11,7 @@ class Kelvra_ShadowHandle : public engine::Component {
  public:
   static constexpr float kShadowScale = 0.14f;
   static constexpr int kShadowOrder = 0;  // the shadow sorts with the ball by depth
+  static constexpr float kBlockColliderRadius = 0.27f;  // world units: the ball's 0.21 and a margin
 
   engine::Ref<engine::GameObject> _table;
   engine::Resources::Factory shadowTemplate;     // builds the shadow under the given parent

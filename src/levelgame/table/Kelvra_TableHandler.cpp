@@ -16,6 +16,7 @@
 #include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/table/Kelvra_Pots.h"
 #include "src/levelgame/table/RemoveCollider.h"
+#include "src/levelgame/table/TableFeatures.h"
 #include "src/levelgame/table/TablePointValidator.h"
 #include "src/playerdata/ServerDataExtension.h"
 
@@ -62,7 +63,11 @@ void Kelvra_TableHandler::OnStart() {
     if (MoveablePocketIndex >= 0 && static_cast<size_t>(MoveablePocketIndex) < Moveable_Pockets_Obstacle.size())
       Show(Moveable_Pockets_Obstacle[static_cast<size_t>(MoveablePocketIndex)], true);
   }
-  if (IsWindEnbale || IsMagnetEnbale) Show(WindZone, true);
+  if (IsWindEnbale || IsMagnetEnbale) {
+    Show(WindZone, true);
+    if (auto* zone = WindZone ? WindZone->GetComponent<Kelvra_Windzone>() : nullptr)
+      zone->SetPowers(IsMagnetEnbale ? EffectZones::Magnetzone : EffectZones::Windzone);
+  }
 }
 
 engine::GameObject* Kelvra_TableHandler::NearestPocket(Vector3 p) const {

@@ -1,6 +1,7 @@
 #include "src/levelgame/table/TableBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -13,6 +14,7 @@
 #include "src/levelgame/table/Kelvra_Pots.h"
 #include "src/levelgame/table/Kelvra_TableHandler.h"
 #include "src/levelgame/table/RemoveCollider.h"
+#include "src/levelgame/table/TableFeatures.h"
 #include "src/levelgame/table/TableTemplate.h"
 
 using engine::GameObject;
@@ -73,6 +75,119 @@ engine::ParticleSystem* CoinBurst(engine::Transform* at) {
 }
 
 }  // namespace
+
+void TableBuilder::BuildFeatures(const TableTemplate& t, Kelvra_TableHandler& handler,
+                                 const LevelHandle::Tables& look) {
+  using SD = Kelvra_StaticData;
+  auto trigger = [](GameObject* go, const TableTemplate::Box& box) {
+    go->SetLayer(SD::kFeatureLayer);
+    auto* col = go->AddComponent<engine::BoxCollider>();
+    col->SetSize(box.Size);
+    col->SetIsTrigger(true);
+  };
+
+  // Portals: a ring on the cloth over a trigger box.
+  for (size_t i = 0; i < t.Portals.size(); ++i) {
+    const auto& p = t.Portals[i];
+    GameObject* go = GameObject::Create("Portal_" + std::to_string(i), &handler.PortlePowers->transform());
+    go->transform().SetLocalPosition({p.Trigger.Center.x, p.Trigger.Center.y, 0});
+    go->transform().SetLocalEulerAngles({0, 0, p.Trigger.RotationZ});
+    trigger(go, p.Trigger);
+    auto* portal = go->AddComponent<Kelvra_PortalHandler>();
+    portal->m_xaxis = p.XAxis;
+    portal->m_effectposition = p.EffectPosition;
+    engine::Color tint = p.XAxis ? engine::Color{0.3f, 0.85f, 1, 0.85f} : engine::Color{0.8f, 0.45f, 1, 0.85f};
+    Picture("PortalPicture", &go->transform(), "Ring", tint, {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis},
+            {p.Trigger.Size.x, p.Trigger.Size.y});
+  }
+
+  // Spikes: solid, and named so that a ball knows what it touched.
+  for (const auto& box : t.Spikes) {
+    auto* col = Solid(box, &handler.SpikeObstacle->transform(), SD::kCushionLayer, SD::CushionMaterial());
+    col->gameObject().SetName("Spike");
+    col->transform().SetLocalPosition({box.Center.x, box.Center.y, 0});
+    Picture("SpikePicture", &col->transform(), "Star", {0.75f, 0.78f, 0.82f, 1},
+            {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis}, {box.Size.x * 1.3f, box.Size.y * 1.3f});
+  }
+
+  // The moving pocket, its lane (no ball is placed on it) and the obstacle layouts around it.
+  if (t.Moveable) {
+    const auto& m = *t.Moveable;
+    engine::Transform* parent = &handler.MoveablePockets->transform();
+    GameObject* lane = GameObject::Create("MoveablePocketLane", parent);
+    engine::Vector2 mid = (m.From + m.To) * 0.5f;
+    lane->transform().SetLocalPosition({mid.x, mid.y, 0});
+    trigger(lane, {"Lane",
+                   {},
+                   {std::fabs(m.To.x - m.From.x) + 2 * m.TriggerRadius,
+                    std::fabs(m.To.y - m.From.y) + 2 * m.TriggerRadius, 0.6f},
+                   0});
+    GameObject* pot = GameObject::Create("MoveablePocket", parent);
+    pot->SetTag("Pot");
+    pot->SetLayer(SD::kPocketLayer);
+    auto* path = pot->AddComponent<Kelvra_MoveablePath>();
+    path->From = {m.From.x, m.From.y, 0};
+    path->To = {m.To.x, m.To.y, 0};
+    path->Period = m.Period;
+    pot->transform().SetLocalPosition(path->From);
+    auto* sphere = pot->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(m.TriggerRadius);
+    sphere->SetIsTrigger(true);
+    auto* pots = pot->AddComponent<Kelvra_Pots>();
+    pots->IsMoveablePockets = true;
+    pots->EasePocketID = static_cast<int>(t.Pockets.size());
+    pots->CenterOfPots = Child("CenterOfPots", &pot->transform(), {});
+    pots->OG = Child("OG", &pot->transform(), {});
+    Picture("HolePicture", &pot->transform(), look.TableHole.c_str(), look.HoleColor,
+            {0, 0, kHoleZ - Kelvra_GameHandler::zaxis - 0.003f}, {2 * m.HoleRadius, 2 * m.HoleRadius});
+    engine::Transform* glow = Child("Glow", &pot->transform(), {0, 0, kHoleZ - Kelvra_GameHandler::zaxis - 0.004f});
+    Picture("GlowPicture", glow, "Glow", {1, 0.9f, 0.3f, 0.8f}, {}, {3 * m.HoleRadius, 3 * m.HoleRadius});
+    pots->PocketHighlightGlow = &glow->gameObject();
+    pots->CoinParticles =
+        CoinBurst(Child("CoinParticles", &pot->transform(), {0, 0, kBurstZ - Kelvra_GameHandler::zaxis}));
+  }
+  for (size_t i = 0; i < t.MoveablePocketObstacles.size() && i < handler.Moveable_Pockets_Obstacle.size(); ++i)
+    for (const auto& box : t.MoveablePocketObstacles[i]) {
+      auto* col =
+          Solid(box, &handler.Moveable_Pockets_Obstacle[i]->transform(), SD::kCushionLayer, SD::CushionMaterial());
+      col->gameObject().SetName("obstacle_layout");
+      col->transform().SetLocalPosition({box.Center.x, box.Center.y, 0});
+      Picture("ObstaclePicture", &col->transform(), "Square", {0.55f, 0.38f, 0.22f, 1},
+              {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis}, {box.Size.x, box.Size.y});
+    }
+
+  // The wind or magnet zone: the wind's picture first, the magnet's second.
+  if (t.WindZone) {
+    GameObject* zone = handler.WindZone.get();
+    zone->transform().SetLocalPosition({t.WindZone->Center.x, t.WindZone->Center.y, Kelvra_GameHandler::zaxis});
+    float d = 2 * t.WindZone->Radius;
+    Picture("WindPicture", &zone->transform(), "Circle", {0.55f, 0.85f, 1, 0.16f},
+            {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis}, {d, d});
+    Picture("MagnetPicture", &zone->transform(), "Ring", {1, 0.35f, 0.3f, 0.45f},
+            {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis}, {d, d});
+    for (int i = 0; i < zone->transform().childCount(); ++i)
+      zone->transform().GetChild(i)->gameObject().SetActive(false);
+    auto* wind = zone->AddComponent<Kelvra_Windzone>();
+    wind->radius = t.WindZone->Radius;
+    wind->layers = SD::BallLayers();
+    wind->COM = handler.COM;
+  }
+}
+
+GameObject* TableBuilder::MakeWallObstacle(engine::Transform* parent) {
+  GameObject* go = GameObject::Create("kelvra_obstacle_wall", parent);
+  go->SetActive(false);
+  go->SetLayer(Kelvra_StaticData::kCushionLayer);
+  auto* col = go->AddComponent<engine::BoxCollider>();
+  col->SetSize({kWallLength, kWallThickness, 0.6f});
+  col->SetMaterial(Kelvra_StaticData::CushionMaterial());
+  col->SetEnabled(false);  // solid once the level is configured
+  go->AddComponent<kelvra_obstacle_wall>();
+  Picture("WallPicture", &go->transform(), "Square", {0.55f, 0.38f, 0.22f, 1},
+          {0, 0, kFeatureZ - Kelvra_GameHandler::zaxis}, {kWallLength, kWallThickness});
+  go->SetActive(true);
+  return go;
+}
 
 void TableBuilder::EnsureSortingLayer() {
   auto* rs = engine::RenderSystem::TryGet();
@@ -176,6 +291,13 @@ GameObject* TableBuilder::Build(const TableTemplate& t, engine::Transform* paren
   for (int i = 0; i < t.MoveablePocketLayouts; ++i)
     handler->Moveable_Pockets_Obstacle.emplace_back(
         feature(("Moveable_Pockets_Obstacle_" + std::to_string(i)).c_str()));
+  BuildFeatures(t, *handler, look);
+  auto* sparks = GameObject::Create("TableObstacleHandle", r)->AddComponent<TableObstacleHandle>();
+  for (int i = 0; i < kReadySparks; ++i) {
+    GameObject* spark = TableObstacleHandle::MakeSpark(&sparks->transform());
+    spark->SetActive(false);
+    sparks->SpikeParticle.emplace_back(spark);
+  }
 
   root->SetActive(true);
   return root;

@@ -90,6 +90,81 @@ bool ReadPocket(const json& j, TableTemplate::Pocket& p, std::string& error) {
   return true;
 }
 
+bool ReadFeatures(const json& f, TableTemplate& t, std::string& error) {
+  if (!f.is_object()) {
+    error = "is not an object";
+    return false;
+  }
+  if (auto it = f.find("Portals"); it != f.end()) {
+    if (!it->is_array()) {
+      error = "Portals is not a list";
+      return false;
+    }
+    for (size_t i = 0; i < it->size(); ++i) {
+      const json& p = (*it)[i];
+      TableTemplate::Portal portal;
+      if (!p.is_object() || !p.contains("Trigger") || !ReadBox(p["Trigger"], portal.Trigger)) {
+        error = "Portals[" + std::to_string(i) + "] has no Trigger box";
+        return false;
+      }
+      portal.XAxis = p.value("XAxis", true);
+      portal.EffectPosition = Num(p, "EffectPosition", 0);
+      t.Portals.push_back(portal);
+    }
+  }
+  if (!ReadBoxes(f, "Spikes", t.Spikes, error)) return false;
+  if (auto it = f.find("MoveablePocket"); it != f.end()) {
+    TableTemplate::MoveablePocket m;
+    if (!it->is_object() || !it->contains("From") || !it->contains("To") ||
+        !LevelJson::ReadVector2((*it)["From"], m.From) || !LevelJson::ReadVector2((*it)["To"], m.To)) {
+      error = "MoveablePocket needs From and To";
+      return false;
+    }
+    m.Period = Num(*it, "Period", m.Period);
+    m.TriggerRadius = Num(*it, "TriggerRadius", m.TriggerRadius);
+    m.HoleRadius = Num(*it, "HoleRadius", m.HoleRadius);
+    if (m.Period <= 0 || m.TriggerRadius <= 0 || m.HoleRadius <= 0) {
+      error = "MoveablePocket has a period or radius that is not positive";
+      return false;
+    }
+    t.Moveable = m;
+  }
+  if (auto it = f.find("MoveablePocketObstacles"); it != f.end()) {
+    if (!it->is_array()) {
+      error = "MoveablePocketObstacles is not a list";
+      return false;
+    }
+    for (size_t i = 0; i < it->size(); ++i) {
+      json layout{{"Walls", (*it)[i]}};
+      std::vector<TableTemplate::Box> walls;
+      if (!ReadBoxes(layout, "Walls", walls, error)) {
+        error = "MoveablePocketObstacles[" + std::to_string(i) + "]: " + error;
+        return false;
+      }
+      t.MoveablePocketObstacles.push_back(walls);
+    }
+    t.MoveablePocketLayouts = static_cast<int>(t.MoveablePocketObstacles.size());
+  }
+  if (auto it = f.find("Zone"); it != f.end()) {
+    TableTemplate::Zone z;
+    if (!it->is_object() || !it->contains("Center") || !LevelJson::ReadVector2((*it)["Center"], z.Center)) {
+      error = "Zone needs a Center";
+      return false;
+    }
+    z.Radius = Num(*it, "Radius", z.Radius);
+    if (z.Radius <= 0) {
+      error = "Zone has a radius that is not positive";
+      return false;
+    }
+    t.WindZone = z;
+  }
+  if (!t.Moveable && t.MoveablePocketLayouts > 0) {
+    error = "moveable pocket layouts without a MoveablePocket";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TableTemplate::IsOnTable(engine::Vector2 p, float radius) const {
@@ -173,6 +248,10 @@ std::optional<TableTemplate> TableTemplate::FromJson(const json& j, std::string&
     return std::nullopt;
   }
   t.MoveablePocketLayouts = j.value("MoveablePocketLayouts", 0);
+  if (auto it = j.find("Features"); it != j.end() && !ReadFeatures(*it, t, error)) {
+    error = "Features: " + error;
+    return std::nullopt;
+  }
   if (auto it = j.find("Sprites"); it != j.end() && it->is_array()) {
     for (const json& s : *it) {
       LevelHandle::Tables set;

@@ -45,6 +45,28 @@ struct TableTemplate {
   float ValidatorSpacing = 0.2f;
   engine::Vector2 ValidatorOffset;
   int MoveablePocketLayouts = 0;  // entries of Moveable_Pockets_Obstacle
+
+  // Feature objects, hidden until a level switches them on.
+  struct Portal {
+    Box Trigger;               // a ball inside it is carried across the table
+    bool XAxis = true;         // carried along x (else along y)
+    float EffectPosition = 0;  // the coordinate it is carried to
+  };
+  struct MoveablePocket {
+    engine::Vector2 From, To;  // the pocket travels between these and back
+    float Period = 6;          // seconds of game time for a round trip
+    float TriggerRadius = 0.3f;
+    float HoleRadius = 0.36f;
+  };
+  struct Zone {
+    engine::Vector2 Center;
+    float Radius = 2.5f;
+  };
+  std::vector<Portal> Portals;
+  std::vector<Box> Spikes;  // named "Spike"
+  std::optional<MoveablePocket> Moveable;
+  std::vector<std::vector<Box>> MoveablePocketObstacles;  // one list of walls per layout
+  std::optional<Zone> WindZone;                           // the wind or magnet zone
   std::vector<LevelHandle::Tables> Sprites;
 
   // True when a ball of `radius` centred at p lies on the open cloth: inside the cushions and
