@@ -54,10 +54,11 @@ LevelLibrary* ShippedContent::library = nullptr;
 TEST_F(ShippedContent, TwoTablesAndTwentyLevelsLoadWithoutRefusals) {
   EXPECT_TRUE(library->Refused().empty()) << library->Refused().front();
   ASSERT_GE(library->Tables().size(), 2u);
-  ASSERT_EQ(library->Levels().size(), 20u);
+  ASSERT_GE(library->Levels().size(), 20u);
   for (size_t i = 0; i < library->Levels().size(); ++i) {
-    ASSERT_NE(library->Levels()[i], nullptr) << "level " << i + 1;
-    EXPECT_EQ(library->Levels()[i]->LevelIndex, static_cast<int>(i + 1));
+    // Levels are shipped in numbered groups: the first twenty always, later groups as authored.
+    if (i < 20) ASSERT_NE(library->Levels()[i], nullptr) << "level " << i + 1;
+    if (library->Levels()[i]) EXPECT_EQ(library->Levels()[i]->LevelIndex, static_cast<int>(i + 1));
   }
 }
 
@@ -65,7 +66,8 @@ TEST_F(ShippedContent, LevelsRiseInDifficultyAndUseBothPlacementsAndObstacles) {
   int obstacleLevels = 0, randomLevels = 0, staticLevels = 0;
   std::set<int> tables;
   int firstHalf = 0, secondHalf = 0;
-  for (size_t i = 0; i < library->Levels().size(); ++i) {
+  // The first twenty levels: the progression of the normal game.
+  for (size_t i = 0; i < 20; ++i) {
     const LevelData& level = *library->Levels()[i];
     int targets = level.TargetBallCount();
     EXPECT_GE(targets, 1);
@@ -78,7 +80,7 @@ TEST_F(ShippedContent, LevelsRiseInDifficultyAndUseBothPlacementsAndObstacles) {
     (i < 10 ? firstHalf : secondHalf) += targets;
   }
   EXPECT_EQ(library->Levels().front()->TargetBallCount(), 1);
-  EXPECT_EQ(library->Levels().back()->TargetBallCount(), 6);
+  EXPECT_EQ(library->Levels()[19]->TargetBallCount(), 6);
   EXPECT_LT(firstHalf, secondHalf);
   EXPECT_GE(obstacleLevels, 3);
   EXPECT_GE(randomLevels, 3);

@@ -116,7 +116,8 @@ TEST_F(GameScene, APlayerPastTheLastLevelPlaysNothingAndIsToldSo) {
   EXPECT_EQ(Kelvra_PlayingHandler::Instance()->SpawnTables, nullptr);
   EXPECT_TRUE(Kelvra_PlayingHandler::Instance()->SpawnBalls.empty());
   ASSERT_FALSE(errors.empty());
-  EXPECT_NE(errors.front().find("Level 21 is not available"), std::string::npos) << errors.front();
+  const std::string past = "Level " + std::to_string(LevelLibrary::Shared().Levels().size() + 1) + " is not available";
+  EXPECT_NE(errors.front().find(past), std::string::npos) << errors.front();
 }
 
 TEST_F(GameScene, RandomlyPlacedBallsKeepClearOfEachOtherOnTheCloth) {

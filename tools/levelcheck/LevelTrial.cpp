@@ -33,6 +33,7 @@
 namespace {
 
 std::filesystem::path dataDir;
+constexpr int kStrikes = 3;
 
 void ResetStatics() {
   ShotHooks::Reset();
@@ -74,6 +75,7 @@ LevelTrialResult LevelTrial::Run(int level, const std::vector<LevelAutoPlayer::S
     data.TotalLives = 5;
     data.IsTutorialComplete = true;
     data.IsUndoTutorialComplete = true;
+    data.IsExtraLengthTutorialComplete = data.IsBallInHandTutorialComplete = data.IsLightningStrikeTutorialComplete = true;
     owner->Level = LevelLibrary::Shared().Levels();
     for (const char* name : {"InputController", "UserLifeHandle", "FirebaseConfig"}) {
       engine::GameObject* go = engine::GameObject::Create(name);
@@ -83,6 +85,9 @@ LevelTrialResult LevelTrial::Run(int level, const std::vector<LevelAutoPlayer::S
       if (std::string(name) == "FirebaseConfig") go->AddComponent<FirebaseConfig>();
     }
     GameComposition::Compose();
+    // Boosters the check may use (see LightningTry in main.cpp).
+    std::erase_if(data.PowerUpData, [](const auto& p) { return p.PowerUpTypes == PowerUpType::LightningStrike; });
+    data.PowerUpData.emplace_back(PowerUpType::LightningStrike, kStrikes, false, 0, "");
 
     double sim = 0;
     LevelAutoPlayer player([&] {

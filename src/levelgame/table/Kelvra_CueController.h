@@ -162,6 +162,10 @@ class Kelvra_CueController : public engine::Component {
   void OnUpdatevalue(float value);
   void SetMaxDistance(float value) { MaxDistance = value; }
   void SetCueBallHandPosition();
+  // The cue-ball-in-hand booster: the cue ball may be placed by hand until the next strike.
+  void ActiveBallInHand();
+  // The shuffle: the cue controller's part (the cue ball's place).
+  void ShuffleBall();
 
   // Aim lines (each physics step while aiming) and the object ball's predicted path.
   void DrawTargetLines();
