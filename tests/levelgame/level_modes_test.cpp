@@ -417,7 +417,13 @@ TEST_F(Modes, ALightningCancelCostsNothingAndAStrikeOnTheLastTargetsWins) {
   auto* level = Kelvra_LevelHandler::Instance();
   level->LightingStrike();
   ASSERT_TRUE(playing->IsLightingSelected);
-  TapTable({0, 6.5f, Kelvra_GameHandler::zaxis});  // off the table
+  // Before the strike's tutorial is done a tap off the table keeps the choice open; after it, cancels.
+  auto& data = world->owner().UserData.CurrentData;
+  data.IsLightningStrikeTutorialComplete = false;
+  TapTable({0, 6.5f, Kelvra_GameHandler::zaxis});
+  EXPECT_TRUE(playing->IsLightingSelected);
+  data.IsLightningStrikeTutorialComplete = true;
+  TapTable({0, 6.5f, Kelvra_GameHandler::zaxis});
   EXPECT_FALSE(playing->IsLightingSelected);
   EXPECT_EQ(Count(PowerUpType::LightningStrike), 1);
 
