@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
@@ -203,6 +204,7 @@ TEST_F(Modes, OneBallLevelsShowOneTargetMoreEachTurnAndAnObstacleFirstStaysAnObs
   Miss();
   EXPECT_EQ(visible(), 3);
   EXPECT_EQ(world->CountLog("Activate Ball As It Was OneBallGame"), 2);
+  for (size_t i = 1; i < 4; ++i) EXPECT_FALSE(BallAt(i)->Rb->isKinematic()) << "ball " << i << " can be played";
 }
 
 // ---- Boosters ----

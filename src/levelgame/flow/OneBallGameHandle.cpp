@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/physics/Rigidbody.h"
 #include "src/common/LogData.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
@@ -25,4 +26,6 @@ void OneBallGameHandle::OneBallSpawnGame() {
   Kelvra_PositionHandle* pick = hidden[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(hidden.size())))];
   LogData::Log("Activate Ball As It Was OneBallGame");
   pick->ActiveBall();
+  // Hidden, it was held still: in play it rolls again (unless a block holds it).
+  if (pick->Rb) pick->Rb->SetIsKinematic(pick->m_CurrentStates != BallBlocks::None && pick->HitCounts > 0);
 }
