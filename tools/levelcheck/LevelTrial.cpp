@@ -29,6 +29,7 @@
 #include "src/services/FirebaseConfig.h"
 #include "src/services/FirebaseData.h"
 #include "src/startup/GameComposition.h"
+#include "src/startup/ProcessConfig.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ void ResetStatics() {
   Kelvra_UIHandler::isGameRestart = false;
   Kelvra_LevelHandler::IsReplay = nullptr;
   FirebaseData::ResetToBuiltIn();
+  // A run ends wherever its level ended, a popup perhaps still opening: the next starts idle.
+  using Tobrel::ProcessConfig;
+  ProcessConfig::IsAnimationPlaying = ProcessConfig::IsPopupProcessing = ProcessConfig::IsLogging = false;
 }
 
 }  // namespace

@@ -184,7 +184,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& levels = LevelLibrary::Shared().Levels();
-  const std::vector<int> chosen = ParseLevels(levelsText, static_cast<int>(levels.size()));
+  std::vector<int> chosen = ParseLevels(levelsText, static_cast<int>(levels.size()));
+  // Numbers without a level (a group not shipped yet) are not levels to check.
+  std::erase_if(chosen, [&](int n) { return !levels[static_cast<size_t>(n - 1)]; });
   int won = 0;
   for (int level : chosen) {
     const std::clock_t start = std::clock();

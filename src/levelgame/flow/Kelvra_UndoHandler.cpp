@@ -42,6 +42,14 @@ void Kelvra_UndoHandler::Awake() {
     if (movesRunning_ > 0) --movesRunning_;
     if (movesRunning_ == 0) is_undo_applying = false;
   };
+  // The undo status after extra moves; the booster panel may take this hook over for its button.
+  if (!LevelFlowHooks::RefreshUndoStatus) {
+    ownsStatusHook_ = true;
+    LevelFlowHooks::RefreshUndoStatus = [this] {
+      CheckStatus();
+      UpdateCountText();
+    };
+  }
   LevelFlowHooks::PutBackWrongPots = [this] {
     auto* level = Kelvra_LevelHandler::Instance();
     if (level) OneSpecialUndo(level->HighlightsBallWrongPocketsLists);
@@ -57,6 +65,7 @@ void Kelvra_UndoHandler::OnDestroy() {
   ShotHooks::update_pockets_data = nullptr;
   ShotHooks::FinishUndo = nullptr;
   LevelFlowHooks::PutBackWrongPots = nullptr;
+  if (ownsStatusHook_) LevelFlowHooks::RefreshUndoStatus = nullptr;
 }
 
 void Kelvra_UndoHandler::Start() {
@@ -272,7 +281,7 @@ void Kelvra_UndoHandler::UndoData() {
   CheckStatus();
   UpdateCountText();
   if (ui) ui->UpdateBallText();
-  if (LevelFlowHooks::RefreshUndoStatus) LevelFlowHooks::RefreshUndoStatus();
+  if (LevelFlowHooks::RefreshUndoStatus && !ownsStatusHook_) LevelFlowHooks::RefreshUndoStatus();
 }
 
 void Kelvra_UndoHandler::OneSpecialUndo(const std::vector<engine::Ref<Kelvra_PositionHandle>>& balls) {

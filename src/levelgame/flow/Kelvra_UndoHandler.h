@@ -80,4 +80,5 @@ class Kelvra_UndoHandler : public SingletonBehaviour<Kelvra_UndoHandler> {
   void RestoreState(Kelvra_PositionHandle& ball, const BallTracker& entry);
   void RestoreHighlight(const Tracker& t);
   int movesRunning_ = 0;
+  bool ownsStatusHook_ = false;
 };
