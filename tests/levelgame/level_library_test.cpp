@@ -57,8 +57,12 @@ TEST_F(ShippedContent, TwoTablesAndTwentyLevelsLoadWithoutRefusals) {
   ASSERT_GE(library->Levels().size(), 20u);
   for (size_t i = 0; i < library->Levels().size(); ++i) {
     // Levels are shipped in numbered groups: the first twenty always, later groups as authored.
-    if (i < 20) ASSERT_NE(library->Levels()[i], nullptr) << "level " << i + 1;
-    if (library->Levels()[i]) EXPECT_EQ(library->Levels()[i]->LevelIndex, static_cast<int>(i + 1));
+    if (i < 20) {
+      ASSERT_NE(library->Levels()[i], nullptr) << "level " << i + 1;
+    }
+    if (library->Levels()[i]) {
+      EXPECT_EQ(library->Levels()[i]->LevelIndex, static_cast<int>(i + 1));
+    }
   }
 }
 
