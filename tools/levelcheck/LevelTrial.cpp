@@ -29,10 +29,12 @@
 #include "src/services/FirebaseConfig.h"
 #include "src/services/FirebaseData.h"
 #include "src/startup/GameComposition.h"
+#include "src/startup/ProcessConfig.h"
 
 namespace {
 
 std::filesystem::path dataDir;
+constexpr int kStrikes = 3;
 
 void ResetStatics() {
   ShotHooks::Reset();
@@ -41,6 +43,9 @@ void ResetStatics() {
   Kelvra_UIHandler::isGameRestart = false;
   Kelvra_LevelHandler::IsReplay = nullptr;
   FirebaseData::ResetToBuiltIn();
+  // A run ends wherever its level ended, a popup perhaps still opening: the next starts idle.
+  using Tobrel::ProcessConfig;
+  ProcessConfig::IsAnimationPlaying = ProcessConfig::IsPopupProcessing = ProcessConfig::IsLogging = false;
 }
 
 }  // namespace
@@ -85,6 +90,9 @@ LevelTrialResult LevelTrial::Run(int level, const std::vector<LevelAutoPlayer::S
       if (std::string(name) == "FirebaseConfig") go->AddComponent<FirebaseConfig>();
     }
     GameComposition::Compose();
+    // Boosters the check may use (see LightningTry in main.cpp).
+    std::erase_if(data.PowerUpData, [](const auto& p) { return p.PowerUpTypes == PowerUpType::LightningStrike; });
+    data.PowerUpData.emplace_back(PowerUpType::LightningStrike, kStrikes, false, 0, "");
 
     double sim = 0;
     LevelAutoPlayer player([&] {

@@ -65,6 +65,8 @@ std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
       }
     for (const Vector3& ball : at.targets) tries.push_back({ball, force});
   }
+  for (float pull : {0.1f, 0.15f, 0.2f, 0.25f})
+    for (const Vector3& ball : at.targets) tries.push_back({ball, Force(pull)});
   for (float force : {Force(0.5f), Force(0.8f), Force(0.3f), Force(1.0f)})
     for (int i = 0; i < sweepSteps; ++i) {
       float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sweepSteps);
@@ -76,7 +78,25 @@ std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
 struct Verdict {
   LevelTrialResult last;
   int tried = 0;
+  int strikes = 0;  // lightning strikes used
 };
+
+// The booster a level may need: when more target balls are left than moves, a lightning strike
+// at the target that has the most other targets within the strike's reach.
+bool LightningTry(const LevelTrialResult& at, Shot& out) {
+  const int left = at.state.targets - at.state.potted;
+  if (at.targets.empty() || static_cast<float>(left) <= at.state.movesLeft) return false;
+  int best = 0;
+  for (const Vector3& t : at.targets) {
+    int n = 0;
+    for (const Vector3& o : at.targets) n += Vector3::Distance({t.x, t.y, 0}, {o.x, o.y, 0}) < 1.95f;
+    if (n > best) {
+      best = n;
+      out = {t, 0, true};
+    }
+  }
+  return best >= 2;
+}
 
 bool verbose = false;
 
@@ -87,6 +107,19 @@ Verdict Check(int level, int maxTriesPerTurn, int sweepSteps) {
   std::vector<Shot> chosen;
   LevelTrialResult now = LevelTrial::Run(level, chosen);
   while (now.loaded && !now.state.decided) {
+    if (Shot strike; LightningTry(now, strike)) {
+      std::vector<Shot> attempt = chosen;
+      attempt.push_back(strike);
+      LevelTrialResult r = LevelTrial::Run(level, attempt);
+      ++v.tried;
+      if (r.loaded && r.state.potted > now.state.potted) {
+        if (verbose) std::fprintf(stderr, "  level %d: lightning strike at %.2f %.2f\n", level, strike.target.x, strike.target.y);
+        chosen = attempt;
+        now = r;
+        ++v.strikes;
+        continue;
+      }
+    }
     const std::vector<Shot> tries = Tries(now, sweepSteps);
     bool found = false;
     LevelTrialResult fallback;
@@ -151,7 +184,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& levels = LevelLibrary::Shared().Levels();
-  const std::vector<int> chosen = ParseLevels(levelsText, static_cast<int>(levels.size()));
+  std::vector<int> chosen = ParseLevels(levelsText, static_cast<int>(levels.size()));
+  // Numbers without a level (a group not shipped yet) are not levels to check.
+  std::erase_if(chosen, [&](int n) { return !levels[static_cast<size_t>(n - 1)]; });
   int won = 0;
   for (int level : chosen) {
     const std::clock_t start = std::clock();
@@ -160,9 +195,10 @@ int main(int argc, char** argv) {
     const auto& s = v.last.state;
     const bool ok = v.last.loaded && s.won;
     won += ok;
-    const int used = static_cast<int>(v.last.turns.size());
-    std::printf("level %d: %s moves %d/%d score %d stars %d sim_s %.1f cpu_ms %.0f\n", level, ok ? "won" : "lost", used,
-                v.last.moves, s.score, s.stars, v.last.simSeconds, cpuMs);
+    const int used = static_cast<int>(v.last.turns.size()) - v.strikes;
+    std::printf("level %d: %s moves %d/%d score %d stars %d sim_s %.1f cpu_ms %.0f boosters %s\n", level,
+                ok ? "won" : "lost", used, v.last.moves, s.score, s.stars, v.last.simSeconds, cpuMs,
+                v.strikes > 0 ? ("lightning x" + std::to_string(v.strikes)).c_str() : "none");
     std::fflush(stdout);
   }
   std::printf("levels won: %d/%zu\n", won, chosen.size());

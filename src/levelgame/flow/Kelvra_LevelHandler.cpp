@@ -16,6 +16,7 @@
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
+#include "src/levelgame/flow/Kelvra_UndoHandler.h"
 #include "src/levelgame/flow/LevelLibrary.h"
 #include "src/levelgame/flow/PlayingScore.h"
 #include "src/levelgame/flow/ShotHooks.h"
@@ -51,6 +52,9 @@ std::string Text(Vector3 v) {
 void Kelvra_LevelHandler::Awake() {
   Init();
   if (Instance() != this) return;
+  ShotHooks::IsHighlightPocketsGameEnable = [this](int id) { return IsHighlightPocketsGameEnable(id); };
+  ShotHooks::AddWrongBalls = [this](Kelvra_PositionHandle* ball) { AddWrongBalls(ball); };
+  ShotHooks::AimAssistAnimation = [this] { AimAssistAnimation(); };
   LevelInitialisation();
   engine::Time::SetTargetFrameRate(60);
   std::string level = TwoDigits(CurrentLevelNumber());
@@ -61,9 +65,20 @@ void Kelvra_LevelHandler::Awake() {
 
 void Kelvra_LevelHandler::OnEnable() {
   OnLevelConfigureComplete.Subscribe(this, [this] { OnLevelConfigured(); });
+  Kelvra_PlayingHandler::OnTurnComplete.Subscribe(this, [this] { ResetData(); });
 }
 
-void Kelvra_LevelHandler::OnDisable() { OnLevelConfigureComplete.Unsubscribe(this); }
+void Kelvra_LevelHandler::OnDisable() {
+  OnLevelConfigureComplete.Unsubscribe(this);
+  Kelvra_PlayingHandler::OnTurnComplete.Unsubscribe(this);
+}
+
+void Kelvra_LevelHandler::OnDestroy() {
+  if (Instance() != this) return;
+  ShotHooks::IsHighlightPocketsGameEnable = nullptr;
+  ShotHooks::AddWrongBalls = nullptr;
+  ShotHooks::AimAssistAnimation = nullptr;
+}
 
 int Kelvra_LevelHandler::CurrentLevelNumber() const { return ServerDataExtension::CurrentLevelIndex(); }
 
@@ -111,6 +126,7 @@ void Kelvra_LevelHandler::LevelInitialisation() {
   auto* playing = Kelvra_PlayingHandler::Instance();
   if (!playing || !playing->SpawnTables) return;
   playing->SpawnTables->OnStart();
+  BuildModeObjects();
   if (auto* score = PlayingScore::Instance()) score->PositionStars();
   Invoke("SpawnBalls", 0.5f, [this] { SpawnBalls(); });
 }
@@ -283,6 +299,7 @@ engine::GameObject* Kelvra_LevelHandler::CreateObjectBall(size_t index, const Le
       obstacle ? CurrentTextureData.ObstacleBallColor : CurrentTextureData.BallColor[static_cast<size_t>(colour)];
   go->SetTag("Ball1");
   playing->SpawnBalls.emplace_back(handle);
+  if (auto* undo = Kelvra_UndoHandler::Instance()) undo->Ball.emplace_back(handle);
   handle->Potes = table.Pots;
   if (!obstacle) playing->RemainingBalls.emplace_back(handle);
   playing->BallRb.emplace_back(go->GetComponent<engine::Rigidbody>());
@@ -391,6 +408,7 @@ engine::Routine Kelvra_LevelHandler::EntryAnimation() {
     }
     co_await engine::NextFrame{};
   }
+  SetHighlightPockets();
 }
 
 void Kelvra_LevelHandler::InterfaceStart() {
@@ -435,13 +453,8 @@ void Kelvra_LevelHandler::OnLevelConfigured() {
   if (auto* cue = Kelvra_CueController::Instance();
       cue && !CurrentTableData->WhiteBall.IsRotationFixed && CurrentLevelNumber() != 0)
     cue->WhiteRotationupdate = true;
+  CheckInGameBoosters();
   if (auto* input = InputController::Instance()) input->EnableInput();
   LogData::Log("[GameBoosters] Input Enabled.");
 }
 
-// The booster actions proper (gate, counts, purchase offer, effects) belong to the boosters'
-// own code; until it is there a tap is only logged.
-void Kelvra_LevelHandler::LightingStrike() { LogData::Log("[GameBoosters] LightingStrike"); }
-void Kelvra_LevelHandler::UseLegnthBooster() { LogData::Log("[GameBoosters] UseLegnthBooster"); }
-void Kelvra_LevelHandler::Undo() { LogData::Log("[GameBoosters] Undo"); }
-void Kelvra_LevelHandler::BallInHand() { LogData::Log("[GameBoosters] BallInHand"); }

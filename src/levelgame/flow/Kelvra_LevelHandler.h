@@ -13,6 +13,7 @@
 #include "src/common/SingletonBehaviour.h"
 #include "src/levelgame/flow/LevelData.h"
 #include "src/levelgame/flow/TextureData.h"
+#include "src/playerdata/ServerDataExtension.h"
 
 namespace engine {
 class ParticleSystem;
@@ -67,17 +68,43 @@ class Kelvra_LevelHandler : public SingletonBehaviour<Kelvra_LevelHandler> {
   int PickColourIndex();
   const std::string& PickTexture(int colour, int ballTextureIndex);
 
-  // Actions of the booster panel's buttons.
+  // Highlighted-pocket levels: one pocket lit after the entry animation; balls potted elsewhere
+  // are listed (once each) as wrong pots.
+  void SetHighlightPockets();
+  bool HighlightPocketGame() const;
+  bool IsHighlightPocketsGameEnable(int easePocketId) const;
+  int HighlightPocketsIndex() const;
+  void AddToList(int id) { HighlightedPocketIndexes.push_back(id); }
+  void RemoveFromList();
+  void AddWrongBalls(Kelvra_PositionHandle* ball);
+  void RemoveWrongBall() { HighlightsBallWrongPocketsLists.clear(); }
+
+  // Booster buttons of the level (and the shuffle control).
   void LightingStrike();
   void UseLegnthBooster();
   void Undo();
   void BallInHand();
+  void Shuffle();
+  // The level-configured handler: feature flags, booster tutorials, input on.
+  void CheckInGameBoosters();
+  void CheckPowerUpTutorial(PowerUpType kind, bool isTutorialComplete);
+  // The aim line has shown its longer reach.
+  void AimAssistAnimation();
+  // Turn complete: the longer aim line lasts one shot.
+  void ResetData();
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  // The common gate of the booster buttons: false (after the diagnostics) when busy or disabled.
+  bool BoosterGate() const;
+  // Below the booster's unlock level: the floating text and false.
+  bool Unlocked(PowerUpType kind, const char* what) const;
+  void UseBooster(PowerUpType kind, std::function<void()> action);
+  void BuildModeObjects();
   void LevelInitialisation();
   void SpawnTable();
   void SpawnWallObstacles(Kelvra_TableHandler& table);

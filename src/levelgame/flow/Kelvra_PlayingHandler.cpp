@@ -13,6 +13,8 @@
 #include "src/levelgame/table/AutoAim.h"
 #include "src/levelgame/table/Kelvra_CueController.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
+#include "src/levelgame/flow/PowerDetail.h"
+#include "src/ui/BuyPower.h"
 
 Kelvra_PlayingHandler::Kelvra_PlayingHandler() : autoAim_(std::make_unique<AutoAim>()) {}
 Kelvra_PlayingHandler::~Kelvra_PlayingHandler() = default;
@@ -27,6 +29,12 @@ void Kelvra_PlayingHandler::Awake() {
   ShotHooks::CheckBalls = [this] { CheckBalls(); };
   ShotHooks::IsShufflingActive = [this] { return IsShufflingActive; };
   ShotHooks::SetAutoAimCuePos = [this] { SetAutoAimCuePos(); };
+  ShotHooks::IsLightingSelected = [this] { return IsLightingSelected; };
+  ShotHooks::PowerButtonsStatus = [this](bool on) { PowerButtonsStatus(on); };
+  Tobrel::Scripts::CommonUI::Popups::BuyPower::CheckPowerHook = [this](int count, const PowerDetail& detail,
+                                                                       std::function<void()> action) {
+    CheckPower(count, detail, std::move(action));
+  };
 }
 
 void Kelvra_PlayingHandler::OnDestroy() {
@@ -36,6 +44,9 @@ void Kelvra_PlayingHandler::OnDestroy() {
   ShotHooks::CheckBalls = nullptr;
   ShotHooks::IsShufflingActive = nullptr;
   ShotHooks::SetAutoAimCuePos = nullptr;
+  ShotHooks::IsLightingSelected = nullptr;
+  ShotHooks::PowerButtonsStatus = nullptr;
+  Tobrel::Scripts::CommonUI::Popups::BuyPower::CheckPowerHook = nullptr;
 }
 
 void Kelvra_PlayingHandler::Start() {
@@ -43,7 +54,7 @@ void Kelvra_PlayingHandler::Start() {
   const bool highlight = level && level->CurrentTableData && level->CurrentTableData->IsHighlightPocketsMode();
   InvokeRepeating("CheckBalls", kFirstPoll, highlight ? kHighlightPollPeriod : kPollPeriod, [this] { CheckBalls(); });
   if (auto* ui = Kelvra_UIHandler::Instance()) ui->UpdateMoveText();
-  if (LevelFlowHooks::RefreshBoosterCounts) LevelFlowHooks::RefreshBoosterCounts();
+  UpdatePowerCount();
 }
 
 bool Kelvra_PlayingHandler::IsMoving(const Kelvra_PositionHandle& ball) {
@@ -71,11 +82,10 @@ void Kelvra_PlayingHandler::CheckBalls() {
   }
   if (!TurnFlowLinks::IsShotSent() || !TurnFlowLinks::IsServiceStarted()) return;
   if (!AllBallsRest()) return;
-  // Every level mode waits for every ball; only normal and one-ball levels put wrong pots back.
+  // Every level mode waits for every ball. Balls potted in a wrong pocket (only highlighted-pocket
+  // levels list them) go back on the table before the turn ends.
   auto* level = Kelvra_LevelHandler::Instance();
-  const auto* data = level ? level->CurrentTableData.get() : nullptr;
-  const bool normalBranch = !data || data->IsNormalMode() || data->IsOneBallGame();
-  if (normalBranch && level && !level->HighlightsBallWrongPocketsLists.empty() && LevelFlowHooks::PutBackWrongPots) {
+  if (level && !level->HighlightsBallWrongPocketsLists.empty() && LevelFlowHooks::PutBackWrongPots) {
     LevelFlowHooks::PutBackWrongPots();
     return;
   }
@@ -128,10 +138,6 @@ void Kelvra_PlayingHandler::ApplyMagnetZone(engine::Transform* node) {
   MagnetZone->SetActive(true);
   MagnetZone->transform().SetParent(node, false);
   MagnetZone->transform().SetLocalPosition(engine::Vector3{});
-}
-
-void Kelvra_PlayingHandler::SetPowerUpTutorial(PowerUpType kind) {
-  if (LevelFlowHooks::SetPowerUpTutorial) LevelFlowHooks::SetPowerUpTutorial(static_cast<int>(kind));
 }
 
 void Kelvra_PlayingHandler::SetAutoAimCuePos() {

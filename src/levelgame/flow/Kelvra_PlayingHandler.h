@@ -2,7 +2,9 @@
 // The level scene's turn driver: the balls and table that the level set-up spawned, the rest poll
 // that ends a turn once every ball has come to rest, and the turn events. SpawnBalls and BallRb
 // hold the cue ball first, then every object ball in level order.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -10,8 +12,12 @@
 #include "src/playerdata/ServerDataExtension.h"
 
 namespace engine {
+class Button;
+class Image;
 class Rigidbody;
-}
+class Text;
+}  // namespace engine
+struct PowerDetail;
 class AutoAim;
 class Kelvra_PositionHandle;
 class Kelvra_TableHandler;
@@ -52,8 +58,42 @@ class Kelvra_PlayingHandler : public SingletonBehaviour<Kelvra_PlayingHandler> {
   // Every spawned ball's body kinematic (true) or simulated (false).
   void SetKinematic(bool on);
   void ApplyMagnetZone(engine::Transform* node);
-  // Asks the booster panel for the tutorial of one booster.
+  // ---- Boosters ----
+  // Badge of one booster button: its count text (empty at 0 or less) and badge sprite.
+  struct BoosterBadge {
+    std::string text;
+    std::string sprite;  // "BoosterCounterPlus" or "BoosterCounterBlank"
+    int fontSize = 30;
+  };
+  static constexpr int kBoosterCount = 4;  // lightning, undo, extra length, cue ball in hand
+  static int ButtonIndex(PowerUpType kind);  // -1 for any other kind
+  // The four booster buttons (set up by the booster panel), in ButtonIndex order.
+  std::vector<engine::Ref<engine::Button>> allPowerButtons;
+  engine::Ref<engine::Image> lightingBg, UndoBg, lengthBg, ballInHandBg;
+  engine::Ref<engine::Text> lightingCountText, undoCountText, lengthBoosterCountText, ballInHandCountText;
+  BoosterBadge Badges[kBoosterCount];
+  bool ButtonInteractable[kBoosterCount] = {true, true, true, true};
+  float waittime = 0;
+
+  // Uses the booster (count >= 1) or offers it in the purchase popup.
+  void CheckPower(int count, const PowerDetail& detail, std::function<void()> action);
+  void UpdatePowerCount();
+  void PowerButtonsStatus(bool on);
+  void SetButtonInteractable(PowerUpType kind, bool on);
+  bool IsPowerEnable() const;
+  // The tutorial of one booster: a free first booster when none is left, then the panel's pointer.
   void SetPowerUpTutorial(PowerUpType kind);
+  void ClosePowerUpTutorial();
+  // Every object ball in play to a new free place; takes no booster.
+  void ShuffleBalls();
+
+  // ---- Lightning strike: choosing the point ----
+  bool IsLightingSelected = false;
+  engine::Ref<engine::GameObject> LightningPanel, LightningTutorialPanel, mainPanel;
+  int LightningStikeLayers = ~((1 << 12) | (1 << 30));
+  void LightingStrikes();
+  // A tap at this screen point while choosing (as the pointer press gives it).
+  void LightningTap(engine::Vector2 screen);
 
   // Whether the ball counts as moving for the poll.
   static bool IsMoving(const Kelvra_PositionHandle& ball);
@@ -66,9 +106,11 @@ class Kelvra_PlayingHandler : public SingletonBehaviour<Kelvra_PlayingHandler> {
   ~Kelvra_PlayingHandler() override;
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  engine::Routine ShuffleRoutine();
   bool AllBallsRest() const;
   void CompleteTurn();
   std::unique_ptr<AutoAim> autoAim_;

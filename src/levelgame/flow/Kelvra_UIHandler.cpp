@@ -105,6 +105,9 @@ void Kelvra_UIHandler::Start() { TurnFlowLinks::MarkLevelPlayed(); }
 bool Kelvra_UIHandler::AllTargetsPotted() const {
   auto* driver = Kelvra_PlayingHandler::Instance();
   if (!driver || !driver->IsBallSpawn) return false;
+  // Balls potted in a wrong pocket are on their way back: they do not count.
+  if (auto* level = Kelvra_LevelHandler::Instance(); level && !level->HighlightsBallWrongPocketsLists.empty())
+    return false;
   const int targets = driver->GetSpawnBallCount();
   return targets > 0 && static_cast<int>(driver->PotedBalls.size()) >= targets;
 }

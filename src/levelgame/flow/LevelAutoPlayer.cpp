@@ -3,6 +3,8 @@
 #include "src/common/InputController.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
+#include "src/levelgame/flow/Kelvra_LightingManager.h"
+#include "engine/render/Camera.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/PlayingScore.h"
@@ -81,6 +83,7 @@ LevelAutoPlayer::State LevelAutoPlayer::Play(const Shot& shot, int maxFrames) {
   auto* cue = Kelvra_CueController::Instance();
   auto* power = Kelvra_PowerHandle::Instance();
   if (!cue || !power || !Ready()) return Current();
+  if (shot.lightning) return Strike(shot.target, maxFrames);
   cuePotted_ = false;
   // Aim as a tap on the table would, then release the stick with the force.
   if (cue->LookAtTargets) cue->LookAtTargets->SetPosition(cue->transform().position());
@@ -114,4 +117,22 @@ LevelAutoPlayer::State LevelAutoPlayer::Current() const {
   s.score = ScoreManager::Instance() ? ScoreManager::Instance()->PlayerScore : 0;
   s.stars = PlayingScore::Instance() ? PlayingScore::Instance()->StarCount : 0;
   return s;
+}
+
+LevelAutoPlayer::State LevelAutoPlayer::Strike(engine::Vector3 at, int maxFrames) {
+  auto* level = Kelvra_LevelHandler::Instance();
+  auto* driver = Kelvra_PlayingHandler::Instance();
+  auto* game = Kelvra_GameHandler::Instance();
+  engine::Camera* camera = game && game->main_camera ? game->main_camera.get() : engine::Camera::main();
+  if (!level || !driver || !camera) return Current();
+  cuePotted_ = false;
+  level->LightingStrike();
+  if (!driver->IsLightingSelected) return Current();
+  engine::Vector3 s = camera->WorldToScreenPoint({at.x, at.y, Kelvra_GameHandler::zaxis});
+  driver->LightningTap({s.x, s.y});
+  auto* strike = Kelvra_LightingManager::Instance();
+  RunUntil([&] { return !driver->IsLightingSelected && !(strike && strike->is_lightning_strikes_activated); },
+           maxFrames);
+  WaitReady(maxFrames);
+  return Current();
 }

@@ -13,6 +13,7 @@ class LevelAutoPlayer {
   struct Shot {
     engine::Vector3 target;
     float force = 10;
+    bool lightning = false;  // a lightning strike at `target` instead of a shot (spends no move)
   };
   struct State {
     bool ready = false;      // a shot may be played now
@@ -39,6 +40,8 @@ class LevelAutoPlayer {
   // Plays a shot and runs until the next shot may be played or the level is decided.
   State Play(const Shot& shot, int maxFrames);
   State Current() const;
+  // The lightning strike booster used through its button at `at`; runs until the table is ready.
+  State Strike(engine::Vector3 at, int maxFrames);
   int framesRun() const { return frames_; }
 
  private:

@@ -23,6 +23,8 @@ struct LevelFlowHooks {
   static inline std::function<bool()> IsBoosterPanelShown;
   // Starts the tutorial of one booster (its PowerUpType value).
   static inline std::function<void(int kind)> SetPowerUpTutorial;
+  // Ends the booster tutorial (the tutorial step back to None, the panel's pointer hidden).
+  static inline std::function<void()> ClosePowerUpTutorial;
   // The booster buttons' counts, the undo button's state, the level's "ball potted" message.
   static inline std::function<void()> RefreshBoosterCounts;
   static inline std::function<void()> RefreshUndoStatus;
@@ -49,6 +51,7 @@ struct LevelFlowHooks {
     ShowMenuFail = nullptr;
     IsBoosterPanelShown = nullptr;
     SetPowerUpTutorial = nullptr;
+    ClosePowerUpTutorial = nullptr;
     RefreshBoosterCounts = nullptr;
     RefreshUndoStatus = nullptr;
     ShowBallPottedMessage = nullptr;

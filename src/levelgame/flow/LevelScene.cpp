@@ -12,6 +12,10 @@
 #include "src/levelgame/flow/Kelvra_ProjectManager.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/flow/Kelvra_TimeManager.h"
+#include "src/levelgame/flow/Kelvra_LightingManager.h"
+#include "src/levelgame/flow/Kelvra_UndoHandler.h"
+#include "src/levelgame/flow/OneBallGameHandle.h"
+#include "engine/render/SpriteRenderer.h"
 #include "src/levelgame/flow/LevelFlowObjects.h"
 #include "src/levelgame/flow/LevelLibrary.h"
 #include "src/levelgame/table/CheckOverlapPosition.h"
@@ -120,6 +124,24 @@ void LevelScene::Build() {
 
   LevelFlowObjects::Build();  // the interface handler, score and streak the set-up reports to
   CueAimControls::Build();    // spin, fine-aim strip, ring and swipe
+
+  // Undo (the cue ball is its first ball; the set-up adds the object balls), one-ball levels and
+  // the lightning strike's marker.
+  auto* undo = Singleton("UndoHandler")->AddComponent<Kelvra_UndoHandler>();
+  undo->Ball.emplace_back(cue->GetComponent<Kelvra_PositionHandle>());
+  if (controller->_CueHandle) undo->Stick = &controller->_CueHandle->transform();
+  Singleton("OneBallGameHandle")->AddComponent<OneBallGameHandle>();
+  GameObject* strike = GameObject::Create("LightningStrikes");
+  auto* lightning = strike->AddComponent<Kelvra_LightingManager>();
+  GameObject* effect = GameObject::Create("StrikeEffect", &strike->transform());
+  effect->SetActive(false);
+  effect->transform().SetLocalScale({4, 4, 1});
+  auto* flash = effect->AddComponent<engine::SpriteRenderer>();
+  flash->sortingLayerName = TableBuilder::kSortingLayer;
+  flash->sortingOrder = 60;
+  if (auto* rs = engine::RenderSystem::TryGet()) flash->sprite = rs->sprites().Get("Glow");
+  flash->color = {0.75f, 0.85f, 1, 0.7f};
+  lightning->StrikeEffect = effect;
 
   GameObject* tableParent = GameObject::Create("Tables");
   GameObject* levelObject = GameObject::Create("LevelHandler");

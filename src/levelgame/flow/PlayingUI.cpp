@@ -172,10 +172,8 @@ void PlayingUI::OnEnable() {
     if (auto* ui = Kelvra_UIHandler::Instance(); ui && ui->tutorialPanel) ui->tutorialPanel->SetActive(show);
     if (auto* tutorial = TutorialManager::Instance(); tutorial && show) tutorial->ShowTutorialPanel();
   };
-  Kelvra_LevelHandler::OnLevelConfigureComplete.Subscribe(this, [this] {
-    RefreshTexts();
-    CheckPowerUpTutorials();
-  });
+  // The booster tutorials due at this level are started by the level handler's set-up.
+  Kelvra_LevelHandler::OnLevelConfigureComplete.Subscribe(this, [this] { RefreshTexts(); });
 }
 
 void PlayingUI::OnDisable() {
@@ -279,24 +277,6 @@ void PlayingUI::UpdatePowerCount() {
 }
 
 bool PlayingUI::IsBoosterPanelShown() const { return PowerUpsPanel && PowerUpsPanel->activeInHierarchy(); }
-
-void PlayingUI::CheckPowerUpTutorials() {
-  struct Due {
-    PowerUpType kind;
-    bool (*done)();
-  };
-  static const Due kinds[] = {{PowerUpType::ExtraLength, &ServerDataExtension::IsExtraLengthTutorialComplete},
-                              {PowerUpType::CueBallInHand, &ServerDataExtension::IsBallInHandTutorialComplete},
-                              {PowerUpType::LightningStrike, &ServerDataExtension::IsLightningStrikeTutorialComplete}};
-  const int level = ServerDataExtension::CurrentLevelIndex();
-  for (const Due& d : kinds) {
-    const FirebaseData::GameBoosters* row = FirebaseData::GetBoosterData(d.kind);
-    if (!row || row->PowerUpUnlockIndex != level || d.done()) continue;
-    LogData::Log(std::string("[GameBoosters] Triggering tutorial for ") + ServerDataExtension::ToString(d.kind) + ".");
-    SetPowerUpTutorial(d.kind);
-    if (TutorialManager::tutorialStep == TutorialStep::BoosterTutorial) return;  // one at a time
-  }
-}
 
 void PlayingUI::SetPowerUpTutorial(PowerUpType kind) {
   // A booster tutorial blocks the table and points at the panel: never while the panel is hidden

@@ -45,8 +45,6 @@ class PlayingUI : public engine::Component {
   // lesson is not done.
   void SetPowerUpTutorial(PowerUpType kind);
   void ClosePowerUpTutorial();
-  // The booster tutorials due at this level (extra length, cue ball in hand, lightning strike).
-  void CheckPowerUpTutorials();
   void RefreshTexts();
 
   void Awake() override;

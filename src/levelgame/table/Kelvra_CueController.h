@@ -182,7 +182,6 @@ class Kelvra_CueController : public engine::Component {
   void OnUpdatevalue(float value);
   void SetMaxDistance(float value) { MaxDistance = value; }
   void SetCueBallHandPosition();
-
   // Cue ball in hand (the booster): the player may drag the cue ball to a free spot until the strike.
   void ActiveBallInHand();
   void HoldTime() { current_mouse_down_time = 1; }
