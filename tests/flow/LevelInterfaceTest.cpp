@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 #include "src/common/InputController.h"
+#include "src/levelgame/flow/FloatingTextController.h"
 #include "src/levelgame/flow/AnimatorEvents.h"
 #include "src/levelgame/flow/Dunmere_AudioManager.h"
 #include "src/levelgame/flow/Kelvra_AudioManager.h"
@@ -199,9 +200,12 @@ TEST_F(LevelInterface, TheBoosterPanelShowsFromLevelTwoWithItsCounts) {
   ASSERT_NE(sprites, nullptr);
   EXPECT_EQ(badge("UndoBtn")->sprite, sprites->BoosterCounterBlank);
   EXPECT_EQ(badge("LightningBtn")->sprite, sprites->BoosterCounterPlus);
-  // A tap reaches the level handler's booster action.
+  // A tap reaches the level handler's booster action: before the first shot there is nothing to undo.
   ASSERT_TRUE(world.Tap(panel + "UndoBtn"));
-  EXPECT_TRUE(world.HasLog("[GameBoosters] Undo"));
+  auto* floating = FloatingTextController::Instance();
+  ASSERT_TRUE(floating && floating->floatingText);
+  EXPECT_EQ(floating->floatingText->text, "No undo moves available!");
+  EXPECT_EQ(ServerDataExtension::GetPowerUpCount(PowerUpType::Undo), 3);
 }
 
 TEST_F(LevelInterface, NoBoosterTutorialWhileThePanelIsHiddenOrTheLessonRuns) {

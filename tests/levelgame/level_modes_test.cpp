@@ -20,6 +20,7 @@
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/Kelvra_UndoHandler.h"
+#include "src/levelgame/flow/TutorialManager.h"
 #include "src/levelgame/flow/LevelAutoPlayer.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
 #include "src/levelgame/flow/LevelScene.h"
@@ -268,15 +269,15 @@ TEST_F(Modes, BelowTheUnlockLevelABoosterOnlyNamesItsLevel) {
 
 TEST_F(Modes, TheFirstBoosterIsFreeAtItsUnlockLevel) {
   world->owner().UserData.CurrentData.IsLightningStrikeTutorialComplete = false;
-  std::vector<int> tutorials;
-  LevelFlowHooks::SetPowerUpTutorial = [&](int kind) { tutorials.push_back(kind); };
   auto level = Make(LevelMode::NormalMode, {0, -2.5f, 0}, {{-1, 2, 0}});
   std::vector<std::shared_ptr<const LevelHandle::LevelData>> list(12, level);
   world->PlayerAtLevel(12, list);
   world->owner().UserData.CurrentData.IsLightningStrikeTutorialComplete = false;
   SetCount(PowerUpType::LightningStrike, 0);
   ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
-  EXPECT_EQ(tutorials, std::vector<int>{static_cast<int>(PowerUpType::LightningStrike)});
+  // The shipped panel's tutorial runs for it, with the free booster.
+  EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::BoosterTutorial);
+  EXPECT_TRUE(world->HasLog("[GameBoosters] Triggering tutorial for LightningStrike."));
   EXPECT_EQ(Count(PowerUpType::LightningStrike), 1);
 }
 
