@@ -1,25 +1,95 @@
 #include "engine/render/SpriteCatalogue.h"
 
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteArt.h"
 
+#ifndef FENNICK_BAKED_ART
+#define FENNICK_BAKED_ART "art"
+#endif
+
 namespace engine {
 
-void SpriteCatalogue::Build(Renderer& renderer, Font* font) {
+namespace {
+
+struct ArtStore {
+  std::mutex mutex;
+  std::vector<std::filesystem::path> folders{FENNICK_BAKED_ART};
+  // Decoded pictures by path, kept for the process: a rebuild after a renderer change reads nothing again.
+  std::unordered_map<std::string, std::shared_ptr<const ArtPixels>> pictures;
+  std::set<std::string> reported;
+};
+
+ArtStore& Store() {
+  static ArtStore store;
+  return store;
+}
+
+// The picture of `art`, else its stand-in check (logged once per file).
+std::shared_ptr<const ArtPixels> Picture(const SpriteArt& art) {
+  ArtStore& s = Store();
+  std::lock_guard lock(s.mutex);
+  std::string reason = "not found in";
+  std::filesystem::path tried;
+  for (const auto& folder : s.folders) {
+    const std::filesystem::path path = folder / art.file;
+    if (auto it = s.pictures.find(path.string()); it != s.pictures.end()) return it->second;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+      reason += " " + folder.string();
+      continue;
+    }
+    auto pixels = std::make_shared<ArtPixels>();
+    std::string error;
+    if (LoadArtFile(path, *pixels, error)) {
+      s.pictures.emplace(path.string(), pixels);
+      return pixels;
+    }
+    reason = "unreadable (" + error + ")";
+    tried = path;
+    break;
+  }
+  const std::string where = tried.empty() ? art.file : tried.string();
+  if (s.reported.insert(where).second)
+    Log::Error("SpriteCatalogue: art file " + where + " " + reason + "; \"" + art.name + "\" shows a stand-in");
+  return std::make_shared<ArtPixels>(MissingArt(art.width, art.height));
+}
+
+}  // namespace
+
+void SpriteCatalogue::SetArtFolders(std::vector<std::filesystem::path> folders) {
+  ArtStore& s = Store();
+  std::lock_guard lock(s.mutex);
+  s.folders = std::move(folders);
+  s.reported.clear();
+}
+
+std::vector<std::filesystem::path> SpriteCatalogue::ArtFolders() {
+  ArtStore& s = Store();
+  std::lock_guard lock(s.mutex);
+  return s.folders;
+}
+
+std::filesystem::path SpriteCatalogue::BakedArtFolder() { return FENNICK_BAKED_ART; }
+
+void SpriteCatalogue::Build(Renderer& renderer, Font*) {
   Clear();
   renderer_ = &renderer;
-  const bool paint = renderer.hasPixels();
-  for (SpriteArt& a : BuiltinSpriteArt(font)) {
-    if (paint) {
-      PixelCanvas canvas(a.width, a.height);
-      a.paint(canvas);
-      Add(a.name, a.width, a.height, canvas.rgba(), a.border, a.pixelsPerUnit, a.pivot);
-    } else {
+  const bool pixels = renderer.hasPixels();
+  for (const SpriteArt& a : BuiltinSpriteArt()) {
+    if (!pixels) {
       Add(a.name, a.width, a.height, {}, a.border, a.pixelsPerUnit, a.pivot);
+      continue;
     }
+    std::shared_ptr<const ArtPixels> p = Picture(a);
+    // A picture drawn at another size keeps the sprite's size in the world and its slicing.
+    const float scale = static_cast<float>(p->width) / static_cast<float>(a.width);
+    SpriteBorder border{a.border.left * scale, a.border.bottom * scale, a.border.right * scale, a.border.top * scale};
+    Add(a.name, p->width, p->height, p->rgba, border, a.pixelsPerUnit * scale, a.pivot);
   }
   built_ = true;
 }

@@ -188,8 +188,7 @@ void MenuWin::RegisterTemplate() {
       [](engine::Transform& panel) {
         const engine::Color ink = engine::Color::FromBytes(40, 40, 60);
         engine::GameObject* character = UiBuild::Node(panel, "Character", {0, 300}, {700, 500});
-        UiBuild::Icon(character->transform(), "Body", "Circle", {0, 0}, {260, 260},
-                      engine::Color::FromBytes(255, 200, 60));
+        UiBuild::Icon(character->transform(), "Body", "Mascot", {0, 0}, {280, 280});
         UiBuild::Icon(character->transform(), "Star1", "Star", {-230, 170}, {170, 170},
                       engine::Color::FromBytes(255, 210, 0));
         UiBuild::Icon(character->transform(), "Star2", "Star", {0, 230}, {200, 200},
