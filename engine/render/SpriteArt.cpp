@@ -75,7 +75,7 @@ std::vector<SpriteArt> MakeTable() {
   for (int n = 0; n <= 15; ++n) {
     const std::string k = std::to_string(n);
     art.push_back({"Ball" + k, "ball" + k + ".png", 256, 128, {}, 128});
-    art.push_back({"BallIcon" + k, "ball_icon" + k + ".png", 96, 96, {}, 96});
+    art.push_back({"BallIcon" + k, "ball_icon" + k + ".png", 192, 192, {}, 192});
   }
   return art;
 }

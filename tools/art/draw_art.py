@@ -246,14 +246,15 @@ def boosters():
 def table():
     write("pocket", svg(128, 128,
                         '<circle cx="64" cy="64" r="63" fill="url(#rim)"/>'
-                        '<circle cx="64" cy="64" r="54" fill="url(#hole)"/>'
-                        '<path d="M14,64 A50,50 0 0,1 114,64 A50,44 0 0,0 14,64 Z" fill="#000" opacity="0.55"/>'
-                        '<path d="M22,80 A46,46 0 0,0 106,80" fill="none" stroke="#5a463a" stroke-opacity="0.55" stroke-width="3"/>'
-                        '<circle cx="64" cy="64" r="62" fill="none" stroke="#000" stroke-opacity="0.35" stroke-width="2"/>',
-                        '<radialGradient id="rim" cx="50%" cy="42%" r="55%"><stop offset="0.8" stop-color="#3a2a1e"/>'
-                        '<stop offset="1" stop-color="#1a120c"/></radialGradient>'
-                        '<radialGradient id="hole" cx="50%" cy="58%" r="52%"><stop offset="0" stop-color="#000"/>'
-                        '<stop offset="0.7" stop-color="#07070a"/><stop offset="1" stop-color="#2a221e"/></radialGradient>'))
+                        '<circle cx="64" cy="64" r="63" fill="none" stroke="#000" stroke-opacity="0.45" stroke-width="2"/>'
+                        '<circle cx="64" cy="64" r="53" fill="url(#hole)"/>'
+                        '<path d="M13,64 A51,51 0 0,1 115,64 A51,40 0 0,0 13,64 Z" fill="#000" opacity="0.6"/>'
+                        '<path d="M20,78 A46,46 0 0,0 108,78" fill="none" stroke="#8a6a52" stroke-opacity="0.6" stroke-width="3" stroke-linecap="round"/>'
+                        '<path d="M30,28 A50,50 0 0,1 98,28" fill="none" stroke="#fff" stroke-opacity="0.18" stroke-width="3" stroke-linecap="round"/>',
+                        '<radialGradient id="rim" cx="50%" cy="40%" r="55%"><stop offset="0.75" stop-color="#5a3b24"/>'
+                        '<stop offset="1" stop-color="#24160c"/></radialGradient>'
+                        '<radialGradient id="hole" cx="50%" cy="60%" r="55%"><stop offset="0" stop-color="#000"/>'
+                        '<stop offset="0.65" stop-color="#050507"/><stop offset="1" stop-color="#3a2e26"/></radialGradient>'))
     # Cue: dark butt, a gold ring, a maple shaft, white ferrule and blue tip; round shading across.
     shaft = "M0,1 L512,7 L512,17 L0,23 Z"
     inlays = "".join(f'<path d="M{x},12 L{x + 12},7.6 L{x + 24},12 L{x + 12},16.4 Z" fill="#e9d8b0" opacity="0.8"/>'
@@ -383,9 +384,10 @@ def ball_map(n):
 
 
 def ball_icon(n):
-    """A shaded ball seen from the front (96 x 96): colour, stripe, number disc, highlight."""
-    S = 96
-    c, r = S / 2, S / 2 - 2
+    """A shaded ball seen from the front (192 x 192): colour, stripe, number disc, highlight."""
+    S = 192
+    k = S / 96
+    c, r = S / 2, S / 2 - 2 * k
     body = ball_colour(n)
     parts = [f'<clipPath id="b"><circle cx="{c}" cy="{c}" r="{r}"/></clipPath><g clip-path="url(#b)">']
     if n >= 9:
@@ -399,14 +401,14 @@ def ball_icon(n):
         parts.append(f'<text x="{c}" y="{c + size * 0.36:.1f}" font-size="{size:.1f}" {FONT} text-anchor="middle" '
                      f'fill="{INK}">{n}</text>')
     else:
-        parts.append(f'<circle cx="{c + 6}" cy="{c + 4}" r="3.5" fill="#d42a1e"/>')
+        parts.append(f'<circle cx="{c + 6 * k}" cy="{c + 4 * k}" r="{3.5 * k}" fill="#d42a1e"/>')
     parts.append(f'<rect width="{S}" height="{S}" fill="url(#shade)"/></g>')
     parts.append(f'<ellipse cx="{c - r * 0.36:.1f}" cy="{c - r * 0.42:.1f}" rx="{r * 0.26:.1f}" ry="{r * 0.16:.1f}" '
                  f'fill="#fff" opacity="0.75" transform="rotate(-35 {c - r * 0.36:.1f} {c - r * 0.42:.1f})" filter="url(#blur)"/>')
-    parts.append(f'<circle cx="{c}" cy="{c}" r="{r}" fill="none" stroke="#000" stroke-opacity="0.35" stroke-width="1.5"/>')
+    parts.append(f'<circle cx="{c}" cy="{c}" r="{r}" fill="none" stroke="#000" stroke-opacity="0.35" stroke-width="{1.5 * k}"/>')
     defs = ('<radialGradient id="shade" cx="38%" cy="32%" r="75%"><stop offset="0" stop-color="#fff" stop-opacity="0.18"/>'
             '<stop offset="0.45" stop-color="#000" stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity="0.55"/>'
-            '</radialGradient><filter id="blur" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="1.5"/></filter>')
+            '</radialGradient><filter id="blur" x="-50%" y="-50%" width="200%" height="200%"><feGaussianBlur stdDeviation="3"/></filter>')
     return svg(S, S, "".join(parts), defs)
 
 
@@ -480,7 +482,7 @@ def map_art():
                        '<g fill="url(#c)"><circle cx="70" cy="86" r="40"/><circle cx="118" cy="62" r="50"/>'
                        '<circle cx="176" cy="80" r="42"/><rect x="40" y="80" width="180" height="44" rx="22"/></g>'
                        '<path d="M44,112 Q130,132 214,112" fill="none" stroke="#b9c9dc" stroke-opacity="0.6" stroke-width="6" stroke-linecap="round"/>',
-                       '<linearGradient id="c" x1="0" y1="0" x2="0" y2="1"><stop offset="0.4" stop-color="#fff"/>'
+                       '<linearGradient id="c" gradientUnits="userSpaceOnUse" x1="0" y1="12" x2="0" y2="124"><stop offset="0.45" stop-color="#fff"/>'
                        '<stop offset="1" stop-color="#dde7f2"/></linearGradient>'))
     write("avatar", svg(128, 128,
                         '<circle cx="64" cy="68" r="58" fill="#000" opacity="0.25"/>'
