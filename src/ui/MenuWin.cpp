@@ -189,12 +189,9 @@ void MenuWin::RegisterTemplate() {
         const engine::Color ink = engine::Color::FromBytes(40, 40, 60);
         engine::GameObject* character = UiBuild::Node(panel, "Character", {0, 300}, {700, 500});
         UiBuild::Icon(character->transform(), "Body", "Mascot", {0, 0}, {280, 280});
-        UiBuild::Icon(character->transform(), "Star1", "Star", {-230, 170}, {170, 170},
-                      engine::Color::FromBytes(255, 210, 0));
-        UiBuild::Icon(character->transform(), "Star2", "Star", {0, 230}, {200, 200},
-                      engine::Color::FromBytes(255, 210, 0));
-        UiBuild::Icon(character->transform(), "Star3", "Star", {230, 170}, {170, 170},
-                      engine::Color::FromBytes(255, 210, 0));
+        UiBuild::Icon(character->transform(), "Star1", "Star", {-230, 170}, {170, 170});
+        UiBuild::Icon(character->transform(), "Star2", "Star", {0, 230}, {200, 200});
+        UiBuild::Icon(character->transform(), "Star3", "Star", {230, 170}, {170, 170});
         auto* skeleton = character->AddComponent<engine::SkeletonAnimation>();
         skeleton->SetUnscaledTime(true);
         for (int stars = 1; stars <= 3; ++stars) skeleton->AddAnimation(CharacterClip(AnimationFor(stars), stars));
