@@ -53,6 +53,9 @@ std::vector<SpriteArt> MakeTable() {
       Icon("BoosterAim", "booster_aim.png"),
       Icon("BoosterUndo", "booster_undo.png"),
       Icon("BoosterHand", "booster_hand.png"),
+      // Rewards and store.
+      Icon("CoinStack", "coin_stack.png"),
+      Icon("GiftBox", "gift_box.png"),
       // Table.
       {"Pocket", "pocket.png", 128, 128, {}, 128},
       {"Cue", "cue.png", 512, 24, {}, 100, {1.0f, 0.5f}},

@@ -24,8 +24,8 @@ SpriteData SpriteData::FromCatalogue() {
   table.GiftSprite = table.BoostersSprite;
   table.BoosterCounterBlank = Named("Circle");
   table.BoosterCounterPlus = Named("Plus");
-  table.CoinStacks = {Named("Coin")};
-  table.GiftBox = {Named("Star")};
+  table.CoinStacks = {Named("CoinStack")};
+  table.GiftBox = {Named("GiftBox")};
   // By PowerUpType: Coins, Life, LightningStrike, ExtraLength, Undo, CueBallInHand.
   table.RewardSprite = {Named("Coin"),       Named("Heart"),       Named("BoosterLightning"),
                         Named("BoosterAim"), Named("BoosterUndo"), Named("BoosterHand")};

@@ -196,6 +196,28 @@ def icons():
                       '<stop offset="1" stop-color="#dfe6f2"/></linearGradient>'))
 
 
+def rewards():
+    coin = (f'<ellipse cx="0" cy="6" rx="34" ry="13" fill="{GOLD_EDGE}"/>'
+            f'<rect x="-34" y="0" width="68" height="6" fill="{GOLD_EDGE}"/>'
+            f'<ellipse cx="0" cy="0" rx="34" ry="13" fill="url(#cf)" stroke="{GOLD_DARK}" stroke-width="2"/>'
+            f'<ellipse cx="0" cy="0" rx="22" ry="8" fill="none" stroke="{GOLD_DARK}" stroke-width="3"/>')
+    stack = "".join(f'<g transform="translate({x},{y})">{coin}</g>'
+                    for x, y in ((40, 90), (40, 80), (40, 70), (40, 60), (88, 90), (88, 80), (88, 70), (64, 98), (64, 88)))
+    write("coin_stack", svg(128, 128, '<ellipse cx="64" cy="118" rx="58" ry="8" fill="#000" opacity="0.2"/>' + stack,
+                            f'<linearGradient id="cf" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{GOLD_LIGHT}"/>'
+                            f'<stop offset="1" stop-color="{GOLD}"/></linearGradient>'))
+    write("gift_box", svg(128, 128,
+                          '<ellipse cx="64" cy="118" rx="50" ry="7" fill="#000" opacity="0.2"/>'
+                          f'<rect x="20" y="58" width="88" height="58" rx="6" fill="url(#box)" stroke="{BLUE_DARK}" stroke-width="4"/>'
+                          f'<rect x="14" y="44" width="100" height="20" rx="6" fill="{BLUE}" stroke="{BLUE_DARK}" stroke-width="4"/>'
+                          f'<rect x="56" y="44" width="16" height="72" fill="{GOLD}" stroke="{GOLD_EDGE}" stroke-width="3"/>'
+                          f'<path d="M64,44 C48,20 26,26 34,40 C38,46 52,46 64,44 C76,46 90,46 94,40 C102,26 80,20 64,44 Z" '
+                          f'fill="{GOLD}" stroke="{GOLD_EDGE}" stroke-width="4" stroke-linejoin="round"/>'
+                          '<rect x="24" y="48" width="30" height="5" rx="2.5" fill="#fff" opacity="0.4"/>',
+                          '<linearGradient id="box" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#6ea8f5"/>'
+                          f'<stop offset="1" stop-color="{BLUE}"/></linearGradient>'))
+
+
 def lock_defs(prefix="lk"):
     return (f'<linearGradient id="{prefix}b" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{GOLD_LIGHT}"/>'
             f'<stop offset="0.5" stop-color="{GOLD}"/><stop offset="1" stop-color="{GOLD_DARK}"/></linearGradient>')
@@ -528,6 +550,7 @@ if __name__ == "__main__":
     glyphs()
     icons()
     boosters()
+    rewards()
     table()
     balls()
     map_art()
