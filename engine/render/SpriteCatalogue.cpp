@@ -55,7 +55,7 @@ Loaded Picture(const SpriteArt& art) {
     }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-      reason += " " + folder.string();
+      reason.append(" ").append(folder.string());
       continue;
     }
     auto pixels = std::make_shared<ArtPixels>();
