@@ -132,6 +132,8 @@ bool LoadArtFile(const std::filesystem::path& path, ArtPixels& out, std::string&
   return true;
 }
 
+void EndArtThread() { SDL_TLSCleanup(); }
+
 ArtPixels MissingArt(int width, int height) {
   ArtPixels p{std::max(1, width), std::max(1, height), {}};
   p.rgba.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);

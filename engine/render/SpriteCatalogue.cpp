@@ -106,7 +106,11 @@ void SpriteCatalogue::Build(Renderer& renderer, Font*) {
     };
     std::vector<std::thread> helpers;
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
+    for (unsigned t = 1; t < threads; ++t)
+      helpers.emplace_back([&] {
+        work();
+        EndArtThread();
+      });
     work();
     for (std::thread& t : helpers) t.join();
   }
