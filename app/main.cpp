@@ -12,10 +12,12 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteCatalogue.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileWriter.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/backend/BackendSettings.h"
+#include "src/common/AssetPath.h"
 #include "src/common/LogData.h"
 #include "src/startup/DirectStart.h"
 #include "src/startup/GameComposition.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
 
   if (seed == 0)
     seed = headless ? 1 : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  // The art installed beside the assets first, else the build's own.
+  engine::SpriteCatalogue::SetArtFolders({AssetPath("art"), engine::SpriteCatalogue::BakedArtFolder()});
   engine::Engine eng({.seed = seed, .headless = headless});
   engine::StartPresentation(eng, headless ? engine::PresentationMode::Headless : engine::PresentationMode::Window);
   if (!headless)  // the desktop's clipboard in the window build

@@ -1,6 +1,7 @@
 #pragma once
-// Named sprites generated in code at start (panels, buttons, icons, balls, table parts).
+// Named sprites (panels, buttons, icons, balls, table and map parts) loaded from the art files.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,8 +18,15 @@ class Renderer;
 
 class SpriteCatalogue {
  public:
-  // Generates every built-in sprite as textures of `renderer`. Safe to call again after a renderer change.
+  // Makes every sprite of the art table as textures of `renderer`, reading each picture file once per
+  // process. A file that is missing or unreadable is logged as an error and its sprite shows a magenta
+  // check. A renderer without pixels gets the sprites' sizes only. Safe to call again after a renderer change.
   void Build(Renderer& renderer, Font* font = nullptr);
+
+  // Folders searched in order for each picture file; the default is the build's baked art.
+  static void SetArtFolders(std::vector<std::filesystem::path> folders);
+  static std::vector<std::filesystem::path> ArtFolders();
+  static std::filesystem::path BakedArtFolder();
   bool built() const { return built_; }
 
   // nullptr (logged once per name) when there is no such sprite.

@@ -193,7 +193,7 @@ void BuyPower::RegisterTemplate() {
   layout.header = "Booster";
   MenuPopupTemplate::Register<BuyPower>(layout, [](engine::Transform& panel) {
     const engine::Color ink = engine::Color::FromBytes(40, 40, 60);
-    UiBuild::Icon(panel, "PowerIcon", "Undo", {0, 250}, {220, 220}, engine::Color::FromBytes(52, 101, 164));
+    UiBuild::Icon(panel, "PowerIcon", "BoosterUndo", {0, 250}, {220, 220});
     UiBuild::Label(panel, "PowerDescription", "", 44, {0, 60}, {800, 140}, ink);
     engine::Button* price =
         UiBuild::TextButton(panel, "PriceBtn", "", {0, -130}, {560, 150}, engine::Color::FromBytes(46, 139, 87));

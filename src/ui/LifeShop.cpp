@@ -208,7 +208,7 @@ void LifeShop::RegisterTemplate() {
     const engine::Sprite* heart = engine::RenderSystem::Get().sprites().Get("Heart");
     const engine::Sprite* play = engine::RenderSystem::Get().sprites().Get("Play");
     engine::Image* icon =
-        UiBuild::Icon(panel, "Heart", "Heart", {0, 250}, {220, 220}, engine::Color::FromBytes(230, 60, 70));
+        UiBuild::Icon(panel, "Heart", "Heart", {0, 250}, {220, 220});
     UiBuild::Label(icon->transform(), "TotalLivesTxt", "0", 80, {0, 0}, {220, 220});
     engine::Text* next = UiBuild::Label(panel, "NextLifeTxt", "", 40, {0, 90}, {800, 80}, ink);
     if (heart) next->spriteAsset = {heart};

@@ -188,17 +188,15 @@ void MenuWin::RegisterTemplate() {
       [](engine::Transform& panel) {
         const engine::Color ink = engine::Color::FromBytes(40, 40, 60);
         engine::GameObject* character = UiBuild::Node(panel, "Character", {0, 300}, {700, 500});
-        UiBuild::Icon(character->transform(), "Body", "Circle", {0, 0}, {260, 260},
-                      engine::Color::FromBytes(255, 200, 60));
+        UiBuild::Icon(character->transform(), "Body", "Mascot", {0, 0}, {280, 280});
         // Three marks behind the stars: a star not earned shows as an outline.
         const engine::Vector2 starAt[3] = {{-230, 170}, {0, 230}, {230, 170}};
         const engine::Vector2 starSize[3] = {{170, 170}, {200, 200}, {170, 170}};
         for (int k = 0; k < 3; ++k)
           UiBuild::Icon(character->transform(), "StarMark" + std::to_string(k + 1), "StarOutline", starAt[k],
-                        starSize[k], engine::Color::FromBytes(120, 110, 90));
+                        starSize[k]);
         for (int k = 0; k < 3; ++k)
-          UiBuild::Icon(character->transform(), "Star" + std::to_string(k + 1), "Star", starAt[k], starSize[k],
-                        engine::Color::FromBytes(255, 210, 0));
+          UiBuild::Icon(character->transform(), "Star" + std::to_string(k + 1), "Star", starAt[k], starSize[k]);
         auto* skeleton = character->AddComponent<engine::SkeletonAnimation>();
         skeleton->SetUnscaledTime(true);
         for (int stars = 1; stars <= 3; ++stars) skeleton->AddAnimation(CharacterClip(AnimationFor(stars), stars));

@@ -18,16 +18,17 @@ const engine::Sprite* Named(const char* name) {
 SpriteData SpriteData::FromCatalogue() {
   SpriteData table;
   // Booster pictures in PowerUpType order from LightningStrike: lightning, longer aim, undo, cue ball in hand.
-  std::vector<const engine::Sprite*> boosters{Named("Lightning"), Named("Arrow"), Named("Undo"), Named("Hand")};
+  std::vector<const engine::Sprite*> boosters{Named("BoosterLightning"), Named("BoosterAim"), Named("BoosterUndo"),
+                                               Named("BoosterHand")};
   table.BoostersSprite = {boosters, boosters, boosters};
   table.GiftSprite = table.BoostersSprite;
   table.BoosterCounterBlank = Named("Circle");
   table.BoosterCounterPlus = Named("Plus");
-  table.CoinStacks = {Named("Coin")};
-  table.GiftBox = {Named("Star")};
+  table.CoinStacks = {Named("CoinStack")};
+  table.GiftBox = {Named("GiftBox")};
   // By PowerUpType: Coins, Life, LightningStrike, ExtraLength, Undo, CueBallInHand.
-  table.RewardSprite = {Named("Coin"),  Named("Heart"), Named("Lightning"),
-                        Named("Arrow"), Named("Undo"),  Named("Hand")};
+  table.RewardSprite = {Named("Coin"),       Named("Heart"),       Named("BoosterLightning"),
+                        Named("BoosterAim"), Named("BoosterUndo"), Named("BoosterHand")};
   table.EnableControlHandleSprite = table.DisableControlHandleSprite = Named("Circle");
   table.EnableControlBGSprite = table.DisableControlBGSprite = Named("Pill");
   table.MusicIcon = {Named("Music"), Named("Music")};

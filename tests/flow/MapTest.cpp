@@ -105,6 +105,7 @@ TEST_F(MapFixture, AvatarHopsFromThePreviousPinInOneSecond) {
     EXPECT_TRUE(Pin(n)->isLocked) << n;
     EXPECT_EQ(Pin(n)->Stars[0]->sprite, map->StarSprite[0]);
     EXPECT_EQ(Pin(n)->LevelBase->color, map->LevelBaseColor[0]);
+    EXPECT_EQ(Pin(n)->LevelBase->sprite, map->LevelBaseSprite[0]);  // the locked pin shows its lock
   }
   EXPECT_FALSE(map->AvatarArrived());
   world->RunSeconds(0.5f);

@@ -53,6 +53,8 @@ TEST(PopupShots, WritesEveryWindow) {
       {"PurchaseComplete", [menu] { menu->ShowPopupByName("PurchaseComplete"); }},
       {"PurchaseFail", [menu] { menu->ShowPopupByName("PurchaseFail"); }},
       {"MessagePopup", [menu] { menu->ShowPopupByName("MessagePopup"); }},
+      {"MenuPlay", [menu] { menu->ShowPopupByName("MenuPlay"); }},
+      {"MenuWin", [menu] { menu->ShowPopupByName("MenuWin"); }},
   };
   for (const Shot& s : shots) {
     s.open();

@@ -58,8 +58,8 @@ Map::LevelPin* BuildPin(engine::Transform& grid, int number) {
   GameObject* go = UiBuild::Node(grid, "Level_" + std::to_string(number), PinPosition(number), {170, 170});
   BottomAnchored(UiBuild::Rect(go));
   auto* base = go->AddComponent<engine::Image>();
-  base->sprite = SpriteNamed("Circle");
-  base->color = Color::FromBytes(255, 170, 40);
+  base->sprite = SpriteNamed("PinOpen");
+  base->color = Color::white();
   auto* button = go->AddComponent<engine::Button>();
   auto* pin = go->AddComponent<Map::LevelPin>();
   pin->LevelBase = base;
@@ -83,7 +83,7 @@ GameObject* CurrentLevelMarker(engine::Transform* parent) {
   UiBuild::Rect(go).SetSizeDelta({230, 230});
   BottomAnchored(UiBuild::Rect(go));
   auto* ring = go->AddComponent<engine::Image>();
-  ring->sprite = SpriteNamed("Ring");
+  ring->sprite = SpriteNamed("PinHalo");
   ring->color = Color::FromBytes(255, 255, 255, 220);
   ring->raycastTarget = false;
   go->transform().SetAsFirstSibling();
@@ -95,8 +95,9 @@ void AddDecoration(engine::Transform& content, int i, float y) {
   GameObject* go = UiBuild::Node(content, "Tree_" + std::to_string(i), {x, y}, {150, 150});
   BottomAnchored(UiBuild::Rect(go));
   auto* image = go->AddComponent<engine::Image>();
-  image->sprite = SpriteNamed("Circle");
-  image->color = Color::FromBytes(34, 120, 60);
+  static const char* const kScenery[] = {"Tree", "Pine", "Bush"};
+  image->sprite = SpriteNamed(kScenery[i % 3]);
+  image->color = Color::white();
   image->raycastTarget = false;
   go->transform().SetLocalScale({0, 0, 1});
   auto* animator = go->AddComponent<engine::Animator>();
@@ -145,15 +146,15 @@ void BuildMap(engine::Canvas& canvas, int pins) {
     for (int d = 1; d < 4; ++d) {
       const float t = from + (to - from) * static_cast<float>(d - 1) / 2.0f;
       const Vector2 p = a * (1 - t) + b * t;
-      engine::Image* dot = UiBuild::Icon(content, "Path_" + std::to_string(n) + "_" + std::to_string(d), "Dot", p,
-                                         {34, 34}, Color::FromBytes(250, 240, 200));
+      engine::Image* dot = UiBuild::Icon(content, "Path_" + std::to_string(n) + "_" + std::to_string(d), "PathDot", p,
+                                         {34, 34}, Color::white());
       BottomAnchored(*engine::AsRect(dot->transform()));
     }
   }
   for (int i = 0; i < pins / 2; ++i) AddDecoration(content, i, 520.0f + static_cast<float>(i) * 640.0f);
   for (int i = 0; i < 3; ++i) {
     engine::Image* cloud =
-        UiBuild::Icon(content, "Cloud_" + std::to_string(i + 1), "Glow",
+        UiBuild::Icon(content, "Cloud_" + std::to_string(i + 1), "Cloud",
                       {-300.0f + 300.0f * static_cast<float>(i), 900.0f + 1800.0f * static_cast<float>(i)}, {360, 200},
                       Color(1, 1, 1, 0.85f));
     BottomAnchored(*engine::AsRect(cloud->transform()));
@@ -169,7 +170,7 @@ void BuildMap(engine::Canvas& canvas, int pins) {
   for (int n = 1; n <= pins; ++n) BuildPin(grid->transform(), n);
 
   engine::Image* avatar =
-      UiBuild::Icon(content, "Avatar", "Circle", PinPosition(1), {120, 120}, Color::FromBytes(52, 101, 164));
+      UiBuild::Icon(content, "Avatar", "Avatar", PinPosition(1), {120, 120}, Color::white());
   BottomAnchored(*engine::AsRect(avatar->transform()));
   UiBuild::Icon(avatar->transform(), "Face", "Star", {0, 0}, {80, 80}, Color::FromBytes(255, 230, 120));
 
@@ -181,8 +182,8 @@ void BuildMap(engine::Canvas& canvas, int pins) {
   manager->avatar = &avatar->transform();
   manager->levelsGrid = &grid->transform();
   manager->circlePrefab = CurrentLevelMarker;
-  manager->LevelBaseSprite = {SpriteNamed("Circle"), SpriteNamed("Circle")};
-  manager->LevelBaseColor = {Color::FromBytes(150, 150, 160), Color::FromBytes(255, 170, 40)};
+  manager->LevelBaseSprite = {SpriteNamed("PinLocked"), SpriteNamed("PinOpen")};
+  manager->LevelBaseColor = {Color::white(), Color::white()};
   manager->StarSprite = {SpriteNamed("StarOutline"), SpriteNamed("Star")};
   manager->Level_No_Txt_Mat = {"Locked", "Open"};
 }
@@ -217,7 +218,7 @@ void BuildDashboard(engine::Canvas& canvas) {
   score->CoinBtn = coinBtn;
 
   engine::Button* lifeBtn = Pill(top->transform(), "LifeBtn", {40, 0});
-  UiBuild::Icon(lifeBtn->transform(), "HeartIcon", "Heart", {-120, 0}, {100, 100}, Color::FromBytes(230, 60, 70));
+  UiBuild::Icon(lifeBtn->transform(), "HeartIcon", "Heart", {-120, 0}, {100, 100});
   score->LivesCountText = UiBuild::Label(lifeBtn->transform(), "LivesCountText", "5", 44, {-120, 0}, {100, 100});
   score->LivesTimerText = UiBuild::Label(lifeBtn->transform(), "LivesTimerText", "", 44, {25, 0}, {190, 100});
   score->LifePlusIcon = &UiBuild::Icon(lifeBtn->transform(), "LifePlusIcon", "Plus", {130, 0}, {60, 60})->gameObject();
