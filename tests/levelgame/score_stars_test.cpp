@@ -91,7 +91,8 @@ TEST_F(StarsTest, AFallingCountSwitchesOffTheStarsAtAndAboveIt) {
   world.SetTutorialComplete(true);
   bar->PositionStars();
   bar->SetProgressBar(3300);
-  ASSERT_TRUE(world.host().RunUntil([&] { return !bar->IsStarAnimate && bar->ScoreProgressBar->value() == 3300; }, 600));
+  ASSERT_TRUE(
+      world.host().RunUntil([&] { return !bar->IsStarAnimate && bar->ScoreProgressBar->value() == 3300; }, 600));
   ASSERT_TRUE(Animated(1));
   bar->SetProgressBar(1300);  // an undo took a pot back
   EXPECT_EQ(bar->StarCount, 1);
@@ -147,8 +148,8 @@ class MultiplierTest : public ::testing::Test {
 };
 
 TEST_F(MultiplierTest, HalfTheSpareMovesLeftGivesTwoStars) {
-  EXPECT_EQ(Play(3, 7, "p-p-p"), 2);   // 2 of 4 spare moves left, no streak
-  EXPECT_EQ(Play(3, 7, "--ppp"), 2);   // the same with a run of three at the end
+  EXPECT_EQ(Play(3, 7, "p-p-p"), 2);  // 2 of 4 spare moves left, no streak
+  EXPECT_EQ(Play(3, 7, "--ppp"), 2);  // the same with a run of three at the end
   EXPECT_EQ(Play(5, 11, "p-p-p-pp"), 2);
   EXPECT_EQ(Play(6, 8, "-pppppp"), 2);  // the streak of six after the miss stays under three
 }
@@ -157,6 +158,39 @@ TEST_F(MultiplierTest, ACleanRunGivesThreeStars) {
   EXPECT_EQ(Play(3, 7, "ppp"), 3);
   EXPECT_EQ(Play(1, 1, "p"), 3);  // no spare move at all
   EXPECT_EQ(Play(6, 9, "pppppp"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A level with an obstacle ball (counted in the thresholds, never potted) and three spare moves
+// over every ball: a clean run of its target balls needs trick shots for more than one star.
+TEST(ObstacleLevelStars, TrickShotsLiftACleanRun) {
+  constexpr int targets = 3, balls = targets + 1, moves = balls + 3;
+  struct Case {
+    const char* name;
+    int longShots, cushions, stars;
+  } cases[] = {{"no trick", 0, 0, 1},
+               {"one long shot", 1, 0, 2},
+               {"one cushion", 0, 1, 2},
+               {"long and cushion", 1, 1, 3},
+               {"two long shots", 2, 0, 3}};
+  for (const Case& c : cases) {
+    ScoreProgression counters;
+    counters.PocketPoints = targets;
+    counters.RemainingMoves = moves - targets;
+    counters.LongShotPoints = c.longShots;
+    counters.CushionShotPoints = c.cushions;
+    FinalScoreDetails details;
+    details.TotalStreakScore = 15 + 30;  // three pots in a row
+    const int score = ScoreManager::ComputeScore(counters, ScoreMultipliers{}, details);
+    EXPECT_EQ(PlayingScore::CountStars(score, ServerDataExtension::OneStarScore(balls),
+                                       ServerDataExtension::TwoStarScore(balls, moves),
+                                       ServerDataExtension::ThreeStarScore(balls, moves)),
+              c.stars)
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // frames, searching for a shot each turn (the auto-aim's candidates first, then a sweep of angles
 // and powers). Each try starts from a copy of the turn's start (a forked process); a shot that
 // pots is tried again with the aim and force off, and the search keeps the surest, best-scoring
-// one. A level with random placement is played at 20 seeds. Each winning line is replayed with
-// every shot's aim off by 0.5 degrees and its force by 10 % (20 replays a level) for the share that
-// still wins. Levels and seeds run in parallel processes (-j).
+// one. A level with random placement is played at 20 seeds (the first searched for the best line,
+// the others for a sure one). Each winning line is replayed with every shot's aim off by up to 0.5
+// degrees and its force by up to 10 % (20 replays a level) for the share that still wins. Levels
+// and seeds run in parallel processes (-j).
 // Prints one line per level and the number won; exit status 0 when every level checked was won.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,10 +38,10 @@ using Shot = LevelAutoPlayer::Shot;
 using engine::Vector3;
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSeeds = 20;            // seeds of a level with random placement
-constexpr int kReplays = 20;          // perturbed replays of a level's winning lines
-constexpr float kAimError = 0.5f;     // degrees
-constexpr float kForceError = 0.10f;  // share of the force
+constexpr int kSeeds = 20;    // seeds of a level with random placement
+constexpr int kReplays = 20;  // perturbed replays of a level's winning lines
+float kAimError = 0.5f;       // degrees
+float kForceError = 0.10f;    // share of the force
 constexpr int kMaxLine = 64;
 
 bool verbose = false;
@@ -110,69 +111,100 @@ std::vector<Shot> Tries(const LevelView& at, int sweepSteps) {
 
 // ---- Processes ----
 
-// Runs `body` in a forked copy of this process and reads back the plain value it returns.
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    ssize_t n = ::read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Runs body(i) for i in [0, count) in forked copies of this process at once and reads back the
+// plain values they return; ok[i] false for a copy that failed.
 template <class T, class F>
-bool InChild(F&& body, T& out) {
-  int fds[2];
-  if (::pipe(fds) != 0) return false;
-  const pid_t pid = LevelTrial::Fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return false;
-  }
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::alarm(300);  // a hung copy ends as a failed try
-    T value = body();
-    const char* p = reinterpret_cast<const char*>(&value);
-    size_t left = sizeof value;
-    while (left > 0) {
-      ssize_t n = ::write(fds[1], p, left);
-      if (n <= 0) break;
-      p += n;
-      left -= static_cast<size_t>(n);
+void InChildren(int count, F&& body, std::vector<T>& out, std::vector<char>& ok) {
+  out.assign(static_cast<size_t>(count), T{});
+  ok.assign(static_cast<size_t>(count), 0);
+  std::vector<std::pair<pid_t, int>> kids;
+  for (int i = 0; i < count; ++i) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      kids.push_back({-1, -1});
+      continue;
     }
-    ::_exit(0);
+    const pid_t pid = LevelTrial::Fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      ::alarm(300);  // a hung copy ends as a failed try
+      T value = body(i);
+      ::_exit(WriteAll(fds[1], &value, sizeof value) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      kids.push_back({-1, -1});
+      continue;
+    }
+    kids.push_back({pid, fds[0]});
   }
-  ::close(fds[1]);
-  char* p = reinterpret_cast<char*>(&out);
-  size_t got = 0;
-  while (got < sizeof out) {
-    ssize_t n = ::read(fds[0], p + got, sizeof out - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
+  for (int i = 0; i < count; ++i) {
+    auto [pid, fd] = kids[static_cast<size_t>(i)];
+    if (pid < 0) continue;
+    const bool got = ReadAll(fd, &out[static_cast<size_t>(i)], sizeof(T));
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ok[static_cast<size_t>(i)] = got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return got == sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 struct Outcome {
   bool decided = false, won = false, cuePotted = false;
   int potted = 0, score = 0, stars = 0, candidates = 0;
+  bool valid = false;  // the try ran to its end
 };
 
 Outcome OutcomeOf(LevelSession& s) {
   const auto& st = s.state();
-  Outcome o{st.decided, st.won, st.cuePotted, st.potted, st.score, st.stars, 0};
-  if (!st.decided) o.candidates = static_cast<int>(s.Look().candidates.size());
-  return o;
-}
-
-// A try from the table as it stands: the shot in a copy of this process.
-bool Try(LevelSession& s, const Shot& shot, Outcome& out) {
-  return InChild(
-      [&] {
-        s.Play(shot);
-        return OutcomeOf(s);
-      },
-      out);
+  return {st.decided, st.won, st.cuePotted, st.potted, st.score, st.stars, 0, true};
 }
 
 bool Gains(const Outcome& o, int pottedBefore) {
   return o.won || (o.potted > pottedBefore && !o.cuePotted && !o.decided);
+}
+
+// Tries from the table as it stands, each shot in a copy of this process, all at once. A try that
+// gains nothing counts the auto-aim's candidates it leaves (for a turn where nothing pots).
+std::vector<Outcome> TryMany(LevelSession& s, const std::vector<Shot>& shots, int pottedBefore) {
+  std::vector<Outcome> out;
+  std::vector<char> ok;
+  InChildren(
+      static_cast<int>(shots.size()),
+      [&](int i) {
+        s.Play(shots[static_cast<size_t>(i)]);
+        Outcome o = OutcomeOf(s);
+        if (!o.decided && !Gains(o, pottedBefore)) o.candidates = static_cast<int>(s.Look().candidates.size());
+        o.valid = true;
+        return o;
+      },
+      out, ok);
+  for (size_t i = 0; i < out.size(); ++i)
+    if (!ok[i]) out[i] = Outcome{};
+  return out;
 }
 
 // ---- One seed of a level ----
@@ -180,6 +212,7 @@ bool Gains(const Outcome& o, int pottedBefore) {
 struct Line {
   int count = 0;
   Shot shots[kMaxLine];
+  int pottedAfter[kMaxLine];  // target balls potted after each shot
 };
 
 struct SeedResult {
@@ -193,6 +226,8 @@ struct SearchOptions {
   int maxTries = 400;
   int sweepSteps = 72;
   int pottingLook = 6;  // potting tries compared per turn before the surest best one is taken
+  bool quick = false;   // take the first potting try that survives every error
+  int width = 4;        // tries run at once
 };
 
 // Plays the level turn by turn. Each try runs from a copy of the turn's start; of the tries that
@@ -211,31 +246,42 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
     int bestValue = -1, fallbackCandidates = -1, potting = 0, n = 0;
     Shot best{}, fallback{};
     bool haveFallback = false;
-    for (const Shot& shot : tries) {
-      if (n++ >= opt.maxTries || potting >= opt.pottingLook) break;
-      Outcome o;
-      ++r.tried;
-      if (!Try(s, shot, o)) continue;
-      if (!Gains(o, before)) {
-        if (!o.cuePotted && !o.decided && o.candidates > fallbackCandidates) {
-          fallback = shot;
-          fallbackCandidates = o.candidates;
-          haveFallback = true;
+    bool stop = false;
+    for (size_t next = 0; next < tries.size() && !stop;) {
+      // A batch of tries at once; their results are taken in order, as if one by one.
+      std::vector<Shot> batch;
+      while (batch.size() < static_cast<size_t>(opt.width) && next < tries.size() &&
+             n + static_cast<int>(batch.size()) < opt.maxTries)
+        batch.push_back(tries[next++]);
+      if (batch.empty()) break;
+      const std::vector<Outcome> outs = TryMany(s, batch, before);
+      r.tried += static_cast<int>(batch.size());
+      for (size_t b = 0; b < batch.size() && !stop; ++b) {
+        ++n;
+        const Shot& shot = batch[b];
+        const Outcome& o = outs[b];
+        if (!o.valid) continue;
+        if (!Gains(o, before)) {
+          if (!o.cuePotted && !o.decided && o.candidates > fallbackCandidates) {
+            fallback = shot;
+            fallbackCandidates = o.candidates;
+            haveFallback = true;
+          }
+          continue;
         }
-        continue;
-      }
-      ++potting;
-      int sure = 0;
-      for (float a : {-kAimError, kAimError})
-        for (float f : {1 - kForceError, 1 + kForceError}) {
-          Outcome p;
-          ++r.tried;
-          if (Try(s, Perturbed(shot, view.cueBall, a, f), p) && Gains(p, before)) ++sure;
+        ++potting;
+        std::vector<Shot> off;
+        for (float a : {-kAimError, kAimError})
+          for (float f : {1 - kForceError, 1 + kForceError}) off.push_back(Perturbed(shot, view.cueBall, a, f));
+        int sure = 0;
+        for (const Outcome& p : TryMany(s, off, before)) sure += p.valid && Gains(p, before);
+        r.tried += static_cast<int>(off.size());
+        const int value = sure * 1000 + o.score + (o.won ? 100000 : 0);
+        if (value > bestValue) {
+          bestValue = value;
+          best = shot;
         }
-      const int value = sure * 400 + o.score + (o.won ? 100000 : 0);
-      if (value > bestValue) {
-        bestValue = value;
-        best = shot;
+        stop = potting >= opt.pottingLook || (opt.quick && sure == 4);
       }
     }
     Shot play;
@@ -250,8 +296,9 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
       std::fprintf(stderr, "  level %d seed %d turn %d: %s after %d tries (aim %.2f %.2f, force %.1f)\n", level, seed,
                    r.line.count + 1, bestValue >= 0 ? "pots" : "nothing pots, playing on", n, play.target.x,
                    play.target.y, play.force);
-    r.line.shots[r.line.count++] = play;
+    r.line.shots[r.line.count] = play;
     s.Play(play);
+    r.line.pottedAfter[r.line.count++] = s.state().potted;
   }
   const auto& st = s.state();
   r.won = s.loaded() && st.won;
@@ -266,27 +313,57 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
 // errors; wins counted.
 int Replays(int level, int seed, const Line& line, int first, int count) {
   LevelSession s(level, {.seed = seed, .draw = drawFrames});
+  std::vector<Outcome> outs;
+  std::vector<char> ok;
+  InChildren(
+      count,
+      [&](int i) {
+        const int k = first + i;
+        std::uint32_t bits = static_cast<std::uint32_t>(level * 7919 + seed * 104729 + k * 15485863) | 1u;
+        auto next = [&bits] {
+          bits ^= bits << 13;
+          bits ^= bits >> 17;
+          bits ^= bits << 5;
+          return bits;
+        };
+        auto unit = [&next] { return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24) * 2 - 1; };
+        // Once a shot does not pot what it potted in the line, the table is not the line's any
+        // more: each move left takes the first of a few plain tries that pots (as a player takes
+        // the pot in sight), played with its own error.
+        bool onLine = true;
+        for (int i = 0, plays = 0; !s.state().decided && plays <= s.moves(); ++plays) {
+          const LevelView view = s.Look();  // as the search did before each shot
+          const int before = s.state().potted;
+          Shot shot;
+          if (onLine && i < line.count) {
+            shot = line.shots[i];
+          } else {
+            std::vector<Shot> tries = Tries(view, 36);
+            if (tries.empty()) break;
+            tries.resize(std::min<size_t>(tries.size(), 8));
+            const std::vector<Outcome> outs = TryMany(s, tries, before);
+            shot = tries[0];
+            for (size_t t = 0; t < outs.size(); ++t)
+              if (outs[t].valid && Gains(outs[t], before)) {
+                shot = tries[t];
+                break;
+              }
+          }
+          const float a = kAimError * unit();
+          const float f = 1 + kForceError * unit();
+          s.Play(Perturbed(shot, view.cueBall, a, f));
+          if (onLine && i < line.count) {
+            if (s.state().potted >= line.pottedAfter[i])
+              ++i;
+            else
+              onLine = false;
+          }
+        }
+        return OutcomeOf(s);
+      },
+      outs, ok);
   int wins = 0;
-  for (int k = first; k < first + count; ++k) {
-    Outcome o;
-    auto replay = [&] {
-      std::uint32_t bits = static_cast<std::uint32_t>(level * 7919 + seed * 104729 + k * 15485863) | 1u;
-      auto next = [&bits] {
-        bits ^= bits << 13;
-        bits ^= bits >> 17;
-        bits ^= bits << 5;
-        return bits;
-      };
-      auto unit = [&next] { return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24) * 2 - 1; };
-      for (int i = 0; i < line.count && !s.state().decided; ++i) {
-        const float a = kAimError * unit();
-        const float f = 1 + kForceError * unit();
-        s.Play(Perturbed(line.shots[i], s.CueBall(), a, f));
-      }
-      return OutcomeOf(s);
-    };
-    if (InChild(replay, o) && o.won) ++wins;
-  }
+  for (size_t i = 0; i < outs.size(); ++i) wins += ok[i] && outs[i].won;
   return wins;
 }
 
@@ -307,7 +384,7 @@ struct JobResult {
 struct LevelTally {
   int seeds = 0, seedsDone = 0, seedsWon = 0;
   int replaysDone = 0, replaysWanted = 0, replayWins = 0;
-  int usedMax = 0, moves = 0, minScore = 0, minStars = 3, tried = 0;
+  int usedMax = 0, moves = 0, bestScore = 0, bestStars = 0, tried = 0;
   bool loaded = true, printed = false;
   double cpu = 0;
   bool Done() const { return seedsDone == seeds && replaysDone == replaysWanted; }
@@ -327,6 +404,9 @@ int main(int argc, char** argv) {
   app.add_option("--max-tries", opt.maxTries, "Shots tried per turn at most");
   app.add_option("--sweep", opt.sweepSteps, "Directions of the sweep");
   app.add_option("--look", opt.pottingLook, "Potting shots compared per turn");
+  app.add_option("--width", opt.width, "Tries of a turn run at once (processes)");
+  app.add_option("--aim-error", kAimError, "Largest aim error of the replays, degrees");
+  app.add_option("--force-error", kForceError, "Largest force error of the replays, share of the force");
   app.add_option("-j,--jobs", jobs, "Levels and seeds checked at once (processes)");
   app.add_flag("--log", log, "Show the game's log");
   app.add_flag("--verbose", verbose, "Show each turn's search on stderr");
@@ -353,15 +433,17 @@ int main(int argc, char** argv) {
 
   std::map<int, LevelTally> tally;
   std::deque<Job> queue;
-  // Later levels are longer: they go first so that the last jobs running are short ones.
+  // The first seeds' full searches go first, later (longer) levels before earlier ones, so that
+  // the last jobs running are short ones.
   for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
     const int level = *it;
     const bool random =
         levels[static_cast<size_t>(level - 1)]->PositionData.positionType == LevelHandle::PositionType::Random;
-    LevelTally& t = tally[level];
-    t.seeds = random ? kSeeds : 1;
-    for (int seed = 1; seed <= t.seeds; ++seed) queue.push_back({level, seed});
+    tally[level].seeds = random ? kSeeds : 1;
+    queue.push_back({level, 1});
   }
+  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+    for (int seed = 2; seed <= tally[*it].seeds; ++seed) queue.push_back({*it, seed});
 
   struct Running {
     Job job;
@@ -379,8 +461,13 @@ int main(int argc, char** argv) {
       JobResult out;
       if (job.replay)
         out.wins = Replays(job.level, job.seed, job.line, job.first, job.count);
-      else
-        out.seed = Search(job.level, job.seed, opt);
+      else {
+        // The first seed searches for the best line; the others for a sure one.
+        SearchOptions o = opt;
+        o.quick = job.seed > 1;
+        if (o.quick) o.pottingLook = std::min(o.pottingLook, 3);
+        out.seed = Search(job.level, job.seed, o);
+      }
       const char* p = reinterpret_cast<const char*>(&out);
       size_t left = sizeof out;
       while (left > 0) {
@@ -407,8 +494,7 @@ int main(int argc, char** argv) {
       won += ok;
       const int robust = t.replaysWanted > 0 ? (100 * t.replayWins + t.replaysWanted / 2) / t.replaysWanted : 0;
       std::printf("level %d: %s moves %d/%d score %d stars %d seeds %d/%d robustness %d%%\n", level,
-                  ok ? "won" : "lost", t.usedMax, t.moves, t.minScore, ok ? t.minStars : 0, t.seedsWon, t.seeds,
-                  robust);
+                  ok ? "won" : "lost", t.usedMax, t.moves, t.bestScore, t.bestStars, t.seedsWon, t.seeds, robust);
       if (verbose) std::fprintf(stderr, "  level %d: %d tries\n", level, t.tried);
       std::fflush(stdout);
       ++nextToPrint;
@@ -456,8 +542,10 @@ int main(int argc, char** argv) {
         if (r.won) {
           ++t.seedsWon;
           t.usedMax = std::max(t.usedMax, r.used);
-          t.minScore = t.seedsWon == 1 ? r.score : std::min(t.minScore, r.score);
-          t.minStars = std::min(t.minStars, r.stars);
+          if (r.stars > t.bestStars || (r.stars == t.bestStars && r.score > t.bestScore)) {
+            t.bestStars = r.stars;
+            t.bestScore = r.score;
+          }
           // This line's share of the level's replays: spread evenly over the seeds.
           const int share = kReplays / t.seeds + ((run.job.seed - 1) < kReplays % t.seeds ? 1 : 0);
           for (int first = 0; first < share; first += 5) {
