@@ -465,7 +465,10 @@ int main(int argc, char** argv) {
         // The first seed searches for the best line; the others for a sure one.
         SearchOptions o = opt;
         o.quick = job.seed > 1;
-        if (o.quick) o.pottingLook = std::min(o.pottingLook, 3);
+        if (o.quick) {
+          o.pottingLook = std::min(o.pottingLook, 3);
+          o.width = 1;  // the many seeds keep the processes busy; no try is run in vain
+        }
         out.seed = Search(job.level, job.seed, o);
       }
       const char* p = reinterpret_cast<const char*>(&out);
