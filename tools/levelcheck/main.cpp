@@ -4,8 +4,8 @@
 // pots is tried again with the aim and force off, and the search keeps the surest, best-scoring
 // one. A level with random placement is played at 20 seeds (the first searched for the best line,
 // the others for a sure one). Each winning line is replayed with every shot's aim off by up to 0.5
-// degrees and its force by up to 10 % (20 replays a level) for the share that still wins. Levels
-// and seeds run in parallel processes (-j).
+// degrees and its force by up to 10 % (20 replays a level) for the share that still wins; after a
+// miss a replay plays on with plain tries. Levels and seeds run in parallel processes (-j).
 // Prints one line per level and the number won; exit status 0 when every level checked was won.
 #include <sys/wait.h>
 #include <unistd.h>
