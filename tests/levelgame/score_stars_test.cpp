@@ -91,8 +91,7 @@ TEST_F(StarsTest, AFallingCountSwitchesOffTheStarsAtAndAboveIt) {
   world.SetTutorialComplete(true);
   bar->PositionStars();
   bar->SetProgressBar(3300);
-  ASSERT_TRUE(
-      world.host().RunUntil([&] { return !bar->IsStarAnimate && bar->ScoreProgressBar->value() == 3300; }, 600));
+  ASSERT_TRUE(world.host().RunUntil([&] { return !bar->IsStarAnimate && bar->ScoreProgressBar->value() == 3300; }, 600));
   ASSERT_TRUE(Animated(1));
   bar->SetProgressBar(1300);  // an undo took a pot back
   EXPECT_EQ(bar->StarCount, 1);
@@ -148,8 +147,8 @@ class MultiplierTest : public ::testing::Test {
 };
 
 TEST_F(MultiplierTest, HalfTheSpareMovesLeftGivesTwoStars) {
-  EXPECT_EQ(Play(3, 7, "p-p-p"), 2);  // 2 of 4 spare moves left, no streak
-  EXPECT_EQ(Play(3, 7, "--ppp"), 2);  // the same with a run of three at the end
+  EXPECT_EQ(Play(3, 7, "p-p-p"), 2);   // 2 of 4 spare moves left, no streak
+  EXPECT_EQ(Play(3, 7, "--ppp"), 2);   // the same with a run of three at the end
   EXPECT_EQ(Play(5, 11, "p-p-p-pp"), 2);
   EXPECT_EQ(Play(6, 8, "-pppppp"), 2);  // the streak of six after the miss stays under three
 }
