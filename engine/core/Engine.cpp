@@ -55,6 +55,7 @@ size_t MainThreadDispatcher::Pending() {
 Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), scenes_(*this) {
   if (gCurrent) Log::Error("Engine: a second engine was created while one exists; the new one becomes current");
   gCurrent = this;
+  NoteAppearance();
   time_.fixedDeltaTime = config.fixedDeltaTime;
   scenes_.CreateEmptyActive("Untitled");
 }
@@ -95,6 +96,7 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> go) { objects_.push_back
 void Engine::Register(Component* c) {
   c->creationId_ = ++nextCreationId_;
   components_.push_back(c);
+  NoteAppearance();
 }
 
 void Engine::NotifyEnabled(Component* c) {

@@ -48,6 +48,11 @@ class Engine {
   // The engine of this process. Only one exists at a time.
   static Engine& Current();
   static Engine* TryCurrent();
+  // Grows whenever a component may have become findable or lost (registered, its object made
+  // active or inactive in the hierarchy, a new engine): a search of the components stays valid
+  // while it is unchanged.
+  static std::uint64_t AppearanceStamp() { return appearanceStamp_; }
+  static void NoteAppearance() { ++appearanceStamp_; }
 
   // One frame of dt seconds of unscaled time:
   //   1. dispatcher actions, then input events folded into InputSystem (press/release latched);
@@ -127,6 +132,7 @@ class Engine {
   void NotifyEnabled(Component* c);
 
  private:
+  static inline std::uint64_t appearanceStamp_ = 1;
   friend class SceneManager;
   struct RoutineEntry;
   struct InvokeEntry;

@@ -58,6 +58,7 @@ void GameObject::SetActive(bool on) {
 void GameObject::PropagateActive(bool wasActive) {
   bool now = activeInHierarchy();
   if (wasActive == now) return;
+  Engine::NoteAppearance();
   Engine& e = Engine::Current();
   // Index loops: callbacks may add components.
   for (size_t i = 0; i < components_.size(); ++i) {

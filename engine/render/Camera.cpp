@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -7,11 +9,24 @@
 
 namespace engine {
 
+namespace {
+// Every live camera in the order made (the order of the engine's components), so that main()
+// need not search every component.
+std::vector<Camera*>& Cameras() {
+  static std::vector<Camera*> all;
+  return all;
+}
+}  // namespace
+
+Camera::Camera() : engine_(Engine::TryCurrent()) { Cameras().push_back(this); }
+Camera::~Camera() { std::erase(Cameras(), this); }
+
 Camera* Camera::main() {
   Engine* e = Engine::TryCurrent();
   if (!e) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : e->FindObjectsOfType<Camera>()) {
+  for (Camera* c : Cameras()) {
+    if (c->engine_ != e || c->IsDestroying() || !c->gameObject().activeInHierarchy()) continue;
     if (!c->enabled()) continue;
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;

@@ -5,10 +5,15 @@
 
 namespace engine {
 
+class Engine;
+
 class Camera : public Component {
  public:
   // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr when none.
   static Camera* main();
+
+  Camera();
+  ~Camera() override;
 
   float orthographicSize = 5;  // half the view height in world units
   Color backgroundColor{0.09f, 0.11f, 0.16f, 1};
@@ -34,6 +39,9 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector2 screen) const;
   // The world rectangle the camera sees at z (orthographic: independent of z).
   Rect WorldViewRect() const;
+
+ private:
+  Engine* engine_;  // the engine it was made in
 };
 
 }  // namespace engine

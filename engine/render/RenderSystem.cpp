@@ -204,6 +204,7 @@ void RenderSystem::DrawFrame() {
 
 void RenderSystem::Render() {
   if (!sprites_.built()) sprites_.Build(*renderer_, &font_);
+  if (!drawing_) return;
   DrawFrame();
   renderer_->Present();
 }

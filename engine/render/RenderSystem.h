@@ -92,6 +92,8 @@ class RenderSystem : public System {
   // Debug hook: names of what was drawn last frame, in draw order (object names; "#overlay:<order>").
   const std::vector<std::string>& lastDrawOrder() const { return lastDrawOrder_; }
   void SetRecordDrawOrder(bool on) { recordDrawOrder_ = on; }
+  // Off: frames are not drawn nor presented (tools that only simulate the game).
+  void SetDrawing(bool on) { drawing_ = on; }
 
  private:
   struct Callback {
@@ -111,6 +113,7 @@ class RenderSystem : public System {
   std::vector<Ref<WorldRenderer>> world_;
   std::vector<std::string> lastDrawOrder_;
   bool recordDrawOrder_ = true;
+  bool drawing_ = true;
   uint64_t seedCounter_ = 0;
 };
 

@@ -132,6 +132,21 @@ void FileWriter::WaitAll() {
   state_->idle.wait(lock, [&] { return !state_->Busy(nullptr); });
 }
 
+int FileWriter::Fork() {
+  std::unique_lock lock(state_->mutex);
+  state_->idle.wait(lock, [&] { return !state_->Busy(nullptr); });
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  // The child: the old state's thread does not run here and its lock and conditions may hold
+  // waiters that never wake, so it is left untouched (leaked) for a fresh one.
+  State* fresh = new State;
+  fresh->completions = std::move(state_->completions);
+  fresh->writes = state_->writes;
+  state_ = fresh;
+  (void)lock.release();
+  return 0;
+}
+
 void FileWriter::Flush() {
   WaitAll();
   RunCompletions();

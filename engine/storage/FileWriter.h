@@ -48,6 +48,9 @@ class FileWriter {
   void RunCompletions();
   // Writes started on the thread so far (coalesced writes count once).
   long WritesDone();
+  // fork() with every write finished and the lock held across it; the child starts from a fresh
+  // writer (its first write starts its own thread). Returns as fork() does. Main thread.
+  int Fork();
 
  private:
   struct State;

@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -132,12 +134,20 @@ Font& UiSystem::measureFont() {
 }
 
 void UiSystem::BeginFrame() {
-  LayoutNow();
+  // The last frame's layout stands for a pointer that has done nothing since, as long as no
+  // object came, went active or inactive and the screen kept its size.
+  const InputSystem& in = Engine::Current().input();
+  const bool stands = laidOut_.frame >= 0 && laidOut_.frame + 1 == Time::frameCount() &&
+                      laidOut_.stamp == Engine::AppearanceStamp() && laidOut_.screen == screenSize() &&
+                      laidOut_.pointer == in.PointerPosition() && !in.PointerDown(false) && !in.PointerUp(false) &&
+                      !in.PointerHeld() && in.Scroll() == 0;
+  if (!stands) LayoutNow();
   if (EventSystem* es = currentEventSystem()) es->Process();
 }
 
 void UiSystem::Layout() {
   LayoutNow();
+  laidOut_ = {Time::frameCount(), Engine::AppearanceStamp(), screenSize(), Engine::Current().input().PointerPosition()};
   EnsureRenderHook();
 }
 

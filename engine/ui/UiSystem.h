@@ -5,6 +5,7 @@
 //   frame of the release. Layout (frame step 8): layout and draw list again. Drawing happens in the
 //   render system's overlay pass, canvases back to front by (camera before overlay, sorting layer,
 //   sorting order, creation), graphics in hierarchy order.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -78,6 +79,13 @@ class UiSystem : public System {
 
  private:
   void BuildDrawList(const std::vector<Canvas*>& roots);
+  // What the frame's layout saw (BeginFrame skips a layout that would change nothing).
+  struct LaidOut {
+    std::int64_t frame = -1;
+    std::uint64_t stamp = 0;
+    Vector2 screen;
+    Vector2 pointer;
+  } laidOut_;
   void EnsureRenderHook();
 
   std::optional<Vector2> screenOverride_;

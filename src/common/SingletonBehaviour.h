@@ -1,13 +1,21 @@
 #pragma once
-// Base of per-scene singleton components. Instance finds the first active object of T when empty;
-// a second object of T created while one lives destroys its own scene object.
+// Base of per-scene singleton components. Instance finds the first active object of T when empty
+// (a search that found none is not repeated until a component may have appeared); a second object
+// of T created while one lives destroys its own scene object.
+#include <cstdint>
+
 #include "engine/core/Core.h"
 
 template <class T>
 class SingletonBehaviour : public engine::Component {
  public:
   static T* Instance() {
-    if (!_instance) _instance = engine::FindObjectOfType<T>();
+    if (!_instance) {
+      const std::uint64_t stamp = engine::Engine::AppearanceStamp();
+      if (stamp == missStamp_) return nullptr;
+      _instance = engine::FindObjectOfType<T>();
+      if (!_instance) missStamp_ = stamp;
+    }
     return _instance.get();
   }
   static void SetInstance(T* t) { _instance = t; }
@@ -28,4 +36,5 @@ class SingletonBehaviour : public engine::Component {
 
  private:
   static inline engine::Ref<T> _instance;
+  static inline std::uint64_t missStamp_ = 0;
 };

@@ -160,3 +160,36 @@ TEST_F(MultiplierTest, ACleanRunGivesThreeStars) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level with an obstacle ball (counted in the thresholds, never potted) and three spare moves
+// over every ball: a clean run of its target balls needs trick shots for more than one star.
+TEST(ObstacleLevelStars, TrickShotsLiftACleanRun) {
+  constexpr int targets = 3, balls = targets + 1, moves = balls + 3;
+  struct Case {
+    const char* name;
+    int longShots, cushions, stars;
+  } cases[] = {{"no trick", 0, 0, 1},
+               {"one long shot", 1, 0, 2},
+               {"one cushion", 0, 1, 2},
+               {"long and cushion", 1, 1, 3},
+               {"two long shots", 2, 0, 3}};
+  for (const Case& c : cases) {
+    ScoreProgression counters;
+    counters.PocketPoints = targets;
+    counters.RemainingMoves = moves - targets;
+    counters.LongShotPoints = c.longShots;
+    counters.CushionShotPoints = c.cushions;
+    FinalScoreDetails details;
+    details.TotalStreakScore = 15 + 30;  // three pots in a row
+    const int score = ScoreManager::ComputeScore(counters, ScoreMultipliers{}, details);
+    EXPECT_EQ(PlayingScore::CountStars(score, ServerDataExtension::OneStarScore(balls),
+                                       ServerDataExtension::TwoStarScore(balls, moves),
+                                       ServerDataExtension::ThreeStarScore(balls, moves)),
+              c.stars)
+        << c.name;
+  }
+}
+
+}  // namespace

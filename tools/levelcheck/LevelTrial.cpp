@@ -1,14 +1,16 @@
 #include "tools/levelcheck/LevelTrial.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include <unistd.h>
-
 #include "engine/core/Core.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/SettingsStore.h"
 #include "src/common/AssetPath.h"
 #include "src/common/InputController.h"
@@ -34,7 +36,6 @@
 namespace {
 
 std::filesystem::path dataDir;
-constexpr int kStrikes = 3;
 
 void ResetStatics() {
   ShotHooks::Reset();
@@ -66,65 +67,103 @@ void LevelTrial::Finish() {
   if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
 }
 
+LevelSession::LevelSession(int level, const LevelTrialOptions& options) : options_(options) {
+  ResetStatics();
+  engine_ = std::make_unique<engine::Engine>(engine::EngineConfig{
+      .seed = static_cast<std::uint64_t>(options.seed), .headless = true, .fixedDeltaTime = 0.01f});
+  engine::StartPresentation(*engine_, engine::PresentationMode::Null);
+  engine::RenderSystem::Get().SetDrawing(options.draw);
+  auto* owner = engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>();
+  auto& data = owner->UserData.CurrentData;
+  data.CurrentLevelIndex = level;
+  data.TotalLives = 5;
+  data.IsTutorialComplete = true;
+  data.IsUndoTutorialComplete = true;
+  // The boosters' first-use tutorials wait for a tap on the booster; these plays skip them.
+  data.IsExtraLengthTutorialComplete = data.IsBallInHandTutorialComplete = data.IsLightningStrikeTutorialComplete =
+      true;
+  owner->Level = LevelLibrary::Shared().Levels();
+  for (const char* name : {"InputController", "UserLifeHandle", "FirebaseConfig"}) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    engine::DontDestroyOnLoad(go);
+    if (std::string(name) == "InputController") go->AddComponent<InputController>();
+    if (std::string(name) == "UserLifeHandle") go->AddComponent<UserLifeHandle>();
+    if (std::string(name) == "FirebaseConfig") go->AddComponent<FirebaseConfig>();
+  }
+  GameComposition::Compose();
+  // Boosters the check may use (the lightning strike, see the search in main.cpp).
+  std::erase_if(data.PowerUpData, [](const auto& p) { return p.PowerUpTypes == PowerUpType::LightningStrike; });
+  data.PowerUpData.emplace_back(PowerUpType::LightningStrike, LevelTrial::kStrikes, false, 0, "");
+
+  engine::Engine* eng = engine_.get();
+  player_ = std::make_unique<LevelAutoPlayer>([this, eng] {
+    eng->Frame(options_.frameTime);
+    sim_ += static_cast<double>(options_.frameTime) * static_cast<double>(engine::Time::timeScale());
+  });
+  loaded_ = player_->Load(LevelScene::kSceneName, options.frameBudget);
+  if (auto* handler = Kelvra_LevelHandler::Instance(); handler && handler->CurrentTableData)
+    moves_ = handler->CurrentTableData->Moves;
+  else
+    loaded_ = false;
+  state_ = player_->Current();
+}
+
+LevelSession::~LevelSession() {
+  player_.reset();
+  engine::StopPresentation(*engine_);
+  engine_.reset();
+  ResetStatics();
+}
+
+const LevelAutoPlayer::State& LevelSession::Play(const LevelAutoPlayer::Shot& shot) {
+  if (loaded_ && !state_.decided)
+    state_ =
+        shot.lightning ? player_->Strike(shot.target, options_.frameBudget) : player_->Play(shot, options_.frameBudget);
+  return state_;
+}
+
+engine::Vector3 LevelSession::CueBall() const {
+  auto* cue = Kelvra_CueController::Instance();
+  return cue ? cue->transform().position() : engine::Vector3{};
+}
+
+LevelView LevelSession::Look() {
+  LevelView view;
+  if (!loaded_ || state_.decided) return view;
+  view.candidates = player_->AimCandidates();
+  view.cueBall = CueBall();
+  if (auto* driver = Kelvra_PlayingHandler::Instance(); driver && driver->SpawnTables)
+    for (const auto& ref : driver->SpawnTables->AllPots)
+      if (const Kelvra_Pots* pot = ref.get(); pot && !pot->IsPocketBlock && pot->OG && pot->CenterOfPots)
+        view.pockets.push_back((pot->OG->position() + pot->CenterOfPots->position()) * 0.5f);
+  if (auto* driver = Kelvra_PlayingHandler::Instance())
+    for (const auto& ref : driver->RemainingBalls)
+      if (const Kelvra_PositionHandle* ball = ref.get(); ball && ball->IsActivated && !ball->IsBallPoted)
+        view.targets.push_back(ball->transform().position());
+  return view;
+}
+
 LevelTrialResult LevelTrial::Run(int level, const std::vector<LevelAutoPlayer::Shot>& shots,
                                  const LevelTrialOptions& options) {
   LevelTrialResult result;
-  ResetStatics();
-  {
-    engine::Engine eng({.seed = 1, .headless = true, .fixedDeltaTime = 0.01f});
-    engine::StartPresentation(eng, engine::PresentationMode::Null);
-    auto* owner = engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>();
-    auto& data = owner->UserData.CurrentData;
-    data.CurrentLevelIndex = level;
-    data.TotalLives = 5;
-    data.IsTutorialComplete = true;
-    data.IsUndoTutorialComplete = true;
-    // The boosters' first-use tutorials wait for a tap on the booster; these plays skip them.
-    data.IsExtraLengthTutorialComplete = data.IsBallInHandTutorialComplete = data.IsLightningStrikeTutorialComplete = true;
-    owner->Level = LevelLibrary::Shared().Levels();
-    for (const char* name : {"InputController", "UserLifeHandle", "FirebaseConfig"}) {
-      engine::GameObject* go = engine::GameObject::Create(name);
-      engine::DontDestroyOnLoad(go);
-      if (std::string(name) == "InputController") go->AddComponent<InputController>();
-      if (std::string(name) == "UserLifeHandle") go->AddComponent<UserLifeHandle>();
-      if (std::string(name) == "FirebaseConfig") go->AddComponent<FirebaseConfig>();
-    }
-    GameComposition::Compose();
-    // Boosters the check may use (see LightningTry in main.cpp).
-    std::erase_if(data.PowerUpData, [](const auto& p) { return p.PowerUpTypes == PowerUpType::LightningStrike; });
-    data.PowerUpData.emplace_back(PowerUpType::LightningStrike, kStrikes, false, 0, "");
-
-    double sim = 0;
-    LevelAutoPlayer player([&] {
-      eng.Frame(options.frameTime);
-      sim += static_cast<double>(options.frameTime) * static_cast<double>(engine::Time::timeScale());
-    });
-    result.loaded = player.Load(LevelScene::kSceneName, options.frameBudget);
-    if (auto* handler = Kelvra_LevelHandler::Instance(); handler && handler->CurrentTableData)
-      result.moves = handler->CurrentTableData->Moves;
-    else
-      result.loaded = false;
-    result.state = player.Current();
-    for (const auto& shot : shots) {
-      if (!result.loaded || result.state.decided) break;
-      result.state = player.Play(shot, options.frameBudget);
-      result.turns.push_back(result.state);
-    }
-    if (result.loaded && !result.state.decided) {
-      result.candidates = player.AimCandidates();
-      if (auto* cue = Kelvra_CueController::Instance()) result.cueBall = cue->transform().position();
-      if (auto* driver = Kelvra_PlayingHandler::Instance(); driver && driver->SpawnTables)
-        for (const auto& ref : driver->SpawnTables->AllPots)
-          if (const Kelvra_Pots* pot = ref.get(); pot && !pot->IsPocketBlock && pot->OG && pot->CenterOfPots)
-            result.pockets.push_back((pot->OG->position() + pot->CenterOfPots->position()) * 0.5f);
-      if (auto* driver = Kelvra_PlayingHandler::Instance())
-        for (const auto& ref : driver->RemainingBalls)
-          if (const Kelvra_PositionHandle* ball = ref.get(); ball && ball->IsActivated && !ball->IsBallPoted)
-            result.targets.push_back(ball->transform().position());
-    }
-    result.simSeconds = sim;
-    engine::StopPresentation(eng);
+  LevelSession session(level, options);
+  result.loaded = session.loaded();
+  result.moves = session.moves();
+  result.state = session.state();
+  for (const auto& shot : shots) {
+    if (!result.loaded || result.state.decided) break;
+    result.state = session.Play(shot);
+    result.turns.push_back(result.state);
   }
-  ResetStatics();
+  if (result.loaded && !result.state.decided) {
+    LevelView view = session.Look();
+    result.candidates = std::move(view.candidates);
+    result.cueBall = view.cueBall;
+    result.targets = std::move(view.targets);
+    result.pockets = std::move(view.pockets);
+  }
+  result.simSeconds = session.simSeconds();
   return result;
 }
+
+pid_t LevelTrial::Fork() { return engine::FileWriter::Current().Fork(); }

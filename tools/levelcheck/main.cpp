@@ -1,15 +1,32 @@
-// levelcheck: plays every shipped level headless with the real physics and turn flow, searching
-// for a shot each turn (the auto-aim's candidates first, then a sweep of angles and powers), and
-// prints one line per level and the number won. Exit status 0 when every level checked was won.
-#include <CLI/CLI.hpp>
+// levelcheck: plays every shipped level headless with the real physics and turn flow, at 1/60 s
+// frames, searching for a shot each turn (the auto-aim's candidates first, then a sweep of angles
+// and powers). Each try starts from a copy of the turn's start (a forked process); a shot that
+// pots is tried again with the aim and force off, and the search keeps the surest, best-scoring
+// one. A level with random placement is played at 20 seeds (the first searched for the best line,
+// the others for a sure one). Each winning line is replayed with every shot's aim off by up to 0.5
+// degrees and its force by up to 10 % (20 replays a level) for the share that still wins; after a
+// miss a replay plays on with plain tries. Levels and seeds run in parallel processes (-j).
+// Prints one line per level and the number won; exit status 0 when every level checked was won.
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
+#include <deque>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/LocalAdvertNetwork.h"
+#include "engine/platform/LocalConsentService.h"
+#include "engine/platform/PlatformServices.h"
 #include "src/common/LogData.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/flow/LevelLibrary.h"
@@ -21,6 +38,14 @@ using Shot = LevelAutoPlayer::Shot;
 using engine::Vector3;
 
 constexpr float kPi = 3.14159265358979f;
+constexpr int kSeeds = 20;    // seeds of a level with random placement
+constexpr int kReplays = 20;  // perturbed replays of a level's winning lines
+float kAimError = 0.5f;       // degrees
+float kForceError = 0.10f;    // share of the force
+constexpr int kMaxLine = 64;
+
+bool verbose = false;
+bool drawFrames = false;  // the check needs no pictures
 
 // Levels from a list such as "1-5,8".
 std::vector<int> ParseLevels(const std::string& text, int count) {
@@ -47,8 +72,20 @@ std::vector<int> ParseLevels(const std::string& text, int count) {
 // The stick's force at a pull of `pull` (0..1) of its length.
 float Force(float pull) { return pull * std::trunc(Kelvra_StaticData::StickCuePower); }
 
+// `shot` with its aim turned by `degrees` about the cue ball and its force scaled (within the stick).
+Shot Perturbed(const Shot& shot, Vector3 cueBall, float degrees, float forceScale) {
+  if (shot.lightning) return shot;  // a tap on a ball, not a stroke
+  const float a = degrees * kPi / 180;
+  const float dx = shot.target.x - cueBall.x, dy = shot.target.y - cueBall.y;
+  Shot out = shot;
+  out.target = {cueBall.x + dx * std::cos(a) - dy * std::sin(a), cueBall.y + dx * std::sin(a) + dy * std::cos(a),
+                shot.target.z};
+  out.force = std::clamp(shot.force * forceScale, Force(0.05f), Force(1.0f));
+  return out;
+}
+
 // The shots worth trying from a table: every auto-aim candidate at a few pulls, then a sweep.
-std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
+std::vector<Shot> Tries(const LevelView& at, int sweepSteps) {
   std::vector<Shot> tries;
   for (float pull : {0.6f, 0.8f, 0.4f, 1.0f})
     for (const Vector3& aim : at.candidates) tries.push_back({aim, Force(pull)});
@@ -65,6 +102,7 @@ std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
       }
     for (const Vector3& ball : at.targets) tries.push_back({ball, force});
   }
+  // Soft shots (a lucky-shot ball to rest in its circle).
   for (float pull : {0.1f, 0.15f, 0.2f, 0.25f})
     for (const Vector3& ball : at.targets) tries.push_back({ball, Force(pull)});
   for (float force : {Force(0.5f), Force(0.8f), Force(0.3f), Force(1.0f)})
@@ -75,17 +113,11 @@ std::vector<Shot> Tries(const LevelTrialResult& at, int sweepSteps) {
   return tries;
 }
 
-struct Verdict {
-  LevelTrialResult last;
-  int tried = 0;
-  int strikes = 0;  // lightning strikes used
-};
-
 // The booster a level may need: when more target balls are left than moves, a lightning strike
 // at the target that has the most other targets within the strike's reach.
-bool LightningTry(const LevelTrialResult& at, Shot& out) {
-  const int left = at.state.targets - at.state.potted;
-  if (at.targets.empty() || static_cast<float>(left) <= at.state.movesLeft) return false;
+bool LightningTry(const LevelView& at, const LevelAutoPlayer::State& st, Shot& out) {
+  const int left = st.targets - st.potted;
+  if (at.targets.empty() || static_cast<float>(left) <= st.movesLeft) return false;
   int best = 0;
   for (const Vector3& t : at.targets) {
     int n = 0;
@@ -98,67 +130,300 @@ bool LightningTry(const LevelTrialResult& at, Shot& out) {
   return best >= 2;
 }
 
-bool verbose = false;
+// ---- Processes ----
 
-// Plays the level shot by shot, each the first try that wins or pots a target ball without the
-// cue ball; a turn where nothing works takes the try that leaves the most candidates.
-Verdict Check(int level, int maxTriesPerTurn, int sweepSteps) {
-  Verdict v;
-  std::vector<Shot> chosen;
-  LevelTrialResult now = LevelTrial::Run(level, chosen);
-  while (now.loaded && !now.state.decided) {
-    if (Shot strike; LightningTry(now, strike)) {
-      std::vector<Shot> attempt = chosen;
-      attempt.push_back(strike);
-      LevelTrialResult r = LevelTrial::Run(level, attempt);
-      ++v.tried;
-      if (r.loaded && r.state.potted > now.state.potted) {
-        if (verbose) std::fprintf(stderr, "  level %d: lightning strike at %.2f %.2f\n", level, strike.target.x, strike.target.y);
-        chosen = attempt;
-        now = r;
-        ++v.strikes;
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    ssize_t n = ::read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Runs body(i) for i in [0, count) in forked copies of this process at once and reads back the
+// plain values they return; ok[i] false for a copy that failed.
+template <class T, class F>
+void InChildren(int count, F&& body, std::vector<T>& out, std::vector<char>& ok) {
+  out.assign(static_cast<size_t>(count), T{});
+  ok.assign(static_cast<size_t>(count), 0);
+  std::vector<std::pair<pid_t, int>> kids;
+  for (int i = 0; i < count; ++i) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      kids.push_back({-1, -1});
+      continue;
+    }
+    const pid_t pid = LevelTrial::Fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      ::alarm(300);  // a hung copy ends as a failed try
+      T value = body(i);
+      ::_exit(WriteAll(fds[1], &value, sizeof value) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      kids.push_back({-1, -1});
+      continue;
+    }
+    kids.push_back({pid, fds[0]});
+  }
+  for (int i = 0; i < count; ++i) {
+    auto [pid, fd] = kids[static_cast<size_t>(i)];
+    if (pid < 0) continue;
+    const bool got = ReadAll(fd, &out[static_cast<size_t>(i)], sizeof(T));
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ok[static_cast<size_t>(i)] = got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+}
+
+struct Outcome {
+  bool decided = false, won = false, cuePotted = false;
+  int potted = 0, score = 0, stars = 0, candidates = 0;
+  bool valid = false;  // the try ran to its end
+};
+
+Outcome OutcomeOf(LevelSession& s) {
+  const auto& st = s.state();
+  return {st.decided, st.won, st.cuePotted, st.potted, st.score, st.stars, 0, true};
+}
+
+bool Gains(const Outcome& o, int pottedBefore) {
+  return o.won || (o.potted > pottedBefore && !o.cuePotted && !o.decided);
+}
+
+// Tries from the table as it stands, each shot in a copy of this process, all at once. A try that
+// gains nothing counts the auto-aim's candidates it leaves (for a turn where nothing pots).
+std::vector<Outcome> TryMany(LevelSession& s, const std::vector<Shot>& shots, int pottedBefore) {
+  std::vector<Outcome> out;
+  std::vector<char> ok;
+  InChildren(
+      static_cast<int>(shots.size()),
+      [&](int i) {
+        s.Play(shots[static_cast<size_t>(i)]);
+        Outcome o = OutcomeOf(s);
+        if (!o.decided && !Gains(o, pottedBefore)) o.candidates = static_cast<int>(s.Look().candidates.size());
+        o.valid = true;
+        return o;
+      },
+      out, ok);
+  for (size_t i = 0; i < out.size(); ++i)
+    if (!ok[i]) out[i] = Outcome{};
+  return out;
+}
+
+// ---- One seed of a level ----
+
+struct Line {
+  int count = 0;
+  Shot shots[kMaxLine];
+  int pottedAfter[kMaxLine];  // target balls potted after each shot
+};
+
+struct SeedResult {
+  bool loaded = false, won = false;
+  int used = 0, moves = 0, score = 0, stars = 0, tried = 0, strikes = 0;
+  double simSeconds = 0;
+  Line line;
+};
+
+struct SearchOptions {
+  int maxTries = 400;
+  int sweepSteps = 72;
+  int pottingLook = 6;  // potting tries compared per turn before the surest best one is taken
+  bool quick = false;   // take the first potting try that survives every error
+  int width = 4;        // tries run at once
+};
+
+// Plays the level turn by turn. Each try runs from a copy of the turn's start; of the tries that
+// pot a target ball without the cue ball (or win), each is also played with the aim and force off
+// at the four corners, and the one that pots most often, then scores most, is played. A turn where
+// nothing pots takes the try that leaves the most candidates.
+SeedResult Search(int level, int seed, const SearchOptions& opt) {
+  SeedResult r;
+  LevelSession s(level, {.seed = seed, .draw = drawFrames});
+  r.loaded = s.loaded();
+  r.moves = s.moves();
+  while (s.loaded() && !s.state().decided && r.line.count < kMaxLine) {
+    const LevelView view = s.Look();
+    const int before = s.state().potted;
+    if (Shot strike; r.strikes < LevelTrial::kStrikes && LightningTry(view, s.state(), strike)) {
+      const std::vector<Outcome> outs = TryMany(s, {strike}, before);
+      ++r.tried;
+      if (!outs.empty() && outs[0].valid && outs[0].potted > before) {
+        if (verbose)
+          std::fprintf(stderr, "  level %d seed %d: lightning strike at %.2f %.2f\n", level, seed, strike.target.x,
+                       strike.target.y);
+        r.line.shots[r.line.count] = strike;
+        s.Play(strike);
+        r.line.pottedAfter[r.line.count++] = s.state().potted;
+        ++r.strikes;
         continue;
       }
     }
-    const std::vector<Shot> tries = Tries(now, sweepSteps);
-    bool found = false;
-    LevelTrialResult fallback;
-    Shot fallbackShot{};
+    const std::vector<Shot> tries = Tries(view, opt.sweepSteps);
+    int bestValue = -1, fallbackCandidates = -1, potting = 0, n = 0;
+    Shot best{}, fallback{};
     bool haveFallback = false;
-    int n = 0;
-    for (const Shot& shot : tries) {
-      if (n++ >= maxTriesPerTurn) break;
-      std::vector<Shot> attempt = chosen;
-      attempt.push_back(shot);
-      LevelTrialResult r = LevelTrial::Run(level, attempt);
-      ++v.tried;
-      if (!r.loaded || r.turns.size() != attempt.size()) continue;
-      const bool gained = r.state.potted > now.state.potted && !r.state.cuePotted;
-      if (r.state.won || (gained && !r.state.decided)) {
-        if (verbose)
-          std::fprintf(stderr, "  level %d turn %zu: try %d of %zu pots (aim %.2f %.2f, force %.0f)\n", level,
-                       chosen.size() + 1, n, tries.size(), shot.target.x, shot.target.y, shot.force);
-        chosen = attempt;
-        now = r;
-        found = true;
-        break;
-      }
-      if (!r.state.cuePotted && !r.state.decided &&
-          (!haveFallback || r.candidates.size() > fallback.candidates.size())) {
-        fallback = r;
-        fallbackShot = shot;
-        haveFallback = true;
+    bool stop = false;
+    for (size_t next = 0; next < tries.size() && !stop;) {
+      // A batch of tries at once; their results are taken in order, as if one by one.
+      std::vector<Shot> batch;
+      while (batch.size() < static_cast<size_t>(opt.width) && next < tries.size() &&
+             n + static_cast<int>(batch.size()) < opt.maxTries)
+        batch.push_back(tries[next++]);
+      if (batch.empty()) break;
+      const std::vector<Outcome> outs = TryMany(s, batch, before);
+      r.tried += static_cast<int>(batch.size());
+      for (size_t b = 0; b < batch.size() && !stop; ++b) {
+        ++n;
+        const Shot& shot = batch[b];
+        const Outcome& o = outs[b];
+        if (!o.valid) continue;
+        if (!Gains(o, before)) {
+          if (!o.cuePotted && !o.decided && o.candidates > fallbackCandidates) {
+            fallback = shot;
+            fallbackCandidates = o.candidates;
+            haveFallback = true;
+          }
+          continue;
+        }
+        ++potting;
+        std::vector<Shot> off;
+        for (float a : {-kAimError, kAimError})
+          for (float f : {1 - kForceError, 1 + kForceError}) off.push_back(Perturbed(shot, view.cueBall, a, f));
+        int sure = 0;
+        for (const Outcome& p : TryMany(s, off, before)) sure += p.valid && Gains(p, before);
+        r.tried += static_cast<int>(off.size());
+        const int value = sure * 1000 + o.score + (o.won ? 100000 : 0);
+        if (value > bestValue) {
+          bestValue = value;
+          best = shot;
+        }
+        stop = potting >= opt.pottingLook || (opt.quick && sure == 4);
       }
     }
-    if (found) continue;
-    if (!haveFallback) break;
-    if (verbose) std::fprintf(stderr, "  level %d turn %zu: nothing pots, playing on\n", level, chosen.size() + 1);
-    chosen.push_back(fallbackShot);
-    now = fallback;
+    Shot play;
+    if (bestValue >= 0) {
+      play = best;
+    } else if (haveFallback) {
+      play = fallback;
+    } else {
+      break;
+    }
+    if (verbose)
+      std::fprintf(stderr, "  level %d seed %d turn %d: %s after %d tries (aim %.2f %.2f, force %.1f)\n", level, seed,
+                   r.line.count + 1, bestValue >= 0 ? "pots" : "nothing pots, playing on", n, play.target.x,
+                   play.target.y, play.force);
+    r.line.shots[r.line.count] = play;
+    s.Play(play);
+    r.line.pottedAfter[r.line.count++] = s.state().potted;
   }
-  v.last = now;
-  return v;
+  const auto& st = s.state();
+  r.won = s.loaded() && st.won;
+  r.used = r.line.count - r.strikes;
+  r.score = st.score;
+  r.stars = st.stars;
+  r.simSeconds = s.simSeconds();
+  return r;
 }
+
+// Replays of a winning line with every shot's aim and force off by amounts drawn evenly within the
+// errors; wins counted.
+int Replays(int level, int seed, const Line& line, int first, int count) {
+  LevelSession s(level, {.seed = seed, .draw = drawFrames});
+  std::vector<Outcome> outs;
+  std::vector<char> ok;
+  InChildren(
+      count,
+      [&](int i) {
+        const int k = first + i;
+        std::uint32_t bits = static_cast<std::uint32_t>(level * 7919 + seed * 104729 + k * 15485863) | 1u;
+        auto next = [&bits] {
+          bits ^= bits << 13;
+          bits ^= bits >> 17;
+          bits ^= bits << 5;
+          return bits;
+        };
+        auto unit = [&next] { return static_cast<float>(next() >> 8) / static_cast<float>(1u << 24) * 2 - 1; };
+        // Once a shot does not pot what it potted in the line, the table is not the line's any
+        // more: each move left takes the first of a few plain tries that pots (as a player takes
+        // the pot in sight), played with its own error.
+        bool onLine = true;
+        for (int i = 0, plays = 0; !s.state().decided && plays <= s.moves() + LevelTrial::kStrikes; ++plays) {
+          const LevelView view = s.Look();  // as the search did before each shot
+          const int before = s.state().potted;
+          Shot shot;
+          if (onLine && i < line.count) {
+            shot = line.shots[i];
+          } else {
+            std::vector<Shot> tries = Tries(view, 36);
+            if (tries.empty()) break;
+            tries.resize(std::min<size_t>(tries.size(), 8));
+            const std::vector<Outcome> outs = TryMany(s, tries, before);
+            shot = tries[0];
+            for (size_t t = 0; t < outs.size(); ++t)
+              if (outs[t].valid && Gains(outs[t], before)) {
+                shot = tries[t];
+                break;
+              }
+          }
+          const float a = kAimError * unit();
+          const float f = 1 + kForceError * unit();
+          s.Play(Perturbed(shot, view.cueBall, a, f));
+          if (onLine && i < line.count) {
+            if (s.state().potted >= line.pottedAfter[i])
+              ++i;
+            else
+              onLine = false;
+          }
+        }
+        return OutcomeOf(s);
+      },
+      outs, ok);
+  int wins = 0;
+  for (size_t i = 0; i < outs.size(); ++i) wins += ok[i] && outs[i].won;
+  return wins;
+}
+
+// ---- The pool of jobs ----
+
+struct Job {
+  int level = 0, seed = 1;
+  bool replay = false;
+  int first = 0, count = 0;  // replays
+  Line line;
+};
+
+struct JobResult {
+  SeedResult seed;
+  int wins = 0;
+};
+
+struct LevelTally {
+  int seeds = 0, seedsDone = 0, seedsWon = 0;
+  int replaysDone = 0, replaysWanted = 0, replayWins = 0;
+  int usedMax = 0, moves = 0, bestScore = 0, bestStars = 0, tried = 0, strikesMax = 0;
+  bool loaded = true, printed = false;
+  double cpu = 0;
+  bool Done() const { return seedsDone == seeds && replaysDone == replaysWanted; }
+};
 
 }  // namespace
 
@@ -166,16 +431,23 @@ int main(int argc, char** argv) {
   CLI::App app{"levelcheck: plays every shipped level headless and reports whether it can be won"};
   std::string assets = std::string(FENNICK_LEVELCHECK_ASSETS);
   std::string levelsText;
-  int maxTries = 400;
-  int sweepSteps = 72;
+  SearchOptions opt;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   bool log = false;
   app.add_option("--assets", assets, "Asset folder (levels/ and tables/)");
   app.add_option("--levels", levelsText, "Levels to check, e.g. 1-5,8 (default: all)");
-  app.add_option("--max-tries", maxTries, "Shots tried per turn at most");
-  app.add_option("--sweep", sweepSteps, "Directions of the sweep");
+  app.add_option("--max-tries", opt.maxTries, "Shots tried per turn at most");
+  app.add_option("--sweep", opt.sweepSteps, "Directions of the sweep");
+  app.add_option("--look", opt.pottingLook, "Potting shots compared per turn");
+  app.add_option("--width", opt.width, "Tries of a turn run at once (processes)");
+  app.add_option("--aim-error", kAimError, "Largest aim error of the replays, degrees");
+  app.add_option("--force-error", kForceError, "Largest force error of the replays, share of the force");
+  app.add_option("-j,--jobs", jobs, "Levels and seeds checked at once (processes)");
   app.add_flag("--log", log, "Show the game's log");
   app.add_flag("--verbose", verbose, "Show each turn's search on stderr");
+  app.add_flag("--draw", drawFrames, "Draw every frame (to the null renderer) as the game does");
   CLI11_PARSE(app, argc, argv);
+  jobs = std::max(1, jobs);
 
   LogData::IsLogEnable = log;
   engine::Log::SetStderrLevel(log ? engine::LogLevel::Info : engine::LogLevel::Error);
@@ -183,25 +455,162 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "levelcheck: no levels under %s\n", assets.c_str());
     return 2;
   }
+  // Copies of this process run alone: the advert and consent stand-ins answer without a thread.
+  engine::LocalAdvertSettings adverts;
+  adverts.synchronous = true;
+  engine::PlatformServices::SetAdverts(std::make_shared<engine::LocalAdvertNetwork>(adverts));
+  engine::LocalConsentSettings consent;
+  consent.synchronous = true;
+  engine::PlatformServices::SetConsent(std::make_shared<engine::LocalConsentService>(consent));
   const auto& levels = LevelLibrary::Shared().Levels();
   std::vector<int> chosen = ParseLevels(levelsText, static_cast<int>(levels.size()));
-  // Numbers without a level (a group not shipped yet) are not levels to check.
+  // Numbers without a level (a group not shipped) are not levels to check.
   std::erase_if(chosen, [&](int n) { return !levels[static_cast<size_t>(n - 1)]; });
-  int won = 0;
-  for (int level : chosen) {
-    const std::clock_t start = std::clock();
-    Verdict v = Check(level, maxTries, sweepSteps);
-    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    const auto& s = v.last.state;
-    const bool ok = v.last.loaded && s.won;
-    won += ok;
-    const int used = static_cast<int>(v.last.turns.size()) - v.strikes;
-    std::printf("level %d: %s moves %d/%d score %d stars %d sim_s %.1f cpu_ms %.0f boosters %s\n", level,
-                ok ? "won" : "lost", used, v.last.moves, s.score, s.stars, v.last.simSeconds, cpuMs,
-                v.strikes > 0 ? ("lightning x" + std::to_string(v.strikes)).c_str() : "none");
-    std::fflush(stdout);
+  const auto wallStart = std::chrono::steady_clock::now();
+
+  std::map<int, LevelTally> tally;
+  std::deque<Job> queue;
+  // The first seeds' full searches go first, later (longer) levels before earlier ones, so that
+  // the last jobs running are short ones.
+  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
+    const int level = *it;
+    const bool random =
+        levels[static_cast<size_t>(level - 1)]->PositionData.positionType == LevelHandle::PositionType::Random;
+    tally[level].seeds = random ? kSeeds : 1;
+    queue.push_back({level, 1});
   }
+  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+    for (int seed = 2; seed <= tally[*it].seeds; ++seed) queue.push_back({*it, seed});
+
+  struct Running {
+    Job job;
+    int fd = -1;
+    std::clock_t start = 0;
+  };
+  std::map<pid_t, Running> running;
+  auto launch = [&](Job job) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const pid_t pid = LevelTrial::Fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      ::close(fds[0]);
+      JobResult out;
+      if (job.replay)
+        out.wins = Replays(job.level, job.seed, job.line, job.first, job.count);
+      else {
+        // The first seed searches for the best line; the others for a sure one.
+        SearchOptions o = opt;
+        o.quick = job.seed > 1;
+        if (o.quick) {
+          o.pottingLook = std::min(o.pottingLook, 3);
+          o.width = 1;  // the many seeds keep the processes busy; no try is run in vain
+        }
+        out.seed = Search(job.level, job.seed, o);
+      }
+      const char* p = reinterpret_cast<const char*>(&out);
+      size_t left = sizeof out;
+      while (left > 0) {
+        ssize_t n = ::write(fds[1], p, left);
+        if (n <= 0) break;
+        p += n;
+        left -= static_cast<size_t>(n);
+      }
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    running[pid] = {std::move(job), fds[0]};
+    return true;
+  };
+
+  size_t nextToPrint = 0;
+  int won = 0;
+  auto printReady = [&] {
+    while (nextToPrint < chosen.size()) {
+      const int level = chosen[nextToPrint];
+      LevelTally& t = tally[level];
+      if (!t.Done()) return;
+      const bool ok = t.loaded && t.seedsWon == t.seeds;
+      won += ok;
+      const int robust = t.replaysWanted > 0 ? (100 * t.replayWins + t.replaysWanted / 2) / t.replaysWanted : 0;
+      const std::string boosters = t.strikesMax > 0 ? "lightning x" + std::to_string(t.strikesMax) : "none";
+      std::printf("level %d: %s moves %d/%d score %d stars %d seeds %d/%d robustness %d%% boosters %s\n", level,
+                  ok ? "won" : "lost", t.usedMax, t.moves, t.bestScore, t.bestStars, t.seedsWon, t.seeds, robust,
+                  boosters.c_str());
+      if (verbose) std::fprintf(stderr, "  level %d: %d tries\n", level, t.tried);
+      std::fflush(stdout);
+      ++nextToPrint;
+    }
+  };
+
+  // Every job's result arrives whole through its pipe (well under the pipe's buffer).
+  while (!queue.empty() || !running.empty()) {
+    while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
+      Job job = queue.front();
+      queue.pop_front();
+      if (!launch(job)) {
+        std::fprintf(stderr, "levelcheck: cannot start a process\n");
+        return 2;
+      }
+    }
+    int status = 0;
+    const pid_t pid = ::waitpid(-1, &status, 0);
+    if (pid < 0) break;
+    auto it = running.find(pid);
+    if (it == running.end()) continue;
+    Running run = std::move(it->second);
+    running.erase(it);
+    JobResult res;
+    size_t got = 0;
+    char* p = reinterpret_cast<char*>(&res);
+    while (got < sizeof res) {
+      ssize_t n = ::read(run.fd, p + got, sizeof res - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    ::close(run.fd);
+    const bool ok = got == sizeof res && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    LevelTally& t = tally[run.job.level];
+    if (run.job.replay) {
+      t.replaysDone += run.job.count;
+      if (ok) t.replayWins += res.wins;
+    } else {
+      const SeedResult& r = res.seed;
+      ++t.seedsDone;
+      t.loaded = t.loaded && ok && r.loaded;
+      if (ok) {
+        t.moves = r.moves;
+        t.tried += r.tried;
+        if (r.won) {
+          ++t.seedsWon;
+          t.usedMax = std::max(t.usedMax, r.used);
+          t.strikesMax = std::max(t.strikesMax, r.strikes);
+          if (r.stars > t.bestStars || (r.stars == t.bestStars && r.score > t.bestScore)) {
+            t.bestStars = r.stars;
+            t.bestScore = r.score;
+          }
+          // This line's share of the level's replays: spread evenly over the seeds.
+          const int share = kReplays / t.seeds + ((run.job.seed - 1) < kReplays % t.seeds ? 1 : 0);
+          for (int first = 0; first < share; first += 5) {
+            const int count = std::min(5, share - first);
+            t.replaysWanted += count;
+            queue.push_front({run.job.level, run.job.seed, true, first, count, r.line});
+          }
+        }
+      }
+      // A seed not won still counts its replays as played and lost.
+      if (!(ok && r.won)) {
+        const int share = kReplays / t.seeds + ((run.job.seed - 1) < kReplays % t.seeds ? 1 : 0);
+        t.replaysWanted += share;
+        t.replaysDone += share;
+      }
+    }
+    printReady();
+  }
+  printReady();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("levels won: %d/%zu\n", won, chosen.size());
+  std::fprintf(stderr, "levelcheck: %.1f s wall, %d processes\n", wall, jobs);
   LevelTrial::Finish();
   return won == static_cast<int>(chosen.size()) ? 0 : 1;
 }

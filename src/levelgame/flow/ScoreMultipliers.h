@@ -13,19 +13,22 @@
 // - The streak step is small, 15: the n-th pot in a row adds 15 (n - 1), a run of n pots
 //   7.5 n (n - 1). Even a half-spare win whose misses all came first and whose six pots then
 //   came in a row (225) stays under the 240 to three stars; a clean run only adds to its three.
-// - Trick shots are worth more than a streak step (combo 200, multi 150, cushion 150, long 100):
-//   one keeps a half-spare win at two stars, two of them lift it to three.
-// Obstacle balls count in N but are never potted, so a level with them needs trick shots on top
-// of a clean run for more than one star; the thresholds, not these points, decide that.
+// - Trick shots are worth far more than a streak step (combo 500, multi 400, cushion 400, long 350):
+//   one lifts a half-spare win with up to two spare moves to three stars.
+// Obstacle balls count in N but are never potted: each costs 1000 against the thresholds, less
+// 260 for the move it leaves spare. A level with one obstacle and three spare moves over N
+// (Moves = N + 3) gives a clean run of its T target balls 1000 T + 1040 against two at 1000 T + 1250
+// and three at 1000 T + 1750: one trick of any kind passes two stars, two tricks reach three.
+// With five spare moves over N a clean run passes two on its own and two tricks still reach three.
 #include <cstdint>
 
 struct ScoreMultipliers {
   std::int32_t PocketPointsMultiplier = 1000;
   std::int32_t RemainingMovesMultiplier = 260;
-  std::int32_t ComboShotPointsMultiplier = 200;
-  std::int32_t MultiShotMultiplier = 150;
-  std::int32_t CushionShotMultiplier = 150;
-  std::int32_t LongShotMultiplier = 100;
+  std::int32_t ComboShotPointsMultiplier = 500;
+  std::int32_t MultiShotMultiplier = 400;
+  std::int32_t CushionShotMultiplier = 400;
+  std::int32_t LongShotMultiplier = 350;
   std::int32_t BaseStreakMultiplier = 15;
 
   bool operator==(const ScoreMultipliers&) const = default;
