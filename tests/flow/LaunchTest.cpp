@@ -2,7 +2,9 @@
 // back until the map is 90 % loaded, and an offline launch that still reaches the map.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "FlowWorld.h"
@@ -271,6 +273,12 @@ TEST(LaunchBadLoginAnswer, ReportsFailureAndReachesTheMap) {
           return l && l->UserControlBtn && l->UserControlBtn->activeInHierarchy() && InputController::CanInput;
         },
         1200));
+    // The answer may land after the button shows: wait for it in real time (frames run much faster).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (world.CountEvents("LOGIN_REQUEST_FAILED") == 0 && std::chrono::steady_clock::now() < until) {
+      world.host().RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(server.RequestCount("/users/login"), 1u);
     EXPECT_EQ(world.CountEvents("LOGIN_REQUEST_FAILED"), 1);
     EXPECT_EQ(world.CountEvents("LOGIN_SUCCESS"), 0);
