@@ -19,9 +19,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
 #include "src/common/InputController.h"
-#include "src/levelgame/flow/FloatingTextController.h"
 #include "src/levelgame/flow/AnimatorEvents.h"
 #include "src/levelgame/flow/Dunmere_AudioManager.h"
+#include "src/levelgame/flow/FloatingTextController.h"
 #include "src/levelgame/flow/Kelvra_AudioManager.h"
 #include "src/levelgame/flow/Kelvra_Coin.h"
 #include "src/levelgame/flow/Kelvra_CoinHandler.h"
@@ -373,6 +373,58 @@ TEST(LevelInterfaceShot, WritesALevelWithTheBoosterPanel) {
   world.Load("game");
   world.RunSeconds(1.5f);
   EXPECT_TRUE(engine::RenderSystem::Get().SaveScreenshot((std::filesystem::path(dir) / "Level3.png").string()));
+}
+
+}  // namespace
+
+namespace {
+
+// While a hint or a booster tutorial is on screen the table's controls wait: a pull on the stick
+// gathers no force and strikes nothing, and the spin button opens nothing; with the step over,
+// both work again.
+TEST_F(LevelInterface, HintAndBoosterTutorialStepsHoldTheStickAndTheSpinButton) {
+  InLevel(3);
+  auto* power = Kelvra_PowerHandle::Instance();
+  auto* cue = Kelvra_CueController::Instance();
+  ASSERT_TRUE(power && cue);
+  ASSERT_TRUE(world.RunUntil([&] { return power->IsOpen && InputController::CanInput; }, 600));
+  world.RunSeconds(0.5f);
+  engine::Camera* camera = engine::Camera::main();
+  const engine::Vector3 knob = power->cue->transform().position();
+  const engine::Vector3 end = power->posEnd->transform().position();
+  const engine::Vector3 from = camera->WorldToScreenPoint(knob);
+  const engine::Vector3 to = camera->WorldToScreenPoint({knob.x, knob.y + (end.y - knob.y) * 0.5f, knob.z});
+  // Pulls halfway and reports the force gathered just before letting go.
+  auto pull = [&] {
+    world.host().PointerDown({from.x, from.y});
+    world.host().RunFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+      world.host().PointerMove({from.x, from.y + (to.y - from.y) * static_cast<float>(i) / 10});
+      world.host().RunFrames(1);
+    }
+    const float force = power->_CurrentForce;
+    world.host().PointerUp({to.x, to.y});
+    world.host().RunFrames(2);
+    return force;
+  };
+  for (TutorialStep step : {TutorialStep::Level25, TutorialStep::Level35, TutorialStep::BoosterTutorial}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TutorialManager::tutorialStep = step;
+    EXPECT_EQ(pull(), 0.0f);
+    EXPECT_FALSE(cue->_isstartedshoot);
+    ASSERT_TRUE(world.Tap("LevelCanvas/CueSpin"));
+    EXPECT_FALSE(cue->_isspinsaw);
+  }
+  TutorialManager::tutorialStep = TutorialStep::None;
+  ASSERT_TRUE(world.Tap("LevelCanvas/CueSpin"));
+  EXPECT_TRUE(cue->_isspinsaw);
+  world.RunSeconds(0.5f);
+  world.host().PointerDown({from.x, from.y});  // a tap on the selector closes it
+  world.host().RunFrames(2);
+  world.host().PointerUp({from.x, from.y});
+  world.RunSeconds(0.5f);
+  ASSERT_FALSE(cue->_isspinsaw);
+  EXPECT_GT(pull(), 0.0f);
 }
 
 }  // namespace
