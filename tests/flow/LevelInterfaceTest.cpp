@@ -428,3 +428,29 @@ TEST_F(LevelInterface, HintAndBoosterTutorialStepsHoldTheStickAndTheSpinButton) 
 }
 
 }  // namespace
+
+namespace {
+
+// A shot that pots level 1's ball sounds as it goes: the cue's stroke, the ball-on-ball knock and
+// the pocket, in that order.
+TEST_F(LevelInterface, AShotSoundsItsStrokeTheKnockAndThePocketInOrder) {
+  InLevel(1);
+  engine::AudioSystem::Get().ClearPlayLog();
+  ASSERT_TRUE(world.PlayLevelToWin());
+  auto first = [&](const std::string& name) {
+    const auto sounds = world.Sounds();
+    for (size_t i = 0; i < sounds.size(); ++i)
+      if (sounds[i].name == name) return static_cast<int>(i);
+    return -1;
+  };
+  const int stroke = first("SFX_cue_collision");
+  const int knock = first("SFX_BallCollision");
+  const int pocket = first("SFX_pocket");
+  ASSERT_GE(stroke, 0);
+  ASSERT_GE(knock, 0);
+  ASSERT_GE(pocket, 0);
+  EXPECT_LT(stroke, knock);
+  EXPECT_LT(knock, pocket);
+}
+
+}  // namespace
