@@ -13,7 +13,7 @@ Pool_AudioManager* Pool_AudioManager::Instance() {
   return g_instance.get();
 }
 
-std::vector<Sound> Pool_AudioManager::DefaultSounds() {
+std::vector<Pool_AudioManager::Sound> Pool_AudioManager::DefaultSounds() {
   auto s = [](const char* name, const char* clip, float volume = 1, bool loop = false) {
     Sound sound;
     sound.name = name;
@@ -50,12 +50,12 @@ void Pool_AudioManager::OnDestroy() {
   if (g_instance.get() == this) g_instance.reset();
 }
 
-Sound* Pool_AudioManager::Find(std::string_view name) {
+Pool_AudioManager::Sound* Pool_AudioManager::Find(std::string_view name) {
   for (Sound& s : sounds)
     if (s.name == name) return &s;
   return nullptr;
 }
-const Sound* Pool_AudioManager::Find(std::string_view name) const {
+const Pool_AudioManager::Sound* Pool_AudioManager::Find(std::string_view name) const {
   for (const Sound& s : sounds)
     if (s.name == name) return &s;
   return nullptr;

@@ -10,18 +10,19 @@ namespace engine {
 class AudioSource;
 }
 
-struct Sound {
-  std::string name;
-  std::string clip;
-  float volume = 1;
-  float pitch = 1;
-  bool loop = false;
-  bool playOnAwake = false;
-  engine::Ref<engine::AudioSource> source;
-};
-
 class Pool_AudioManager : public engine::Component {
  public:
+  // One named sound of the table (its own type: the level game has another).
+  struct Sound {
+    std::string name;
+    std::string clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    bool playOnAwake = false;
+    engine::Ref<engine::AudioSource> source;
+  };
+
   static Pool_AudioManager* Instance();
   std::vector<Sound> sounds;
 
