@@ -22,18 +22,19 @@ void CueAimControls::Build() {
   auto* cue = Kelvra_CueController::Instance();
   if (cue && cue->_CueRotator) cue->_CueRotator->AddComponent<Kelvra_Rotator>();
 
-  // The spin button: bottom right of the level's interface, a small cue ball with the spin dot's place.
+  // The spin button: bottom right of the level's interface beside the booster panel, a small cue ball
+  // with the spin dot's place.
   engine::Canvas* main = nullptr;
   for (auto* c : engine::FindObjectsOfType<engine::Canvas>())
     if (c->gameObject().name() == "LevelCanvas") main = c;
   if (!main) main = engine::CreateCanvas("LevelCanvas", 10);
-  engine::GameObject* button = UiBuild::Node(main->transform(), "CueSpin", {-110, 100}, {150, 150});
+  engine::GameObject* button = UiBuild::Node(main->transform(), "CueSpin", {-70, 95}, {120, 120});
   engine::RectTransform& rect = UiBuild::Rect(button);
   rect.SetAnchorMin({1, 0});
   rect.SetAnchorMax({1, 0});
   auto* image = button->AddComponent<engine::Image>();
-  UiBuild::Icon(button->transform(), "Ball", "Circle", {0, 0}, {130, 130}, {0.96f, 0.96f, 0.93f, 1});
-  UiBuild::Icon(button->transform(), "Dot", "Circle", {0, 0}, {26, 26}, {0.9f, 0.15f, 0.15f, 1});
+  UiBuild::Icon(button->transform(), "Ball", "Circle", {0, 0}, {104, 104}, {0.96f, 0.96f, 0.93f, 1});
+  UiBuild::Icon(button->transform(), "Dot", "Circle", {0, 0}, {22, 22}, {0.9f, 0.15f, 0.15f, 1});
   image->color = {0, 0, 0, 0.35f};
   image->raycastTarget = true;
   auto* spinner = button->AddComponent<Kelvra_CueSpinner>();
