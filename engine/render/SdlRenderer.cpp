@@ -30,17 +30,23 @@ constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
 // Blends a colour over a rectangle (inside the surface) of a kFrameFormat surface, as SDL's
 // blend mode does: rgb = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a).
 void BlendFill(SDL_Surface* s, const SDL_Rect& r, SDL_Color c) {
+  // Two channels a multiply: red and blue in one word, alpha and green in the other, each lane
+  // divided by 255 with rounding.
   const Uint32 a = c.a, ia = 255 - a;
-  const Uint32 sr = c.r * a, sg = c.g * a, sb = c.b * a, sa = a * 255;
-  auto div255 = [](Uint32 v) { return (v + 1 + (v >> 8)) >> 8; };
+  const Uint32 srb = ((static_cast<Uint32>(c.r) << 16) | c.b) * a;
+  const Uint32 sag = ((255u << 16) | c.g) * a;
+  auto div255 = [](Uint32 v) {
+    v += 0x00800080u;
+    return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  };
   SDL_LockSurface(s);
   for (int y = r.y; y < r.y + r.h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + r.x;
     for (int x = 0; x < r.w; ++x) {
       const Uint32 d = row[x];
-      const Uint32 da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-      row[x] = (div255(sa + da * ia) << 24) | (div255(sr + dr * ia) << 16) | (div255(sg + dg * ia) << 8) |
-               div255(sb + db * ia);
+      const Uint32 rb = div255((d & 0x00FF00FFu) * ia + srb);
+      const Uint32 ag = div255(((d >> 8) & 0x00FF00FFu) * ia + sag);
+      row[x] = rb | (ag << 8);
     }
   }
   SDL_UnlockSurface(s);
