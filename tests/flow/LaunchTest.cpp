@@ -16,20 +16,20 @@
 #include "src/backend/ServerDataConfig.h"
 #include "src/common/InputController.h"
 #include "src/common/StaticData.h"
-#include "src/playerdata/ServerDataExtension.h"
-#include "src/playerdata/UnbiasedTime.h"
 #include "src/playerdata/FileHandler.h"
+#include "src/playerdata/ServerDataExtension.h"
 #include "src/playerdata/ServerDataJson.h"
+#include "src/playerdata/UnbiasedTime.h"
 #include "src/playerdata/UserDataHandle.h"
-#include "src/ui/StorageNotice.h"
-#include "support/TempDir.h"
 #include "src/services/FirebaseData.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/AppUpdate.h"
 #include "src/ui/DashboardScoreHandle.h"
 #include "src/ui/MenuManager.h"
+#include "src/ui/StorageNotice.h"
 #include "support/BackendServer.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -267,18 +267,17 @@ TEST(LaunchBadLoginAnswer, ReportsFailureAndReachesTheMap) {
     ServerDataConfig* backend = ServerDataConfig::Instance();
     ASSERT_NE(backend, nullptr);
     ASSERT_TRUE(backend->UseBackend({server.BaseUrl(), ""}));
-    ASSERT_TRUE(world.RunUntil(
-        [] {
-          auto* l = GameLaunchHandle::Instance();
-          return l && l->UserControlBtn && l->UserControlBtn->activeInHierarchy() && InputController::CanInput;
-        },
-        1200));
-    // The answer may land after the button shows: wait for it in real time (frames run much faster).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (world.CountEvents("LOGIN_REQUEST_FAILED") == 0 && std::chrono::steady_clock::now() < until) {
+    // Frames paced near real time: the login's time-out counts game time, and headless frames
+    // would otherwise spend it before a loaded machine's loopback answer arrives.
+    auto shown = [] {
+      auto* l = GameLaunchHandle::Instance();
+      return l && l->UserControlBtn && l->UserControlBtn->activeInHierarchy() && InputController::CanInput;
+    };
+    for (int frame = 0; frame < 1200 && !(shown() && world.CountEvents("LOGIN_REQUEST_FAILED") > 0); ++frame) {
       world.host().RunFrames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(8));
     }
+    ASSERT_TRUE(shown());
     EXPECT_EQ(server.RequestCount("/users/login"), 1u);
     EXPECT_EQ(world.CountEvents("LOGIN_REQUEST_FAILED"), 1);
     EXPECT_EQ(world.CountEvents("LOGIN_SUCCESS"), 0);
