@@ -18,7 +18,7 @@ struct SdlRenderer::Tex {
   bool uniform = false;  // every texel has the colour `texel`
   bool opaque = false;   // every texel has alpha 255
   SDL_Color texel{255, 255, 255, 255};
-  std::vector<uint8_t> rgba;  // the texels, for looking at the part a copy takes
+  std::vector<uint8_t> rgba;  // the texels, for looking at the region a copy takes
 };
 
 namespace {
@@ -268,7 +268,7 @@ void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
   if (tex && tex->uniform)
     c = {Mul(c.r, tex->texel.r), Mul(c.g, tex->texel.g), Mul(c.b, tex->texel.b), Mul(c.a, tex->texel.a)};
   if (c.a == 0) return;
-  // Covered pixels, then the part of them on screen and inside the clip.
+  // Covered pixels, then those of them on screen and inside the clip.
   const int px0 = FirstPixel(q.x0), px1 = FirstPixel(q.x1), py0 = FirstPixel(q.y0), py1 = FirstPixel(q.y1);
   int vx0 = std::max(px0, 0), vy0 = std::max(py0, 0), vx1 = std::min(px1, width_), vy1 = std::min(py1, height_);
   if (clipOn_) {
@@ -299,7 +299,7 @@ void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
     src.w = static_cast<int>(std::lround(su1)) - src.x;
     src.h = static_cast<int>(std::lround(sv1)) - src.y;
   } else {
-    // Cut at whole texels around the visible part, so the texels keep their places; when those
+    // Cut at whole texels around the visible region, so the texels keep their places; when those
     // reach past the screen or the clip, the rasteriser clips instead.
     auto texelAt = [](float p, float a, float b, float ta, float tb) { return ta + (p - a) / (b - a) * (tb - ta); };
     auto pixelAt = [](float t, float a, float b, float ta, float tb) { return a + (t - ta) / (tb - ta) * (b - a); };
@@ -324,7 +324,7 @@ void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
   }
   if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tex->width || src.y + src.h > tex->height)
     return rasterise();
-  // The part taken may be one colour (the middle of a sliced panel) or opaque: fill it, or copy without blending.
+  // The region taken may be one colour (the middle of a sliced panel) or opaque: fill it, or copy without blending.
   bool regionOpaque = tex->opaque;
   if (!tex->rgba.empty()) {
     const uint8_t* first =

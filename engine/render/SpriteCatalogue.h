@@ -1,5 +1,5 @@
 #pragma once
-// Named sprites (panels, buttons, icons, balls, table and map parts) loaded from the art files.
+// Named sprites (panels, buttons, icons, balls, table and map pieces) loaded from the art files.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -52,7 +52,7 @@ bool StartupTiming::MapPlayTakesTap() {
   if (!events || !events->isActiveAndEnabled()) return false;
   auto* rect = engine::AsRect(play->transform());
   if (!rect) return false;
-  // The topmost element under the button's centre is the button or part of it.
+  // The topmost element under the button's centre is the button or a child of it.
   engine::GameObject* hit = ui->Raycast(engine::ScreenCenterOf(*rect)).gameObject.get();
   for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
     if (t == &play->transform()) return true;

@@ -14,7 +14,7 @@ void InstallMenuPopupHooks();
 
 namespace MenuPopupTemplate {
 
-// The content of a message window: the layout's body text set dark in the panel's upper part and a
+// The content of a message window: the layout's body text set dark in the panel's upper half and a
 // "ContinueBtn" below it.
 void MessageContent(engine::Transform& panel);
 

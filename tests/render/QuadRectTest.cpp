@@ -92,7 +92,7 @@ TEST(QuadRect, CopiesAndFillsMatchTheRasteriser) {
   } quads[] = {
       {true, 10.3f, 12.6f, 74.3f, 76.6f, 0, 0, 1, 1, Color::white()},     // scaled up 4x
       {true, -37.5f, 90, 60, 140.2f, 0, 0, 1, 1, {0.8f, 1, 0.6f, 0.7f}},  // off the left edge, tinted
-      {true, 150, -20, 260, 60, 0.25f, 0, 0.75f, 1, Color::white()},      // off two edges, part of the texture
+      {true, 150, -20, 260, 60, 0.25f, 0, 0.75f, 1, Color::white()},      // off two edges, a region of the texture
       {true, 90, 100, 130, 120, 1, 0, 0, 1, Color::white()},              // mirrored
       {false, -500, -500, 800, 700, 0, 0, 1, 1, {0.5f, 0.5f, 1, 0.5f}},   // plain, far larger than the screen
       {false, 20.5f, 40.5f, 60.5f, 41.2f, 0, 0, 1, 1, Color::black()},    // a thin line

@@ -310,7 +310,7 @@ def wood():
     S = 512
     bw, bh = 5.3, 9.1
     sx, sy = S / bw, S / bh            # pixels per unit across and along
-    rail = 0.55                        # drawn rail width in units (the cloth covers the inner part)
+    rail = 0.55                        # drawn rail width in units (the cloth covers the inner band)
     rx, ry = rail * sx, rail * sy
     cr = 0.22                          # corner radius in units
     lines = []
@@ -352,7 +352,7 @@ def wood():
         else:
             clip = f"M{S},0 L{S - rx},{ry} L{S - rx},{S - ry} L{S},{S} Z"
         lines.append(f'<clipPath id="c{side}"><path d="{clip}"/></clipPath><g clip-path="url(#c{side})">{"".join(g)}</g>')
-    # Sights: small pearl diamonds on the visible part of the rails.
+    # Sights: small pearl diamonds on the visible band of the rails.
     vis = 0.15  # centre of the visible rail, units from the outside
     dots = []
     for i in (1, 2, 3):

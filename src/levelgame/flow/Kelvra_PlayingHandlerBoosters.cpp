@@ -1,4 +1,4 @@
-// The turn driver's part of the boosters: the check-and-use step, the badges, the buttons'
+// The turn driver's share of the boosters: the check-and-use step, the badges, the buttons'
 // state, the booster tutorials, the shuffle and the choice of the lightning strike's point.
 #include <algorithm>
 #include <cctype>

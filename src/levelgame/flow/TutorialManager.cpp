@@ -71,7 +71,7 @@ TutorialManager* TutorialManager::Build() {
       auto* back = screen->AddComponent<engine::Image>();
       back->color = {0, 0, 0, 0.55f};
     }
-    // Lesson texts sit in the upper part of the screen, clear of the table's controls.
+    // Lesson texts sit in the upper half of the screen, clear of the table's controls.
     UiBuild::Label(screen->transform(), "Text", s.text, 54, {0, s.button ? 120.0f : 700.0f}, {960, 420});
     if (index == static_cast<int>(TutorialStep::Welcome)) {
       screen->AddComponent<engine::Button>()->onClick.AddListener(manager, [manager] { manager->TapToContinue(); });
