@@ -141,6 +141,13 @@ TEST_F(EventQueues, AFailureKeepsTheHeadAndAHangIsCutByTheWatchdog) {
       Start(&q);
       ASSERT_TRUE(RunUntil([&] { return q.instance() && q.instance()->IsSending(); }, 120));
       if (mode == BackendServer::Mode::Hang) {
+        // The server must hold the request before the scaled clock runs (the transport advances
+        // on Poll): on a loaded machine a fast run of frames could cut it before it arrives.
+        for (int i = 0; i < 500 && server.RequestCount(q.path) == 0; ++i) {
+          client.Poll();
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(server.RequestCount(q.path), 1u);
         // Scaled time: the limit passes in frames of 1/60 s, whatever the wall clock.
         world->RunSeconds(q.limit - 0.2f);
         EXPECT_TRUE(q.instance()->IsSending());
