@@ -205,10 +205,11 @@ TEST(AdvertScenario, ALifeFromARewardedAdvertOnTheRealAdvertService) {
   owner->UserData.CurrentData.TotalLives = 3;
   // A refill period that has just started: no life comes back by itself during the test.
   owner->UserData.CurrentData.LivesExpirationTime = TimeHelper::CurrentTime();
-  // The local network answers after its latency in wall-clock time.
+  // The local network answers after its latency in wall-clock time, the placard's countdown runs
+  // in frames: wait for both, so a slow machine's frames cannot run out the wall clock first.
   auto waitFor = [&](const std::function<bool()>& pred) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!pred() && std::chrono::steady_clock::now() < until) {
+    for (int frame = 0; !pred() && (std::chrono::steady_clock::now() < until || frame < 1200); ++frame) {
       world.host().RunFrames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
