@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Digest.h"
 #include "engine/crypto/Random.h"
+#include "engine/crypto/SignedReceipt.h"
 
 namespace server {
 namespace {
@@ -50,16 +51,6 @@ std::string Str(const json& object, const char* key) {
 
 Reply Error(const std::string& message, Reply::Seal seal) {
   return Reply{200, json{{"status", "error"}, {"errorMessage", message}}.dump(), seal};
-}
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (auto b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 0xF]);
-  }
-  return out;
 }
 
 std::string IsoTime(std::int64_t seconds) {
@@ -104,12 +95,7 @@ std::string FormDecode(std::string_view s) {
 // service signed for `productId` with `key`.
 bool GenuineReceipt(const std::string& key, const std::string& productId, const json& details) {
   if (key.size() != 64 || productId.empty() || !details.is_object()) return false;
-  const std::string transaction = Str(details, "TransactionID");
-  const auto payload = json::parse(Str(details, "Payload"), nullptr, false);
-  if (Str(details, "Store") != kLocalStore || transaction.empty() || !payload.is_object()) return false;
-  if (Str(payload, "productId") != productId || Str(payload, "transactionId") != transaction) return false;
-  const std::string expected = engine::HmacSha256Hex(key, productId + "\n" + transaction);
-  return !expected.empty() && engine::ConstantTimeEquals(expected, Str(payload, "signature"));
+  return engine::IsSignedReceipt(details.dump(), kLocalStore, productId, [&key] { return key; });
 }
 
 struct Row {
@@ -201,7 +187,7 @@ Reply BackendService::Handle(const std::string& path, const Fields& form) {
 Account BackendService::NewAccount(const Fields& form) {
   Account a;
   a.uniqueId = engine::NewGuid();
-  a.id = Hex(engine::RandomBytes(12));
+  a.id = engine::HexText(engine::RandomBytes(12));
   static constexpr char kCode[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
   for (auto b : engine::RandomBytes(6)) a.referCode += kCode[b % 32];
   const std::string name = Field(form, "userName");

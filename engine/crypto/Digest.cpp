@@ -8,20 +8,16 @@
 
 namespace engine {
 
-namespace {
-
-std::string Hex(const unsigned char* bytes, unsigned int length) {
+std::string HexText(std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out.push_back(kDigits[bytes[i] >> 4]);
-    out.push_back(kDigits[bytes[i] & 0xF]);
+  out.reserve(bytes.size() * 2);
+  for (std::uint8_t b : bytes) {
+    out.push_back(kDigits[b >> 4]);
+    out.push_back(kDigits[b & 0xF]);
   }
   return out;
 }
-
-}  // namespace
 
 std::string Sha256Hex(std::string_view data) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -30,7 +26,7 @@ std::string Sha256Hex(std::string_view data) {
     Log::Error("SHA-256 digest failed");
     return {};
   }
-  return Hex(digest, length);
+  return HexText({digest, length});
 }
 
 std::string HmacSha256Hex(std::string_view key, std::string_view data) {
@@ -42,7 +38,7 @@ std::string HmacSha256Hex(std::string_view key, std::string_view data) {
     Log::Error("HMAC-SHA-256 failed");
     return {};
   }
-  return Hex(digest, length);
+  return HexText({digest, length});
 }
 
 bool ConstantTimeEquals(std::string_view a, std::string_view b) {

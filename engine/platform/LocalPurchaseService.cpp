@@ -7,35 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Digest.h"
 #include "engine/crypto/Random.h"
+#include "engine/crypto/SignedReceipt.h"
 #include "engine/platform/PurchaseSheet.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 
 namespace engine {
-
-namespace {
-
-std::string SignedText(std::string_view productId, std::string_view transactionId) {
-  return std::string(productId) + "\n" + std::string(transactionId);
-}
-
-std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (auto b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 0xF]);
-  }
-  return out;
-}
-
-// The text at `key`, or empty when absent or not a text.
-std::string Str(const nlohmann::json& object, const char* key) {
-  auto it = object.find(key);
-  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-}  // namespace
 
 LocalPurchaseService::LocalPurchaseService(LocalPurchaseSettings settings) : settings_(std::move(settings)) {}
 
@@ -65,7 +42,7 @@ PurchaseAnswer LocalPurchaseService::Completed(const std::string& productId) con
   answer.transactionId = NewGuid();
   const nlohmann::json payload{{"productId", productId},
                                {"transactionId", answer.transactionId},
-                               {"signature", HmacSha256Hex(key, SignedText(productId, answer.transactionId))}};
+                               {"signature", ReceiptSignature(key, productId, answer.transactionId)}};
   answer.receipt =
       nlohmann::json{
           {"Payload", payload.dump()}, {"Store", settings_.storeName}, {"TransactionID", answer.transactionId}}
@@ -134,16 +111,7 @@ void LocalPurchaseService::Buy(std::string_view productId, Done done) {
 }
 
 bool LocalPurchaseService::CheckReceipt(std::string_view productId, std::string_view receipt) const {
-  const auto outer = nlohmann::json::parse(receipt, nullptr, false);
-  if (!outer.is_object()) return false;
-  const std::string store = Str(outer, "Store");
-  const std::string transaction = Str(outer, "TransactionID");
-  const auto payload = nlohmann::json::parse(Str(outer, "Payload"), nullptr, false);
-  if (store != settings_.storeName || transaction.empty() || !payload.is_object()) return false;
-  if (Str(payload, "productId") != productId || Str(payload, "transactionId") != transaction) return false;
-  const std::string key = SigningKey();
-  const std::string expected = HmacSha256Hex(key, SignedText(productId, transaction));
-  return !expected.empty() && ConstantTimeEquals(expected, Str(payload, "signature"));
+  return IsSignedReceipt(receipt, settings_.storeName, productId, [this] { return SigningKey(); });
 }
 
 std::string LocalPurchaseService::SigningKey() const {
@@ -153,7 +121,7 @@ std::string LocalPurchaseService::SigningKey() const {
   if (auto text = Files::ReadAll(path); text && text->size() == 64) return *text;
   const auto bytes = RandomBytes(32);
   if (bytes.size() != 32) return {};
-  const std::string key = HexBytes(bytes);
+  const std::string key = HexText(bytes);
   if (!Files::WriteAtomic(path, key)) {
     Log::Error("The purchase signing key could not be written");
     return {};

@@ -35,20 +35,6 @@ std::string Field(const nlohmann::ordered_json& record, const char* key) {
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-template <class T>
-void Adopt(engine::Ref<T>& slot, T* self) {
-  if (slot.IsLive() && slot.get() != self) {
-    engine::Destroy(&self->gameObject());
-    return;
-  }
-  slot = self;
-  engine::DontDestroyOnLoad(&self->gameObject());
-}
-
-engine::Ref<GameEventHandle> gGameEvents;
-engine::Ref<UserEventHandle> gUserEvents;
-engine::Ref<Tobrel::Scripts::CommonData::AnalyticsHandle> gAnalytics;
-
 }  // namespace
 
 void EventQueue::AddRecord(nlohmann::ordered_json record) {
@@ -143,6 +129,12 @@ void EventQueue::Finish(bool ok, const std::string& text) {
   Send();
 }
 
+std::string EventQueue::Address() const { return URL::ANALYTICS_EVENTS_API(); }
+
+EventQueue::Form EventQueue::MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const {
+  return {{"gameData", record.dump()}, {"uniqueId", uniqueId}};
+}
+
 void EventQueue::OnSent(const std::string&) {}
 
 void EventQueue::OnTimeout() { LogData::LogWarning(settings_.label + " Timeout occurred. Aborting request."); }
@@ -153,12 +145,7 @@ void EventQueue::OnFailed(const std::string& error) {
 
 // Game events.
 
-GameEventHandle::GameEventHandle() : EventQueue({StaticData::GameEventData, "EventStore", "CreditCoin", 5}) {}
-GameEventHandle* GameEventHandle::Instance() { return gGameEvents.IsLive() ? gGameEvents.get() : nullptr; }
-void GameEventHandle::Awake() { Adopt(gGameEvents, this); }
-void GameEventHandle::OnDestroy() {
-  if (gGameEvents == this) gGameEvents.reset();
-}
+GameEventHandle::GameEventHandle() : SessionQueue({StaticData::GameEventData, "EventStore", "CreditCoin", 5}) {}
 void GameEventHandle::Start() {
   Load();
   Send();
@@ -183,12 +170,7 @@ void GameEventHandle::OnFailed(const std::string& error) {
 // Analytics events.
 
 UserEventHandle::UserEventHandle()
-    : EventQueue({EVENT_CODE::GAME_EVENTDATA, "Events", "EventDataRequest", 4, /*watchLog=*/false}) {}
-UserEventHandle* UserEventHandle::Instance() { return gUserEvents.IsLive() ? gUserEvents.get() : nullptr; }
-void UserEventHandle::Awake() { Adopt(gUserEvents, this); }
-void UserEventHandle::OnDestroy() {
-  if (gUserEvents == this) gUserEvents.reset();
-}
+    : SessionQueue({EVENT_CODE::GAME_EVENTDATA, "Events", "EventDataRequest", 4, /*watchLog=*/false}) {}
 void UserEventHandle::OnEnable() {
   Tobrel::UserDataHandle::OnUserDataReceive.Subscribe(this, [this] { OnDataReceive(); });
 }
@@ -203,10 +185,6 @@ void UserEventHandle::OnDataReceive() {
     LogData::Log("Sending event: SendEventToServer to the server.");
     Send();
   }
-}
-std::string UserEventHandle::Address() const { return URL::ANALYTICS_EVENTS_API(); }
-EventQueue::Form UserEventHandle::MakeForm(const nlohmann::ordered_json& e, const std::string& uniqueId) const {
-  return {{"gameData", e.dump()}, {"uniqueId", uniqueId}};
 }
 void UserEventHandle::OnPosting(const std::string&) {
   LogData::Log("Timeout coroutine started for event data request.");
@@ -237,22 +215,13 @@ void UserEventHandle::OnSaved(const nlohmann::ordered_json& file) const {
 
 namespace Tobrel::Scripts::CommonData {
 
-AnalyticsHandle::AnalyticsHandle() : EventQueue({StaticData::AnalyticsData, "LevelDataCollection", "LevelAPI", 6}) {}
-AnalyticsHandle* AnalyticsHandle::Instance() { return gAnalytics.IsLive() ? gAnalytics.get() : nullptr; }
-void AnalyticsHandle::Awake() { Adopt(gAnalytics, this); }
-void AnalyticsHandle::OnDestroy() {
-  if (gAnalytics == this) gAnalytics.reset();
-}
+AnalyticsHandle::AnalyticsHandle() : SessionQueue({StaticData::AnalyticsData, "LevelDataCollection", "LevelAPI", 6}) {}
 void AnalyticsHandle::Start() {
   if (FileHandler::FileExits(settings_.file)) {
     LogData::Log("Analytics Data Founded.");
     Load();
   }
   Send();
-}
-std::string AnalyticsHandle::Address() const { return URL::ANALYTICS_EVENTS_API(); }
-EventQueue::Form AnalyticsHandle::MakeForm(const nlohmann::ordered_json& e, const std::string& uniqueId) const {
-  return {{"gameData", e.dump()}, {"uniqueId", uniqueId}};
 }
 void AnalyticsHandle::OnSent(const std::string& answer) {
   LogData::Log(" Analytics event response success :- " + answer);

@@ -41,8 +41,10 @@ class EventQueue : public engine::Component {
   };
   explicit EventQueue(Settings settings) : settings_(std::move(settings)) {}
 
-  virtual std::string Address() const = 0;
-  virtual Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const = 0;
+  // Where and how a record is posted: by default to the analytics events address, the record as
+  // JSON text in "gameData" beside "uniqueId".
+  virtual std::string Address() const;
+  virtual Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const;
   virtual void OnSent(const std::string& answer);
   virtual void OnFailed(const std::string& error);
   // Before a post to `url`; when the queue may not send (no connection or unique id); when it
@@ -67,14 +69,37 @@ class EventQueue : public engine::Component {
   bool stopped_ = false;
 };
 
+// A queue with one copy for the session: the first made is kept across scene loads, a later
+// copy destroys its own object.
+template <class T>
+class SessionQueue : public EventQueue {
+ public:
+  static T* Instance() { return instance_.IsLive() ? instance_.get() : nullptr; }
+  void Awake() override {
+    if (instance_.IsLive() && instance_.get() != Self()) {
+      engine::Destroy(&gameObject());
+      return;
+    }
+    instance_ = Self();
+    engine::DontDestroyOnLoad(&gameObject());
+  }
+  void OnDestroy() override {
+    if (instance_ == Self()) instance_.reset();
+  }
+
+ protected:
+  using EventQueue::EventQueue;
+
+ private:
+  T* Self() { return static_cast<T*>(this); }
+  static inline engine::Ref<T> instance_;
+};
+
 // Game events: file "GameEventData", to the purchase address, 5 s watchdog "CreditCoin".
-class GameEventHandle : public EventQueue {
+class GameEventHandle : public SessionQueue<GameEventHandle> {
  public:
   GameEventHandle();
-  static GameEventHandle* Instance();
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  protected:
   std::string Address() const override;
@@ -83,7 +108,7 @@ class GameEventHandle : public EventQueue {
 };
 
 // Analytics events: file "GAME_EVENTDATA", sent once the user data has arrived, 4 s watchdog.
-class UserEventHandle : public EventQueue {
+class UserEventHandle : public SessionQueue<UserEventHandle> {
  public:
   // Shared by the tournament and the level game: a tournament runs (won levels send their stars;
   // false in a fresh run), and the stars sent since the last star animation. Kept for the whole
@@ -92,16 +117,11 @@ class UserEventHandle : public EventQueue {
   static inline int StarCollectCount = 0;
 
   UserEventHandle();
-  static UserEventHandle* Instance();
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
   void OnDataReceive();
 
  protected:
-  std::string Address() const override;
-  Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const override;
   void OnSent(const std::string& answer) override;
   void OnFailed(const std::string& error) override;
   void OnPosting(const std::string& url) override;
@@ -115,18 +135,13 @@ class UserEventHandle : public EventQueue {
 namespace Tobrel::Scripts::CommonData {
 
 // Per-level play records: file "AnalyticsData", 6 s watchdog "LevelAPI".
-class AnalyticsHandle : public EventQueue {
+class AnalyticsHandle : public SessionQueue<AnalyticsHandle> {
  public:
   AnalyticsHandle();
-  static AnalyticsHandle* Instance();
   static bool IsLevelAllowedToStore() { return true; }
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  protected:
-  std::string Address() const override;
-  Form MakeForm(const nlohmann::ordered_json& record, const std::string& uniqueId) const override;
   void OnSent(const std::string& answer) override;
   void OnFailed(const std::string& error) override;
   void OnPosting(const std::string& url) override;

@@ -82,4 +82,38 @@ TEST_F(LevelSceneSettings, AClearPathToAPocketIsNotCountedAsBlocked) {
   EXPECT_GE(clear, 3);
 }
 
+// The pockets' easiness is measured from the targets still in play only.
+TEST_F(LevelSceneSettings, PocketEasinessCountsOnlyTargetsInPlay) {
+  InLevel(1);
+  auto* validator = TablePointValidator::Instance();
+  auto* playing = Kelvra_PlayingHandler::Instance();
+  ASSERT_TRUE(validator && validator->cueBall && playing && !playing->RemainingBalls.empty());
+  Kelvra_PositionHandle* ball = playing->RemainingBalls.front().get();
+  ASSERT_TRUE(ball && playing->RemainingBalls.size() == 1u);
+  struct Case {
+    const char* name;
+    bool potted, obstacle, counted;
+  } cases[] = {
+      {"in play", false, false, true},
+      {"potted", true, false, false},
+      {"obstacle", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ball->IsBallPoted = c.potted;
+    ball->IsObstacleBall = c.obstacle;
+    validator->pocketEasinessScores.clear();
+    const size_t logs = world.LogLines().size();
+    validator->EvaluatePocketEasiness();
+    const bool missing = std::any_of(
+        world.LogLines().begin() + static_cast<std::ptrdiff_t>(logs), world.LogLines().end(),
+        [](const std::string& l) { return l.find("Pockets or Balls data is missing!") != std::string::npos; });
+    EXPECT_EQ(missing, !c.counted);
+    ASSERT_EQ(validator->pocketEasinessScores.size(), c.counted ? validator->pocketPositions.size() : 0u);
+    for (auto& [pocket, score] : validator->pocketEasinessScores)
+      EXPECT_FLOAT_EQ(score, validator->BallDifficulty(ball->transform(), *pocket, validator->cueBall->position()));
+  }
+  ball->IsBallPoted = ball->IsObstacleBall = false;
+}
+
 }  // namespace

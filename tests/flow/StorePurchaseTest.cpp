@@ -46,6 +46,18 @@ int PackCoins() {
   return -1;
 }
 
+// The loopback backend, set as the session's backend, with the store's user.
+struct Backend {
+  Backend() {
+    BackendServer::User user;
+    user.uniqueId = kUniqueId;
+    user.id = "id-store";
+    server.AddUser(user);
+  }
+  BackendServer server;
+  testsupport::ScopedEnv url{"FENNICK_BACKEND_URL", server.BaseUrl().c_str()};
+};
+
 class StorePurchase : public ::testing::Test {
  protected:
   void SetUp() override { engine::HttpClient::SetCurrent(&client); }
@@ -253,12 +265,8 @@ TEST_F(StorePurchase, PackEntriesShowTheCatalogueAndTheFetchedPrice) {
 }
 
 TEST_F(StorePurchase, BackendVerdicts) {
-  BackendServer server;
-  testsupport::ScopedEnv url("FENNICK_BACKEND_URL", server.BaseUrl().c_str());
-  BackendServer::User user;
-  user.uniqueId = kUniqueId;
-  user.id = "id-store";
-  server.AddUser(user);
+  Backend backend;
+  BackendServer& server = backend.server;
   for (bool genuine : {true, false}) {
     SCOPED_TRACE(genuine ? "genuine" : "not genuine");
     server.SetPurchaseGenuine(genuine);
@@ -280,65 +288,55 @@ TEST_F(StorePurchase, BackendVerdicts) {
   }
 }
 
-TEST_F(StorePurchase, UnverifiedPurchaseIsVerifiedAtTheNextStartAndGrantedOnce) {
-  testsupport::TempDir data("fennick-store-pending");
-  BackendServer server;
-  testsupport::ScopedEnv url("FENNICK_BACKEND_URL", server.BaseUrl().c_str());
-  BackendServer::User user;
-  user.uniqueId = kUniqueId;
-  user.id = "id-store";
-  server.AddUser(user);
+// A paid purchase without a verdict is kept, verified once the backend answers (at the next start
+// after a failed answer, within the run once the connection is back) and granted once only.
+TEST_F(StorePurchase, UnverifiedPurchaseIsVerifiedLaterAndGrantedOnce) {
+  struct Case {
+    const char* name;
+    bool backendFails;  // else the device is offline
+  } cases[] = {
+      {"the backend fails", true},
+      {"no connection", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir data("fennick-store-pending");
+    Backend backend;
+    BackendServer& server = backend.server;
+    if (c.backendFails) server.SetMode(BackendServer::Mode::Fail);
+    Start(data.path().string(), /*online=*/c.backendFails);
+    Buy("PurchaseFail");
+    EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 500);
+    ASSERT_EQ(PendingCount(), 1u);
+    ExpectNoReceiptLeak();
+    if (c.backendFails) {
+      EXPECT_EQ(world->EventParam("PURCHASE_FAILED", "ERROR"), StorePurchases::kVerificationFailed);
+      EXPECT_TRUE(world->HasLog(
+          "Purchase kept for verification later: product golden_ticket_pack_01, transaction " +
+          StorePurchases::TransactionHash(StorePurchases::Instance()->Pending()[0].PurchaseDetails.TransactionID)));
+      // Next start, backend well: verified and granted without a popup.
+      server.SetMode(BackendServer::Mode::Normal);
+      server.ClearRequests();
+      Start(data.path().string());
+    } else {
+      EXPECT_EQ(server.RequestCount("/analytics/purchaseHistory"), 0u);
+      engine::Reachability::SetOverride(true);  // the connection comes back
+    }
+    ASSERT_TRUE(RunUntil([&] { return PendingCount() == 0; }));
+    world->RunSeconds(0.5f);
+    EXPECT_EQ(server.RequestCount("/analytics/purchaseHistory"), 1u);
+    EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 500 + PackCoins());
+    EXPECT_TRUE(ServerDataExtension::IsAdsRemove());
+    EXPECT_EQ(world->CountEvents("PURCHASE_COMPLETE"), 1);
 
-  // The backend fails: the purchase is paid, not granted, and kept.
-  server.SetMode(BackendServer::Mode::Fail);
-  Start(data.path().string());
-  Buy("PurchaseFail");
-  EXPECT_EQ(world->EventParam("PURCHASE_FAILED", "ERROR"), StorePurchases::kVerificationFailed);
-  EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 500);
-  ASSERT_EQ(PendingCount(), 1u);
-  EXPECT_TRUE(world->HasLog(
-      "Purchase kept for verification later: product golden_ticket_pack_01, transaction " +
-      StorePurchases::TransactionHash(StorePurchases::Instance()->Pending()[0].PurchaseDetails.TransactionID)));
-  ExpectNoReceiptLeak();
-
-  // Next start, backend well: verified and granted without a popup.
-  server.SetMode(BackendServer::Mode::Normal);
-  server.ClearRequests();
-  Start(data.path().string());
-  ASSERT_TRUE(RunUntil([&] { return PendingCount() == 0; }));
-  world->RunSeconds(0.5f);
-  EXPECT_EQ(server.RequestCount("/analytics/purchaseHistory"), 1u);
-  EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 500 + PackCoins());
-  EXPECT_TRUE(ServerDataExtension::IsAdsRemove());
-  EXPECT_EQ(world->CountEvents("PURCHASE_COMPLETE"), 1);
-
-  // And once only.
-  server.ClearRequests();
-  Start(data.path().string());
-  world->RunSeconds(2.0f);
-  EXPECT_EQ(server.RequestCount("/analytics/purchaseHistory"), 0u);
-  EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 500);
-}
-
-TEST_F(StorePurchase, PendingPurchaseWaitsForTheConnection) {
-  testsupport::TempDir data("fennick-store-offline");
-  BackendServer server;
-  testsupport::ScopedEnv url("FENNICK_BACKEND_URL", server.BaseUrl().c_str());
-  BackendServer::User user;
-  user.uniqueId = kUniqueId;
-  user.id = "id-store";
-  server.AddUser(user);
-
-  Start(data.path().string(), /*online=*/false);
-  Buy("PurchaseFail");
-  ASSERT_EQ(PendingCount(), 1u);
-  EXPECT_EQ(server.RequestCount("/analytics/purchaseHistory"), 0u);
-  // The connection comes back: verified then, within the run.
-  engine::Reachability::SetOverride(true);
-  ASSERT_TRUE(RunUntil([&] { return PendingCount() == 0; }));
-  world->RunSeconds(0.5f);
-  EXPECT_EQ(server.RequestCount("/analytics/purchaseHistory"), 1u);
-  EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 500 + PackCoins());
+    // And once only.
+    server.ClearRequests();
+    Start(data.path().string());
+    world->RunSeconds(2.0f);
+    EXPECT_EQ(server.RequestCount("/analytics/purchaseHistory"), 0u);
+    EXPECT_EQ(ServerDataExtension::GetTotalCoins(), 500);
+    world.reset();  // before its data folder and backend go
+  }
 }
 
 }  // namespace

@@ -161,6 +161,9 @@ TEST_F(Pots, TheReSpotAvoidsBallsAndEndsOnACrowdedTable) {
   cue->SetTheWhiteBall(false);
   EXPECT_FALSE(game->isWhiteBallPoted);
   EXPECT_TRUE(cue->_isservicestart);
+  // No spot the probe accepts: the level's cue position.
+  EXPECT_NEAR(cueBall->transform().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(cueBall->transform().position().y, -2.0f, 1e-4f);
   EXPECT_NEAR(cueBall->transform().position().z, kZ, 1e-4f);
 }
 

@@ -208,7 +208,8 @@ TEST_F(PowerStick, OpeningAndClosingFollowMovesTargetsAndLevelZero) {
   playing->RemainingBalls = remaining;
 }
 
-TEST_F(PowerStick, OnLevelZeroShowingTheControlsNeverOpensTheStick) {
+// Level zero neither opens the stick when the controls show nor turns the cue after a turn.
+TEST_F(PowerStick, OnLevelZeroTheControlsNeverOpenTheStickNorTurnTheCue) {
   for (int level : {0, 3}) {
     SCOPED_TRACE(level);
     power->HideControl(false);
@@ -217,6 +218,9 @@ TEST_F(PowerStick, OnLevelZeroShowingTheControlsNeverOpensTheStick) {
     cue->_iscanshowcontroller = true;
     cue->ShowControl();
     EXPECT_EQ(power->IsOpen, level != 0);
+    cue->WhiteRotationupdate = false;
+    Kelvra_PlayingHandler::OnTurnComplete.Invoke();
+    EXPECT_EQ(cue->WhiteRotationupdate, level != 0);
   }
 }
 

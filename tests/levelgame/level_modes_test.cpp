@@ -27,6 +27,7 @@
 #include "src/levelgame/flow/ScoreManager.h"
 #include "src/levelgame/table/Kelvra_CueController.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
 #include "src/levelgame/table/Kelvra_Pots.h"
 #include "src/levelgame/table/Kelvra_TableHandler.h"
 #include "src/playerdata/ServerDataExtension.h"
@@ -378,6 +379,45 @@ TEST_F(Modes, UndoKeepsTheHighlightedPocket) {
     EXPECT_EQ(level->HighlightPockets->EasePocketID, lit);
     EXPECT_TRUE(level->HighlightPockets->IsHighlightPocketActivated);
     EXPECT_EQ(level->HighlightedPocketIndexes, std::vector<int>{lit});
+  }
+}
+
+// The last scripted move of an undo ends it: a plain undo gives the controls back 0.25 s later,
+// the put-back of wrongly potted balls (a special undo) only ends the undo.
+TEST_F(Modes, TheLastUndoMoveEndsTheUndo) {
+  struct Case {
+    const char* name;
+    bool special;
+  } cases[] = {{"undo", false}, {"put-back", true}};
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    ASSERT_TRUE(Start(Make(LevelMode::NormalMode, {0, -2.5f, 0}, {{-1, 2, 0}, {1, 2, 0}}, 6)));
+    SetCount(PowerUpType::Undo, 3);
+    auto* undo = Kelvra_UndoHandler::Instance();
+    auto* cue = Kelvra_CueController::Instance();
+    auto* power = cue->ShotPowerIndicator.get();
+    undo->CollectData(false);  // a snapshot as the strike takes it
+    power->HideControl(false);
+    cue->_iscanshowcontroller = false;
+    world->ClearLogs();
+    if (c.special)
+      undo->OneSpecialUndo({engine::Ref<Kelvra_PositionHandle>(BallAt(0))});
+    else
+      undo->UndoData();
+    ASSERT_TRUE(undo->is_undo_applying);
+    ASSERT_TRUE(world->host().RunUntil([&] { return !undo->is_undo_applying; }, 600));
+    EXPECT_EQ(world->HasLog("undo data !"), !c.special);
+    EXPECT_EQ(cue->_iscanshowcontroller, !c.special);
+    EXPECT_EQ(cue->IsInvoking("ShowControl"), !c.special);
+    EXPECT_FALSE(power->IsOpen);
+    world->host().RunFrames(20);
+    EXPECT_EQ(power->IsOpen, !c.special);
   }
 }
 

@@ -24,6 +24,7 @@
 #include "src/levelgame/flow/LevelScene.h"
 #include "src/levelgame/flow/ScoreManager.h"
 #include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PowerHandle.h"
 #include "src/playerdata/PlayerRecords.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/playerdata/UserLifeHandle.h"
@@ -346,15 +347,18 @@ TEST_F(LevelFlow, TheEndOfTurnCheckWinsLosesOrGoesOn) {
     bool allPotted;
     float moves;
     bool cueBallPotted;
+    bool endGameOpen;  // the coin offer for more shots is up
     bool completed;
     bool won;
     bool serviceOn;
   };
   const std::vector<Case> cases = {
-      {"moves left", false, 2, false, false, false, true},
-      {"cue ball potted", false, 2, true, false, false, false},
-      {"every target potted", true, 2, false, true, true, false},
-      {"no moves left", false, 0, false, true, false, false},
+      {"moves left", false, 2, false, false, false, false, true},
+      {"cue ball potted", false, 2, true, false, false, false, false},
+      {"every target potted", true, 2, false, false, true, true, false},
+      {"no moves left", false, 0, false, false, true, false, false},
+      // Play goes on under the offer: the stick opens with no moves left.
+      {"no moves left, offer open", false, 0, false, true, false, false, true},
   };
   AtLevel(3);
   for (const auto& c : cases) {
@@ -363,10 +367,15 @@ TEST_F(LevelFlow, TheEndOfTurnCheckWinsLosesOrGoesOn) {
     auto* ui = Kelvra_UIHandler::Instance();
     auto* playing = Kelvra_PlayingHandler::Instance();
     auto* cue = Kelvra_CueController::Instance();
+    if (c.endGameOpen) {
+      ASSERT_TRUE(LevelFlowHooks::ShowEndGame());
+      world->host().RunFrames(30);
+    }
     ui->MoveCounter = c.moves;
     ui->is_user_out_of_sticks = c.moves == 0;
     if (c.allPotted) playing->PotedBalls = playing->RemainingBalls;
     Kelvra_GameHandler::Instance()->isWhiteBallPoted = c.cueBallPotted;
+    cue->ShotPowerIndicator->HideControl(false);
     Kelvra_PlayingHandler::OnTurnComplete.Invoke();
     EXPECT_EQ(ui->IsGameCompleted, c.completed);
     EXPECT_EQ(ui->IsWinning, c.won);
@@ -374,7 +383,10 @@ TEST_F(LevelFlow, TheEndOfTurnCheckWinsLosesOrGoesOn) {
       EXPECT_EQ(cue->_isservicestart, c.serviceOn);
     }
     Kelvra_GameHandler::Instance()->isWhiteBallPoted = false;
-    world->host().RunFrames(30);
+    world->host().RunFrames(40);  // the controls show 0.5 s after the check
+    if (c.moves == 0) {
+      EXPECT_EQ(cue->ShotPowerIndicator->IsOpen, c.endGameOpen);
+    }
     Tobrel::Scripts::CommonUI::MenuManager::Instance()->CloseAllPopups();
     world->host().RunFrames(30);
   }

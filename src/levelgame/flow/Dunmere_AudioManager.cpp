@@ -22,16 +22,7 @@ void Dunmere_AudioManager::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
-void Dunmere_AudioManager::GetSources() {
-  for (Sound& s : sounds) {
-    auto* source = gameObject().AddComponent<engine::AudioSource>();
-    source->clip = s.clip.empty() ? s.name : s.clip;
-    source->volume = s.volume;
-    source->pitch = s.pitch;
-    source->loop = s.loop;
-    s.source = source;
-  }
-}
+void Dunmere_AudioManager::GetSources() { AddSoundSources(gameObject(), sounds); }
 
 Sound* Dunmere_AudioManager::Find(std::string_view name) {
   auto it = std::find_if(sounds.begin(), sounds.end(), [name](const Sound& s) { return s.name == name; });

@@ -88,15 +88,19 @@ void Kelvra_AudioManager::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
-void Kelvra_AudioManager::Tamsel_GetSources() {
+void AddSoundSources(engine::GameObject& owner, std::vector<Sound>& sounds) {
   for (Sound& s : sounds) {
-    auto* source = gameObject().AddComponent<engine::AudioSource>();
+    auto* source = owner.AddComponent<engine::AudioSource>();
     source->clip = s.clip.empty() ? s.name : s.clip;
     source->volume = s.volume;
     source->pitch = s.pitch;
     source->loop = s.loop;
     s.source = source;
   }
+}
+
+void Kelvra_AudioManager::Tamsel_GetSources() {
+  AddSoundSources(gameObject(), sounds);
   if (!musicSource) {
     auto* music = gameObject().AddComponent<engine::AudioSource>();
     music->loop = true;

@@ -23,6 +23,9 @@ struct Sound {
   engine::Ref<engine::AudioSource> source;
 };
 
+// Gives each sound a source of its own on `owner`, with the sound's clip, volume, pitch and loop.
+void AddSoundSources(engine::GameObject& owner, std::vector<Sound>& sounds);
+
 class Kelvra_AudioManager : public engine::Component {
  public:
   std::vector<Sound> sounds = DefaultSounds();
