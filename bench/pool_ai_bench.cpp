@@ -8,10 +8,14 @@
 //     one turn: the share of its shots that pot a stripe.
 //   break_cpu_ms, break_realtime_ratio: the person's break simulated to rest (whole engine frames
 //     with the null renderer, thread CPU time) and real seconds of play per CPU second.
+//   break_step_ms, break_step_realtime_ratio: the same breaks' fixed steps alone (the per-step
+//     callbacks, the physics step and its contact callbacks; wall time) and real seconds of play per
+//     second of them.
 //   POOL_BENCH_QUICK=1: the decision figures only; POOL_BENCH_BREAK_ONLY=1: the break only.
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -62,10 +66,36 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// Time inside the fixed steps: opened by the scene's first component's FixedUpdate (the first of
+// every step), closed by a system after every other system's step.
+struct StepClock {
+  using Clock = std::chrono::steady_clock;
+  bool armed = false;
+  Clock::time_point start;
+  double seconds = 0;
+} gSteps;
+
+class StepOpen : public engine::Component {
+ public:
+  void FixedUpdate() override {
+    if (gSteps.armed) gSteps.start = StepClock::Clock::now();
+  }
+};
+
+class StepClose : public engine::System {
+ public:
+  int Order() const override { return 1 << 20; }
+  void FixedStep(float) override {
+    if (gSteps.armed) gSteps.seconds += std::chrono::duration<double>(StepClock::Clock::now() - gSteps.start).count();
+  }
+};
+
 struct Match {
   explicit Match(uint64_t seed) : eng({.seed = seed, .headless = true, .fixedDeltaTime = 0.01f}) {
     engine::StartPresentation(eng, engine::PresentationMode::Null);
+    eng.GetSystem<StepClose>();
     eng.scenes().Register(PoolScene::kSceneName, [] {
+      engine::GameObject::Create("StepClock")->AddComponent<StepOpen>();
       engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
       PoolScene::Build();
     });
@@ -161,12 +191,14 @@ void PotShare() {
 }
 
 void BreakTime() {
-  std::vector<double> cpu, ratio;
+  std::vector<double> cpu, ratio, step, stepRatio;
   for (int seed = 1; seed <= 9; ++seed) {
     Match m(static_cast<uint64_t>(seed));
     Pool_CueController& c = m.cue();
     c.RequestStrike(1, 100);
     const double game0 = engine::Time::time();
+    gSteps.seconds = 0;
+    gSteps.armed = true;
     const double t0 = CpuSeconds();
     m.eng.Frame(kFrame);
     int frames = 1;
@@ -179,14 +211,21 @@ void BreakTime() {
       ++frames;
     }
     const double spent = CpuSeconds() - t0;
+    gSteps.armed = false;
     const double game = engine::Time::time() - game0;
     cpu.push_back(spent * 1e3);
     ratio.push_back(game / 2.0 / spent);
+    step.push_back(gSteps.seconds * 1e3);
+    stepRatio.push_back(game / 2.0 / gSteps.seconds);
   }
   std::sort(cpu.begin(), cpu.end());
   std::sort(ratio.begin(), ratio.end());
   std::printf("break_cpu_ms: %.3f\n", cpu[cpu.size() / 2]);
   std::printf("break_realtime_ratio: %.0f\n", ratio[ratio.size() / 2]);
+  std::sort(step.begin(), step.end());
+  std::sort(stepRatio.begin(), stepRatio.end());
+  std::printf("break_step_ms: %.3f\n", step[step.size() / 2]);
+  std::printf("break_step_realtime_ratio: %.0f\n", stepRatio[stepRatio.size() / 2]);
 }
 
 }  // namespace
