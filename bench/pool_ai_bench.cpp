@@ -8,6 +8,9 @@
 //     one turn: the share of its shots that pot a stripe.
 //   break_cpu_ms, break_realtime_ratio: the person's break simulated to rest (whole engine frames
 //     with the null renderer, thread CPU time) and real seconds of play per CPU second.
+//   break_step_ms, break_step_realtime_ratio: the same breaks' fixed steps alone (the per-step
+//     callbacks, the physics step and its contact callbacks; thread CPU time) and real seconds of
+//     play per CPU second of them.
 //   POOL_BENCH_QUICK=1: the decision figures only; POOL_BENCH_BREAK_ONLY=1: the break only.
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -62,10 +65,35 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// Time inside the fixed steps: opened by the scene's first component's FixedUpdate (the first of
+// every step), closed by a system after every other system's step.
+struct StepClock {
+  bool armed = false;
+  double start = 0;
+  double seconds = 0;
+} gSteps;
+
+class StepOpen : public engine::Component {
+ public:
+  void FixedUpdate() override {
+    if (gSteps.armed) gSteps.start = CpuSeconds();
+  }
+};
+
+class StepClose : public engine::System {
+ public:
+  int Order() const override { return 1 << 20; }
+  void FixedStep(float) override {
+    if (gSteps.armed) gSteps.seconds += CpuSeconds() - gSteps.start;
+  }
+};
+
 struct Match {
   explicit Match(uint64_t seed) : eng({.seed = seed, .headless = true, .fixedDeltaTime = 0.01f}) {
     engine::StartPresentation(eng, engine::PresentationMode::Null);
+    eng.GetSystem<StepClose>();
     eng.scenes().Register(PoolScene::kSceneName, [] {
+      engine::GameObject::Create("StepClock")->AddComponent<StepOpen>();
       engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
       PoolScene::Build();
     });
@@ -160,33 +188,53 @@ void PotShare() {
   std::printf("ai_group_pot_share: %.3f\n", shots ? static_cast<double>(pots) / shots : 0.0);
 }
 
-void BreakTime() {
-  std::vector<double> cpu, ratio;
-  for (int seed = 1; seed <= 9; ++seed) {
-    Match m(static_cast<uint64_t>(seed));
-    Pool_CueController& c = m.cue();
-    c.RequestStrike(1, 100);
-    const double game0 = engine::Time::time();
-    const double t0 = CpuSeconds();
+struct BreakFigures {
+  double cpuMs = 0, ratio = 0;
+};
+
+// One break of seed `seed` to rest: whole frames, or (`steps`) its fixed steps alone.
+BreakFigures RunBreak(int seed, bool steps) {
+  Match m(static_cast<uint64_t>(seed));
+  Pool_CueController& c = m.cue();
+  c.RequestStrike(1, 100);
+  const double game0 = engine::Time::time();
+  gSteps.seconds = 0;
+  gSteps.armed = steps;
+  const double t0 = CpuSeconds();
+  m.eng.Frame(kFrame);
+  int frames = 1;
+  auto moving = [&] {
+    auto* rack = Pool_SpawnBallHandler::Instance();
+    return rack && rack->AnyBallMoving();
+  };
+  while (frames < 6000 && moving()) {
     m.eng.Frame(kFrame);
-    int frames = 1;
-    auto moving = [&] {
-      auto* rack = Pool_SpawnBallHandler::Instance();
-      return rack && rack->AnyBallMoving();
-    };
-    while (frames < 6000 && moving()) {
-      m.eng.Frame(kFrame);
-      ++frames;
-    }
-    const double spent = CpuSeconds() - t0;
-    const double game = engine::Time::time() - game0;
-    cpu.push_back(spent * 1e3);
-    ratio.push_back(game / 2.0 / spent);
+    ++frames;
   }
-  std::sort(cpu.begin(), cpu.end());
-  std::sort(ratio.begin(), ratio.end());
-  std::printf("break_cpu_ms: %.3f\n", cpu[cpu.size() / 2]);
-  std::printf("break_realtime_ratio: %.0f\n", ratio[ratio.size() / 2]);
+  const double spent = steps ? gSteps.seconds : CpuSeconds() - t0;
+  gSteps.armed = false;
+  const double game = engine::Time::time() - game0;
+  return {spent * 1e3, game / 2.0 / spent};
+}
+
+void BreakTime() {
+  std::vector<double> cpu, ratio, step, stepRatio;
+  for (int seed = 1; seed <= 9; ++seed) {
+    // The step clock runs in a second, identical break, so that its reads cost the frames nothing.
+    const BreakFigures whole = RunBreak(seed, false), fixed = RunBreak(seed, true);
+    cpu.push_back(whole.cpuMs);
+    ratio.push_back(whole.ratio);
+    step.push_back(fixed.cpuMs);
+    stepRatio.push_back(fixed.ratio);
+  }
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("break_cpu_ms: %.3f\n", median(cpu));
+  std::printf("break_realtime_ratio: %.0f\n", median(ratio));
+  std::printf("break_step_ms: %.3f\n", median(step));
+  std::printf("break_step_realtime_ratio: %.0f\n", median(stepRatio));
 }
 
 }  // namespace

@@ -57,38 +57,41 @@ void BallRenderer::Draw(DrawContext& ctx) {
   float r = radius * (std::fabs(scale.x) + std::fabs(scale.y)) * 0.5f;
   if (r <= 0) return;
   Vector3 center = t.position();
+  Vector2 uv0 = mainTexture ? mainTexture->uvMin() : Vector2{0, 0};
+  Vector2 uv1 = mainTexture ? mainTexture->uvMax() : Vector2{1, 1};
+  const TextureId texture = mainTexture ? mainTexture->texture : 0;
+  if (!ctx.renderer.hasPixels()) {
+    // Nothing is rasterised: one quad over the outline stands for the ball. The projection is
+    // affine, so the outline's half extent on each screen axis is the length of that row of the
+    // projected world axes, whatever the ball's rotation.
+    const Vector2 p0 = ctx.ToPixels(center);
+    float hx = 0, hy = 0;
+    for (Vector3 axis : {Vector3{1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, 0, 1}}) {
+      const Vector2 a = ctx.ToPixels(center + axis * r) - p0;
+      hx += a.x * a.x;
+      hy += a.y * a.y;
+    }
+    hx = std::sqrt(hx);
+    hy = std::sqrt(hy);
+    const Vertex quad[4] = {{{p0.x - hx, p0.y - hy}, color, uv0},
+                            {{p0.x + hx, p0.y - hy}, color, {uv1.x, uv0.y}},
+                            {{p0.x + hx, p0.y + hy}, color, uv1},
+                            {{p0.x - hx, p0.y + hy}, color, {uv0.x, uv1.y}}};
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    ctx.renderer.DrawGeometry(texture, quad, kQuad);
+    return;
+  }
   Quaternion rot = t.rotation();
   Vector3 view = ctx.camera.transform().forward().normalized();
   const Vector3 light = Vector3{-0.45f, 0.55f, -0.7f}.normalized();
-  // Without pixels only the outline and the number of faces count: no shading, no face order, and
-  // the points come from the ball's pixel axes rather than one projection each.
-  const bool pixels = ctx.renderer.hasPixels();
 
-  Vector2 uv0 = mainTexture ? mainTexture->uvMin() : Vector2{0, 0};
-  Vector2 uv1 = mainTexture ? mainTexture->uvMax() : Vector2{1, 1};
   constexpr int cols = kSegments + 1;
   constexpr size_t count = static_cast<size_t>((kRings + 1) * cols);
   const UnitSphere& grid = Grid();
   vertices_.resize(count);
   facing_.resize(count);
-  if (!pixels) {
-    // The projection is affine: each grid point maps through three pixel axes of the turned ball.
-    const Vector2 p0 = ctx.ToPixels(center);
-    const Vector3 axes[3] = {rot * Vector3{1, 0, 0}, rot * Vector3{0, 1, 0}, rot * Vector3{0, 0, 1}};
-    Vector2 px[3];
-    float toward[3];
-    for (int a = 0; a < 3; ++a) {
-      px[a] = ctx.ToPixels(center + axes[a] * r) - p0;
-      toward[a] = Vector3::Dot(axes[a], view);
-    }
-    for (size_t q = 0; q < count; ++q) {
-      const Vector3 n = grid.n[q];
-      vertices_[q].position = p0 + px[0] * n.x + px[1] * n.y + px[2] * n.z;
-      facing_[q] = toward[0] * n.x + toward[1] * n.y + toward[2] * n.z;
-    }
-  }
   size_t k = 0;
-  for (int i = 0; pixels && i <= kRings; ++i) {
+  for (int i = 0; i <= kRings; ++i) {
     float v = static_cast<float>(i) / kRings;
     for (int j = 0; j <= kSegments; ++j, ++k) {
       Vector3 n = rot * grid.n[k];
@@ -115,14 +118,13 @@ void BallRenderer::Draw(DrawContext& ctx) {
       }
       if (nearest < 0) faces_.push_back({depth, a});
     }
-  if (pixels)
-    std::stable_sort(faces_.begin(), faces_.end(), [](const Face& x, const Face& y) { return x.depth > y.depth; });
+  std::stable_sort(faces_.begin(), faces_.end(), [](const Face& x, const Face& y) { return x.depth > y.depth; });
   indices_.clear();
   for (const Face& f : faces_) {
     int a = f.a, b = a + 1, c = a + cols, d = c + 1;
     indices_.insert(indices_.end(), {a, b, d, a, d, c});
   }
-  ctx.renderer.DrawGeometry(mainTexture ? mainTexture->texture : 0, vertices_, indices_);
+  ctx.renderer.DrawGeometry(texture, vertices_, indices_);
 }
 
 }  // namespace engine

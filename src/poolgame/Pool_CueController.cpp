@@ -13,6 +13,7 @@
 #include "src/poolgame/Pool_PositionHandle.h"
 #include "src/poolgame/Pool_PowerHandle.h"
 #include "src/poolgame/Pool_Rotator.h"
+#include "src/poolgame/Pool_SpawnBallHandler.h"
 #include "src/poolgame/Pool_StaticData.h"
 #include "src/poolgame/Pool_UIHandler.h"
 
@@ -188,7 +189,7 @@ void Pool_CueController::DragPlacement(Vector3 point) {
   for (size_t i = 1; i < 16; ++i) {
     const auto& ball = gm.balls[i];
     if (!ball || !ball->activeInHierarchy()) continue;
-    auto* handle = ball->GetComponent<Pool_PositionHandle>();
+    auto* handle = Pool_SpawnBallHandler::HandleOf(ball, i);
     if (handle && !handle->ballActive) continue;
     const Vector3 b = ball->transform().position();
     const float dx = b.x - point.x, dy = b.y - point.y;

@@ -151,6 +151,7 @@ class Pool_CueController : public engine::Component {
   engine::Ref<engine::Rigidbody> _Rb;
   engine::Ref<engine::SphereCollider> _sphere;
   engine::Ref<Pool_PositionHandle> handle_;
+  engine::Ref<engine::SpriteRenderer> circleRenderer_, wrongRenderer_;
   bool placing_ = false;
   engine::Vector3 aiGhost_{};
 };

@@ -74,9 +74,14 @@ void Pool_CueController::ChangeLayerColor(int side) {
   const engine::Color circle = side == 1 ? _PlayerCircleColor : _AICircleColor;
   for (auto* l : {_line01.get(), _line02.get(), _line03.get()})
     if (l) l->startColor = l->endColor = line;
-  for (auto* go : {_circle.get(), _iswrongdirection.get()})
-    if (go)
-      if (auto* r = go->GetComponent<engine::SpriteRenderer>()) r->color = circle;
+  // Every frame: the two marks' renderers are looked up once.
+  auto tint = [&circle](const engine::Ref<engine::GameObject>& go, engine::Ref<engine::SpriteRenderer>& renderer) {
+    if (!go) return;
+    if (!renderer || &renderer->gameObject() != go.get()) renderer = go->GetComponent<engine::SpriteRenderer>();
+    if (renderer) renderer->color = circle;
+  };
+  tint(_circle, circleRenderer_);
+  tint(_iswrongdirection, wrongRenderer_);
 }
 
 void Pool_CueController::ShowTargetLines(bool on) { Show(_TargetLines, on); }

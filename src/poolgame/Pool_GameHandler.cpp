@@ -4,6 +4,7 @@
 
 #include "src/poolgame/Pool_GameManager.h"
 #include "src/poolgame/Pool_PositionHandle.h"
+#include "src/poolgame/Pool_SpawnBallHandler.h"
 #include "src/poolgame/Pool_UIHandler.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/MenuFlow.h"
@@ -31,9 +32,10 @@ void Pool_GameHandler::CheckWin() {
   Pool_GameManager& gm = Pool_GameManager::Instance();
   if (_IsGameCompleted || (!gm.iWon && !gm.iLost)) return;
   _IsBallMoving = false;
-  for (auto& ball : gm.balls) {
+  for (size_t i = 0; i < gm.balls.size(); ++i) {
+    const auto& ball = gm.balls[i];
     if (!ball) continue;
-    auto* handle = ball->GetComponent<Pool_PositionHandle>();
+    auto* handle = Pool_SpawnBallHandler::HandleOf(ball, i);
     if (handle && handle->ballActive && !handle->AtRest()) {
       _IsBallMoving = true;
       return;

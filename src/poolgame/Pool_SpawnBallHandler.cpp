@@ -110,6 +110,14 @@ void Pool_SpawnBallHandler::UpdatePosition() {
   if (!any) LogData::LogError("SpawnBallHandle----> No SpawnBall Available");
 }
 
+Pool_PositionHandle* Pool_SpawnBallHandler::HandleOf(const engine::Ref<engine::GameObject>& ball, size_t i) {
+  engine::GameObject* go = ball.get();
+  if (!go) return nullptr;
+  if (auto* rack = Instance(); rack && i < rack->_lockedposition.size())
+    if (Pool_PositionHandle* h = rack->_lockedposition[i].get(); h && &h->gameObject() == go) return h;
+  return go->GetComponent<Pool_PositionHandle>();
+}
+
 bool Pool_SpawnBallHandler::AnyBallMoving() const {
   for (const auto& handle : _lockedposition)
     if (handle && handle->ballActive && handle->gameObject().activeInHierarchy() && !handle->AtRest()) return true;

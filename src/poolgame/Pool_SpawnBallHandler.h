@@ -46,6 +46,8 @@ class Pool_SpawnBallHandler : public engine::Component {
   void UpdatePosition();
   // Any ball on the table moves (squared speeds of 1e-10 or more).
   bool AnyBallMoving() const;
+  // The handle of entry i of the match's ball record: the rack's own when it holds that ball.
+  static Pool_PositionHandle* HandleOf(const engine::Ref<engine::GameObject>& ball, size_t i);
 
  private:
   void Rack();

@@ -106,8 +106,8 @@ void Pool_SpinHandle::BuildAnimations() {
     const float full = image ? image->color.a : 0.5f;
     a->SetFloatHook(
         "alpha",
-        [this, full](float v) {
-          if (auto* im = backdrop ? backdrop->GetComponent<engine::Image>() : nullptr) im->color.a = full * v;
+        [dim = engine::Ref<engine::Image>(image), full](float v) {
+          if (auto* im = dim.get()) im->color.a = full * v;
         },
         this);
   }

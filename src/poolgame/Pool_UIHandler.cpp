@@ -37,8 +37,15 @@ void Pool_MessageHandler::Awake() {
   animator->SetFloatHook(
       "alpha",
       [this, backAlpha](float a) {
-        if (auto* image = GetComponent<engine::Image>()) image->color.a = backAlpha * a;
-        for (auto* text : gameObject().GetComponentsInChildren<engine::Text>()) text->color.a = a;
+        // The bubble's parts are all in place by its first clip.
+        if (!partsFound_) {
+          partsFound_ = true;
+          back_ = GetComponent<engine::Image>();
+          for (auto* text : gameObject().GetComponentsInChildren<engine::Text>()) texts_.emplace_back(text);
+        }
+        if (auto* image = back_.get()) image->color.a = backAlpha * a;
+        for (const auto& text : texts_)
+          if (text) text->color.a = a;
       },
       this);
 }

@@ -90,4 +90,9 @@ class Pool_MessageHandler : public engine::Component {
  public:
   void Awake() override;
   void HideBubble();
+
+ private:
+  bool partsFound_ = false;
+  engine::Ref<engine::Image> back_;
+  std::vector<engine::Ref<engine::Text>> texts_;
 };
