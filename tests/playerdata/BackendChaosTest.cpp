@@ -148,6 +148,10 @@ TEST_P(BackendChaos, GameGoesOnReportsTheFailureAndLosesNothing) {
     EXPECT_EQ(out.reported, true);  // this answer is not encrypted: the key does not matter
   } else if (c.kind == Kind::TournamentScore && c.mode == Mode::SlowDrip) {
     EXPECT_EQ(out.reported, true);  // a whole, genuine answer inside its 10 s time-out, only slow
+  } else if (c.mode == Mode::SlowDrip) {
+    // A genuine answer, only slow: whether it beats the 4 s watchdog of game time depends on how
+    // fast this machine runs frames. Either report is right, but one must come.
+    EXPECT_TRUE(out.reported.has_value());
   } else if (c.kind == Kind::TournamentScore && c.mode == Mode::Hang) {
     // Its 10 s transport time-out has not run out yet; the hang blocks nothing meanwhile.
     EXPECT_NE(out.reported, std::optional<bool>(true));
