@@ -2,9 +2,9 @@
 // on a fresh data folder several times; each run logs when the map's Play first takes a tap,
 // counted from main() with every frame at least one 60 Hz frame long. The time a process needs
 // to reach main() is measured by starting `fennick --help`. Prints the per-run figures and
-// `sequence_overhead_ms` (from the launch sequence's start, minus the waits) and, last,
+// `sequence_overhead_ms` (from the launch sequence's start, minus its waits) and, last,
 // `startup_overhead_ms: X`: the median of the runs, plus the median start of a process, minus
-// the waits.
+// the fixed waits (the launch sequence's and the advertising start's).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,10 +85,12 @@ int main(int argc, char** argv) {
     sequence.push_back(ms - seq);
     std::printf("run %d ready_ms %.1f sequence_start_ms %.1f process_start_ms %.1f\n", i + 1, ms, seq, launch.back());
   }
-  const double waits = 3250;
-  // The second figure leaves out what comes before the launch sequence: the window, the art, and
-  // the advertising service's start (its consent, its one-second wait and its own start-up).
-  std::printf("sequence_overhead_ms: %.1f\n", Median(sequence) - waits);
-  std::printf("startup_overhead_ms: %.1f\n", Median(ready) + Median(launch) - waits);
+  // The launch sequence's fixed waits (0.5 s, 1 s, 1 s and the bar's last 0.75 s tween), and the
+  // advertising start's one-second wait between the consent and the service start before it.
+  const double sequenceWaits = 3250, advertWait = 1000;
+  // The first figure leaves out what comes before the launch sequence: the window, the art, and
+  // the advertising service's start (its consent, its wait and its own start-up).
+  std::printf("sequence_overhead_ms: %.1f\n", Median(sequence) - sequenceWaits);
+  std::printf("startup_overhead_ms: %.1f\n", Median(ready) + Median(launch) - sequenceWaits - advertWait);
   return 0;
 }

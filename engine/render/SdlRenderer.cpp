@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/QuadRect.h"
@@ -28,29 +31,97 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Blends a colour over a rectangle (inside the surface) of a kFrameFormat surface, as SDL's
-// blend mode does: rgb = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a).
+// blend mode does: rgb = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a); every channel
+// is divided by 255 with rounding: (v + 128 + ((v + 128) >> 8)) >> 8.
 void BlendFill(SDL_Surface* s, const SDL_Rect& r, SDL_Color c) {
-  // Two channels a multiply: red and blue in one word, alpha and green in the other, each lane
-  // divided by 255 with rounding.
   const Uint32 a = c.a, ia = 255 - a;
-  const Uint32 srb = ((static_cast<Uint32>(c.r) << 16) | c.b) * a;
-  const Uint32 sag = ((255u << 16) | c.g) * a;
-  auto div255 = [](Uint32 v) {
-    v += 0x00800080u;
-    return ((v + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  // The source's share of each channel in the frame's byte order (B, G, R, A), plus the rounding.
+  const Uint16 share[4] = {static_cast<Uint16>(c.b * a + 128), static_cast<Uint16>(c.g * a + 128),
+                           static_cast<Uint16>(c.r * a + 128), static_cast<Uint16>(255 * a + 128)};
+#if defined(__SSE2__)
+  // Four pixels a step, one 16-bit lane per channel.
+  const __m128i add =
+      _mm_set_epi16(static_cast<short>(share[3]), static_cast<short>(share[2]), static_cast<short>(share[1]),
+                    static_cast<short>(share[0]), static_cast<short>(share[3]), static_cast<short>(share[2]),
+                    static_cast<short>(share[1]), static_cast<short>(share[0]));
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(ia));
+  const __m128i zero = _mm_setzero_si128();
+  auto lanes = [&](__m128i d) {
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, keep), add);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
   };
+#endif
   SDL_LockSurface(s);
   for (int y = r.y; y < r.y + r.h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + r.x;
-    for (int x = 0; x < r.w; ++x) {
-      const Uint32 d = row[x];
-      const Uint32 rb = div255((d & 0x00FF00FFu) * ia + srb);
-      const Uint32 ag = div255(((d >> 8) & 0x00FF00FFu) * ia + sag);
-      row[x] = rb | (ag << 8);
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= r.w; x += 4) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const __m128i lo = lanes(_mm_unpacklo_epi8(d, zero)), hi = lanes(_mm_unpackhi_epi8(d, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < r.w; ++x) {
+      auto* px = reinterpret_cast<Uint8*>(row + x);
+      for (int k = 0; k < 4; ++k) {
+        const Uint32 v = px[k] * ia + share[k];
+        px[k] = static_cast<Uint8>((v + (v >> 8)) >> 8);
+      }
     }
   }
   SDL_UnlockSurface(s);
 }
+// Sets a rectangle of a kFrameFormat surface to one colour (alpha included). Plain stores: SDL's
+// own fill writes past the cache, and every frame then reads those pixels back for blending.
+void SolidFill(SDL_Surface* s, const SDL_Rect& r, SDL_Color c) {
+  const Uint32 px =
+      (static_cast<Uint32>(c.a) << 24) | (static_cast<Uint32>(c.r) << 16) | (static_cast<Uint32>(c.g) << 8) | c.b;
+  SDL_LockSurface(s);
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch) + r.x,
+                r.w, px);
+  SDL_UnlockSurface(s);
+}
+
+// A scaled, blended copy of `src` of RGBA texels (`texels`, `pitch` bytes a row) onto `dst` of a
+// kFrameFormat surface, with the colour and alpha modulation `c`, as SDL's scaled blend does it:
+// nearest texel (16.16 steps from the middle of the first), the texel modulated and
+// premultiplied, then dst = src + dst * (255 - a) / 255, divisions truncated. Texels with no
+// alpha leave the frame as it is.
+void BlendCopyScaled(SDL_Surface* s, const uint8_t* texels, int pitch, const SDL_Rect& src, const SDL_Rect& dst,
+                     SDL_Color c) {
+  const Uint32 incx = static_cast<Uint32>((static_cast<Uint64>(src.w) << 16) / static_cast<Uint64>(dst.w));
+  const Uint32 incy = static_cast<Uint32>((static_cast<Uint64>(src.h) << 16) / static_cast<Uint64>(dst.h));
+  const bool modColour = c.r != 255 || c.g != 255 || c.b != 255, modAlpha = c.a != 255;
+  SDL_LockSurface(s);
+  Uint32 posy = incy / 2;
+  for (int y = 0; y < dst.h; ++y, posy += incy) {
+    const uint8_t* srow = texels + static_cast<ptrdiff_t>(src.y + static_cast<int>(posy >> 16)) * pitch + src.x * 4;
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(dst.y + y) * s->pitch) +
+        dst.x;
+    Uint32 posx = incx / 2;
+    for (int x = 0; x < dst.w; ++x, posx += incx) {
+      const uint8_t* t = srow + (posx >> 16) * 4;
+      Uint32 sr = t[0], sg = t[1], sb = t[2], sa = t[3];
+      if (modColour) sr = sr * c.r / 255, sg = sg * c.g / 255, sb = sb * c.b / 255;
+      if (modAlpha) sa = sa * c.a / 255;
+      if (sa == 0) continue;
+      if (sa == 255) {
+        row[x] = 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+        continue;
+      }
+      sr = sr * sa / 255, sg = sg * sa / 255, sb = sb * sa / 255;
+      const Uint32 d = row[x], keep = 255 - sa;
+      const Uint32 da = d >> 24, dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+      row[x] = ((sa + keep * da / 255) << 24) | ((sr + keep * dr / 255) << 16) | ((sg + keep * dg / 255) << 8) |
+               (sb + keep * db / 255);
+    }
+  }
+  SDL_UnlockSurface(s);
+}
+
 Uint8 Mul(Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); }
 
 }  // namespace
@@ -207,6 +278,12 @@ void SdlRenderer::Clear(Color c) {
   drawCalls_ = 0;
   clipOn_ = false;
   SDL_RenderSetClipRect(R(renderer_), nullptr);
+  if (surface_) {
+    SDL_RenderFlush(R(renderer_));
+    SolidFill(static_cast<SDL_Surface*>(surface_), {0, 0, width_, height_},
+              {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    return;
+  }
   SDL_SetRenderDrawColor(R(renderer_), Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
   SDL_RenderClear(R(renderer_));
 }
@@ -255,6 +332,11 @@ void SdlRenderer::FillRect(const SDL_Rect& dst, SDL_Color c) {
     // SDL's blended fill goes pixel by pixel through its generic path; this one is several times faster.
     SDL_RenderFlush(R(renderer_));
     BlendFill(static_cast<SDL_Surface*>(surface_), dst, c);
+    return;
+  }
+  if (surface_) {
+    SDL_RenderFlush(R(renderer_));
+    SolidFill(static_cast<SDL_Surface*>(surface_), dst, c);
     return;
   }
   SDL_SetRenderDrawColor(R(renderer_), c.r, c.g, c.b, c.a);
@@ -344,10 +426,15 @@ void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
       return FillRect(dst, f);
     }
   }
+  const bool opaque = regionOpaque && c.a == 255;
+  if (surface_ && !opaque && !tex->rgba.empty() && (src.w != dst.w || src.h != dst.h)) {
+    SDL_RenderFlush(R(renderer_));
+    BlendCopyScaled(static_cast<SDL_Surface*>(surface_), tex->rgba.data(), tex->width * 4, src, dst, c);
+    return;
+  }
   SDL_Texture* t = tex->texture;
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
-  const bool opaque = regionOpaque && c.a == 255;
   if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(R(renderer_), t, &src, &dst);
   if (opaque) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -23,6 +23,7 @@ std::vector<SpriteArt> MakeTable() {
       {"Panel", "panel.png", 96, 96, {32, 32, 32, 32}},
       {"PanelOutline", "panel_outline.png", 96, 96, {32, 32, 32, 32}},
       {"Button", "button.png", 96, 96, {32, 32, 32, 32}},
+      {"ButtonPressed", "button_pressed.png", 96, 96, {32, 32, 32, 32}},
       {"Pill", "pill.png", 128, 64, {32, 32, 32, 32}},
       {"Gradient", "gradient.png", 8, 128},
       {"Shadow", "shadow.png", 64, 64, {}, 64},

@@ -34,9 +34,9 @@ void StartupTiming::AfterFrame(double frameTimeSeconds) {
   readyMs_ = elapsedMs_;
   char line[240];
   std::snprintf(line, sizeof line,
-                "[Startup] The map's Play takes a tap after %.1f ms (%.1f ms beyond the launch waits); the launch "
+                "[Startup] The map's Play takes a tap after %.1f ms (%.1f ms beyond the fixed waits); the launch "
                 "sequence started at %.1f ms",
-                readyMs_, readyMs_ - kLaunchWaitsMs, sequenceMs_);
+                readyMs_, readyMs_ - kFixedWaitsMs, sequenceMs_);
   LogData::Log(line);
 }
 

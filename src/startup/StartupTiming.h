@@ -10,6 +10,9 @@ class StartupTiming {
   using Clock = std::chrono::steady_clock;
   // The launch's fixed waits (0.5 s, 1 s, 1 s) and the bar's last 0.75 s tween.
   static constexpr double kLaunchWaitsMs = 3250;
+  // The advertising start's fixed wait between the consent and the service start.
+  static constexpr double kAdvertStartWaitMs = 1000;
+  static constexpr double kFixedWaitsMs = kLaunchWaitsMs + kAdvertStartWaitMs;
 
   explicit StartupTiming(Clock::time_point processStart) : start_(processStart) { current_ = this; }
   ~StartupTiming() {

@@ -1,10 +1,14 @@
 #include "src/ui/MenuPlay.h"
 
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/common/InterfaceData.h"
 #include "src/common/StaticData.h"
+#include "src/levelgame/flow/FirstBallColour.h"
 #include "src/levelgame/flow/LevelData.h"
+#include "src/levelgame/flow/LevelLibrary.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/AnalyticsHelper.h"
 #include "src/startup/ProcessConfig.h"
@@ -20,6 +24,24 @@ std::string MenuPlay::PotBallLabel(int count) {
   return "Pot " + std::to_string(count) + (count > 1 ? " Balls" : " Ball");
 }
 
+std::string MenuPlay::IconOfTexture(const std::string& texture) {
+  constexpr std::string_view kBall = "Ball";
+  if (texture.rfind(kBall, 0) != 0) return {};
+  return "BallIcon" + texture.substr(kBall.size());
+}
+
+namespace {
+// Shows the first target ball of `data` (level entry `entry`) as the level will colour it.
+void ShowFirstBall(engine::Image& icon, const LevelHandle::LevelData& data, int entry) {
+  if (data.TargetBallCount() <= 0) return;
+  const LevelHandle::TextureData& textures = LevelLibrary::Shared().Textures();
+  const int colour = LevelHandle::FirstBallColour::Preview(entry, static_cast<int>(textures.StripTexture.size()));
+  const std::string name = MenuPlay::IconOfTexture(textures.Pick(colour, data.BallData.BallTextureIndex, false));
+  auto* render = engine::RenderSystem::TryGet();
+  if (render && render->sprites().Has(name)) icon.sprite = render->sprites().Get(name);
+}
+}  // namespace
+
 void MenuPlay::Init() {
   Popup::Init();
   engine::Transform& root = transform();
@@ -28,6 +50,7 @@ void MenuPlay::Init() {
   if (!MenuInfoTxt) MenuInfoTxt = UiBuild::Find<engine::Text>(root, "Panel/MenuInfoTxt");
   if (!PotBallText) PotBallText = UiBuild::Find<engine::Text>(root, "Panel/PotBallText");
   if (!PlayBtnTxt) PlayBtnTxt = UiBuild::Find<engine::Text>(root, "Panel/PlayBtn/Label");
+  if (!BallIcon) BallIcon = UiBuild::Find<engine::Image>(root, "Panel/BallIcon");
 }
 
 void MenuPlay::OnEnable() {
@@ -51,6 +74,7 @@ void MenuPlay::OnEnable() {
     const LevelHandle::LevelData* data = ServerDataExtension::GetCurrentData(level - 1);
     const int balls = data ? data->TargetBallCount() : 0;
     if (PotBallText) InterfaceData::SetTexts(PotBallText.get(), PotBallLabel(balls));
+    if (data && BallIcon) ShowFirstBall(*BallIcon, *data, level - 1);
     Log("[MenuPlay] Texts updated successfully.");
   } catch (const std::exception& e) {
     LogError(std::string("[MenuPlay] Error during initialization: ") + e.what());

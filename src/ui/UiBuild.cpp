@@ -63,6 +63,7 @@ engine::Button* TextButton(engine::Transform& parent, std::string name, std::str
   image->type = engine::Image::Type::Sliced;
   image->color = color;
   auto* button = PressableButton(*go);
+  if (sprites.Has("ButtonPressed")) button->pressedSprite = sprites.Get("ButtonPressed");
   if (!label.empty()) Label(go->transform(), "Label", std::move(label), size.y * 0.42f, {0, 0}, size);
   return button;
 }

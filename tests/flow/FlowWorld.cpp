@@ -38,6 +38,7 @@
 #include "src/playerdata/UserDataHandle.h"
 #include "src/services/FirebaseData.h"
 #include "src/services/store/StorePurchases.h"
+#include "src/levelgame/flow/FirstBallColour.h"
 #include "src/startup/AdsStartup.h"
 #include "src/startup/GameComposition.h"
 #include "src/startup/GameLaunchHandle.h"
@@ -65,6 +66,7 @@ void ResetStatics() {
   GameLaunchHandle::AutoEnter.reset();
   AdsStartup::SetCurrent(nullptr);
   Kelvra_UIHandler::isGameRestart = false;
+  LevelHandle::FirstBallColour::Clear();
   FirebaseData::ResetToBuiltIn();
   StorePurchases::SetService(nullptr);
 }

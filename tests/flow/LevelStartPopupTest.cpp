@@ -1,7 +1,12 @@
 // The level start popup: its texts, Play with lives, without lives (the life shop) and with
 // unlimited lives, the close button, and the all-levels-done guard.
 #include "PopupFixture.h"
+#include "engine/render/BallRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/levelgame/flow/Kelvra_PlayingHandler.h"
+#include "src/levelgame/table/Kelvra_PositionHandle.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/ui/MenuPlay.h"
 
@@ -18,6 +23,12 @@ TEST(MenuPlayText, PotBallLabel) {
   for (const Case& c : cases) EXPECT_EQ(MenuPlay::PotBallLabel(c.count), c.text);
 }
 
+TEST(MenuPlayText, IconOfTexture) {
+  EXPECT_EQ(MenuPlay::IconOfTexture("Ball3"), "BallIcon3");
+  EXPECT_EQ(MenuPlay::IconOfTexture("Ball12"), "BallIcon12");
+  EXPECT_EQ(MenuPlay::IconOfTexture("Cue"), "");
+}
+
 class LevelStart : public PopupFixture {};
 
 TEST_F(LevelStart, NamesTheLevelAndCountsOnlyTargetBalls) {
@@ -28,6 +39,40 @@ TEST_F(LevelStart, NamesTheLevelAndCountsOnlyTargetBalls) {
   EXPECT_EQ(popup->PotBallText->text, "Pot 2 Balls");
   EXPECT_EQ(popup->MenuInfoTxt->text, "Clear the all balls :");
   EXPECT_EQ(popup->PlayBtnTxt->text, "Play");
+}
+
+// The popup's ball picture is the level's first target ball as the table shows it: striped or
+// solid first sets, an obstacle level, and the same picture when the popup opens again.
+TEST_F(LevelStart, TheBallPictureIsTheFirstTargetBall) {
+  for (int level : {1, 4, 8}) {
+    SCOPED_TRACE(level);
+    world.reset();
+    SetUp();
+    StartAt(level);
+    auto* popup = Open<MenuPlay>();
+    ASSERT_TRUE(popup && popup->BallIcon && popup->BallIcon->sprite);
+    const std::string shown = popup->BallIcon->sprite->name;
+    ASSERT_TRUE(world->Tap("Popups/MenuPlay/Panel/CloseBtn"));
+    world->RunSeconds(1);
+    popup = Open<MenuPlay>();
+    ASSERT_TRUE(popup && popup->BallIcon->sprite);
+    EXPECT_EQ(popup->BallIcon->sprite->name, shown);
+    ASSERT_TRUE(world->Tap("Popups/MenuPlay/Panel/PlayBtn"));
+    ASSERT_TRUE(SceneBecomes("game"));
+    Kelvra_PlayingHandler* playing = nullptr;
+    ASSERT_TRUE(world->RunUntil(
+        [&] { return (playing = Kelvra_PlayingHandler::Instance()) && !playing->RemainingBalls.empty(); }, 240));
+    // The first target ball built: the lowest "Ball_N" among the targets.
+    engine::GameObject* first = nullptr;
+    for (auto& ball : playing->RemainingBalls) {
+      engine::GameObject& go = ball->gameObject();
+      auto number = [](const engine::GameObject& g) { return std::stoi(g.name().substr(5)); };
+      if (!first || number(go) < number(*first)) first = &go;
+    }
+    auto* renderer = first->GetComponent<engine::BallRenderer>();
+    ASSERT_TRUE(renderer && renderer->GetTexture("_MainTex"));
+    EXPECT_EQ(MenuPlay::IconOfTexture(renderer->GetTexture("_MainTex")->name), shown);
+  }
 }
 
 TEST_F(LevelStart, PlayWithALifeStartsTheLevel) {

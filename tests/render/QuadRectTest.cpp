@@ -1,5 +1,6 @@
 // Rectangles drawn as copies and fills by the software renderer: which triangle pairs count as a
 // rectangle, and that the copies and fills give the pixels the triangle rasteriser gives.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,6 +136,66 @@ TEST(QuadRect, CopiesAndFillsMatchTheRasteriser) {
         worst = std::max(worst, std::abs(sa - sb) / (kBlock * kBlock));
       }
   EXPECT_LT(worst, 40) << "largest mean difference of an 8x8 block";
+}
+
+// Scaled translucent copies (the renderer draws them itself) come out exactly as SDL's own scaled
+// blend would draw them: texels of every alpha, with and without a tint, up and down, a region.
+TEST(QuadRect, ScaledBlendedCopiesMatchSdlsOwnBlit) {
+  constexpr int kW = 120, kH = 100, kT = 16;
+  std::vector<uint8_t> texels(kT * kT * 4);
+  for (int y = 0; y < kT; ++y)
+    for (int x = 0; x < kT; ++x) {
+      uint8_t* p = &texels[static_cast<size_t>(y * kT + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 16), p[1] = static_cast<uint8_t>(255 - y * 16),
+      p[2] = static_cast<uint8_t>(x * y);
+      p[3] = static_cast<uint8_t>(x == 0 ? 0 : x == kT - 1 ? 255 : (x * 17 + y * 5) % 256);
+    }
+  struct Case {
+    const char* name;
+    SDL_Rect dst;
+    float u0, u1;
+    Color tint;
+  } cases[] = {
+      {"scaled up", {10, 12, 64, 64}, 0, 1, Color::white()},
+      {"odd scale", {3, 7, 45, 23}, 0, 1, Color::white()},
+      {"scaled down, tinted", {50, 40, 11, 9}, 0, 1, {0.8f, 0.5f, 1, 0.6f}},
+      {"a region, tinted", {20, 30, 70, 50}, 0.25f, 0.75f, {1, 1, 1, 0.4f}},
+  };
+  auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = SdlRenderer::CreateOffscreen(kW, kH);
+    ASSERT_TRUE(r);
+    const TextureId t = r->CreateTexture(kT, kT, texels.data());
+    r->Clear({0.2f, 0.6f, 0.4f, 1});
+    const float x0 = static_cast<float>(c.dst.x), y0 = static_cast<float>(c.dst.y);
+    const float x1 = x0 + static_cast<float>(c.dst.w), y1 = y0 + static_cast<float>(c.dst.h);
+    const Vertex v[4] = {V(x0, y0, c.u0, 0, c.tint), V(x0, y1, c.u0, 1, c.tint), V(x1, y1, c.u1, 1, c.tint),
+                         V(x1, y0, c.u1, 0, c.tint)};
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    r->DrawGeometry(t, v, kIdx);
+    std::vector<uint8_t> got;
+    int w = 0, h = 0;
+    ASSERT_TRUE(r->ReadPixels(got, w, h));
+
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* tex = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), kT, kT, 32, kT * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(frame && tex);
+    SDL_FillRect(frame, nullptr, SDL_MapRGBA(frame->format, byte(0.2f), byte(0.6f), byte(0.4f), 255));
+    SDL_SetSurfaceBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceColorMod(tex, byte(c.tint.r), byte(c.tint.g), byte(c.tint.b));
+    SDL_SetSurfaceAlphaMod(tex, byte(c.tint.a));
+    SDL_Rect src{static_cast<int>(c.u0 * kT), 0, static_cast<int>((c.u1 - c.u0) * kT), kT}, dst = c.dst;
+    ASSERT_EQ(SDL_BlitScaled(tex, &src, frame, &dst), 0);
+    std::vector<uint8_t> want(got.size());
+    SDL_ConvertPixels(kW, kH, frame->format->format, frame->pixels, frame->pitch, SDL_PIXELFORMAT_RGBA32, want.data(),
+                      kW * 4);
+    SDL_FreeSurface(tex);
+    SDL_FreeSurface(frame);
+    int differ = 0;
+    for (size_t i = 0; i < got.size(); ++i) differ += got[i] != want[i];
+    EXPECT_EQ(differ, 0) << "channels that differ";
+  }
 }
 
 }  // namespace

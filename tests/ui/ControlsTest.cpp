@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -135,6 +137,32 @@ TEST_F(ControlsTest, SliderFollowsPressAndDragUnlessNotInteractable) {
   engine::ClickAt({540, 960});
   Frame();
   EXPECT_NEAR(s->value(), 100, 1e-3);
+}
+
+TEST_F(ControlsTest, ButtonShowsItsPressedSpriteWhileHeld) {
+  engine::Sprite face{.name = "Face"}, held{.name = "Held"};
+  Image* img = Panel("B", nullptr, {}, {200, 100});
+  img->sprite = &face;
+  auto* button = img->gameObject().AddComponent<engine::Button>();
+  button->pressedSprite = &held;
+  Frame();
+  struct Step {
+    engine::InputEvent::Type type;
+    const engine::Sprite* shown;
+  } steps[] = {{engine::InputEvent::Type::PointerDown, &held}, {engine::InputEvent::Type::PointerUp, &face}};
+  Push(engine::InputEvent::Type::PointerMove, {540, 960});
+  for (const Step& step : steps) {
+    Push(step.type, {540, 960});
+    Frame();
+    EXPECT_EQ(img->sprite, step.shown);
+  }
+  // Switched off while held: the face comes back.
+  Push(engine::InputEvent::Type::PointerDown, {540, 960});
+  Frame();
+  EXPECT_EQ(img->sprite, &held);
+  button->SetEnabled(false);
+  EXPECT_EQ(img->sprite, &face);
+  EXPECT_FALSE(button->isPressed());
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnClick) {

@@ -114,6 +114,16 @@ def shapes():
                         '<stop offset="1" stop-color="#d6d6d6"/></linearGradient>'
                         '<linearGradient id="gloss" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff" stop-opacity="0.7"/>'
                         '<stop offset="1" stop-color="#fff" stop-opacity="0"/></linearGradient>'))
+    # The same face held down: pushed onto its lip, shaded from the top, the gloss dimmed.
+    write("button_pressed", svg(96, 96,
+                                '<rect width="96" height="96" rx="28" fill="#9a9a9a"/>'
+                                '<rect y="5" width="96" height="91" rx="28" fill="url(#face)"/>'
+                                '<rect x="6" y="13" width="84" height="30" rx="15" fill="url(#gloss)"/>'
+                                '<rect x="1.5" y="6.5" width="93" height="88" rx="26.5" fill="none" stroke="#000" stroke-opacity="0.18" stroke-width="3"/>',
+                                '<linearGradient id="face" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#c4c4c4"/>'
+                                '<stop offset="0.35" stop-color="#e2e2e2"/><stop offset="1" stop-color="#ececec"/></linearGradient>'
+                                '<linearGradient id="gloss" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff" stop-opacity="0.35"/>'
+                                '<stop offset="1" stop-color="#fff" stop-opacity="0"/></linearGradient>'))
 
 
 # ---------------------------------------------------------------- white glyphs (tinted), with a soft dark rim

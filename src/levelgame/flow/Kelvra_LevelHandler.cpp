@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "engine/anim/Animator.h"
@@ -12,6 +13,7 @@
 #include "src/common/EventCode.h"
 #include "src/common/InputController.h"
 #include "src/common/LogData.h"
+#include "src/levelgame/flow/FirstBallColour.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
@@ -117,6 +119,7 @@ void Kelvra_LevelHandler::LevelInitialisation() {
     return;
   }
   CurrentTableData = Levels[static_cast<size_t>(entry)];
+  CurrentEntry = entry;
   TableText = "Table : " + std::to_string(CurrentTableData->TableData.TableID);
   LevelText = "Level : " + std::to_string(number);
   BallText = "Ball : " + std::to_string(GetBallCount());
@@ -366,6 +369,12 @@ int Kelvra_LevelHandler::PickColourIndex() {
     IsStripTextureUse = true;
     StoreBallIndex.clear();
   }
+  // The first draw may have been made already, for the level start popup's picture.
+  if (StoreBallIndex.empty() && !IsStripTextureUse)
+    if (std::optional<int> first = LevelHandle::FirstBallColour::Take(CurrentEntry, count)) {
+      StoreBallIndex.push_back(*first);
+      return *first;
+    }
   // Uniform over the colours not used yet: one draw, never a search.
   std::vector<int> unused;
   for (int c = 0; c < count; ++c)
@@ -376,14 +385,8 @@ int Kelvra_LevelHandler::PickColourIndex() {
 }
 
 const std::string& Kelvra_LevelHandler::PickTexture(int colour, int ballTextureIndex) {
-  const auto& t = CurrentTextureData;
-  size_t c = static_cast<size_t>(std::max(0, colour));
-  if (ballTextureIndex != 0) {
-    LogData::Log("USE SolidTexture");
-    return IsStripTextureUse ? t.StripTexture.at(c) : t.SolidTexture.at(c);
-  }
-  LogData::Log("USE StripTexture");
-  return IsStripTextureUse ? t.SolidTexture.at(c) : t.StripTexture.at(c);
+  LogData::Log(ballTextureIndex != 0 ? "USE SolidTexture" : "USE StripTexture");
+  return CurrentTextureData.Pick(colour, ballTextureIndex, IsStripTextureUse);
 }
 
 engine::Routine Kelvra_LevelHandler::EntryAnimation() {

@@ -36,6 +36,7 @@ class Kelvra_LevelHandler : public SingletonBehaviour<Kelvra_LevelHandler> {
   static constexpr int kMaxPlacementTries = 200;
 
   std::shared_ptr<const LevelHandle::LevelData> CurrentTableData;
+  int CurrentEntry = -1;  // CurrentTableData's place in Levels
   LevelHandle::TextureData CurrentTextureData = LevelHandle::TextureData::Default();
   engine::Ref<engine::Transform> _TableTransform;
   bool is_game_configure = false;

@@ -26,6 +26,12 @@ TextureData TextureData::Default() {
   return t;
 }
 
+const std::string& TextureData::Pick(int c, int ballTextureIndex, bool otherSet) const {
+  const size_t i = static_cast<size_t>(std::max(0, c));
+  const bool solid = (ballTextureIndex != 0) != otherSet;
+  return solid ? SolidTexture.at(i) : StripTexture.at(i);
+}
+
 std::string TextureData::Validate() const {
   if (StripTexture.empty()) return "StripTexture is empty";
   size_t n = StripTexture.size();

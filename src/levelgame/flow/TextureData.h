@@ -19,6 +19,9 @@ struct TextureData {
 
   // The set the game ships: balls 9-15 striped, 1-7 solid, the black 8 for obstacle balls.
   static TextureData Default();
+  // The texture of colour c for a level with `ballTextureIndex`: solid when it is not 0, else
+  // striped; the other set once every colour has been used (otherSet).
+  const std::string& Pick(int c, int ballTextureIndex, bool otherSet) const;
   // Empty when the lists can be used by the colour pick; otherwise what is wrong.
   std::string Validate() const;
 };
