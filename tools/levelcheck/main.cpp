@@ -402,6 +402,10 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
 // errors; wins counted.
 int Replays(int level, int seed, const Line& line, int first, int count, int& undosMax) {
   LevelSession s(level, {.seed = seed, .draw = drawFrames});
+  // Undo rescues replays of a line with at most one move to spare.
+  int strokes = 0;
+  for (int k = 0; k < line.count; ++k) strokes += !line.shots[k].lightning;
+  const bool tight = s.moves() - strokes <= 1;
   std::vector<Outcome> outs;
   std::vector<char> ok;
   InChildren(
@@ -421,6 +425,7 @@ int Replays(int level, int seed, const Line& line, int first, int count, int& un
         // the pot in sight), played with its own error.
         bool onLine = true;
         int undos = 0;
+        bool retry = false;  // the last shot was taken back: aim again with more care
         for (int i = 0, plays = 0; !s.state().decided && plays <= s.moves() + LevelTrial::kStrikes + LevelTrial::kUndos;
              ++plays) {
           const LevelView view = s.Look();  // as the search did before each shot
@@ -431,7 +436,8 @@ int Replays(int level, int seed, const Line& line, int first, int count, int& un
           } else {
             std::vector<Shot> tries = Tries(view, 36);
             if (tries.empty()) break;
-            tries.resize(std::min<size_t>(tries.size(), 8));
+            tries.resize(std::min<size_t>(tries.size(), retry ? 32 : 8));
+            retry = false;
             const std::vector<Outcome> outs = TryMany(s, tries, before);
             shot = tries[0];
             for (size_t t = 0; t < outs.size(); ++t)
@@ -444,14 +450,18 @@ int Replays(int level, int seed, const Line& line, int first, int count, int& un
           const float f = 1 + kForceError * unit();
           s.Play(Perturbed(shot, view.cueBall, a, f));
           if (onLine && i < line.count) {
-            const auto& st = s.state();
-            if (st.potted >= line.pottedAfter[i])
+            if (s.state().potted >= line.pottedAfter[i])
               ++i;
-            else if (!st.decided && st.movesLeft <= static_cast<float>(st.targets - st.potted) &&
-                     undos < LevelTrial::kUndos && s.Undo())
-              ++undos;  // no move to spare after the miss: the shot taken back and tried again
             else
               onLine = false;
+          }
+          // On a line with at most one move to spare, a miss that leaves none is taken back and
+          // the shot aimed again.
+          const auto& st = s.state();
+          if (!onLine && tight && !st.decided && st.potted <= before &&
+              st.movesLeft <= static_cast<float>(st.targets - st.potted) && undos < LevelTrial::kUndos && s.Undo()) {
+            ++undos;
+            retry = true;
           }
         }
         Outcome o = OutcomeOf(s);
