@@ -313,6 +313,25 @@ TEST_F(Modes, TheFirstBoosterIsFreeAtItsUnlockLevel) {
   EXPECT_EQ(Count(PowerUpType::LightningStrike), 1);
 }
 
+// The auto-player's cue ball in hand (the level check's placements): through the booster, to a
+// free spot, and refused on another ball.
+TEST_F(Modes, TheAutoPlayersCueBallInHandGoesToAFreeSpotAndNotOntoABall) {
+  ASSERT_TRUE(Start(Make(LevelMode::NormalMode, {0, -2.5f, 0}, {{-1, 2, 0}, {1, 2, 0}}), 10));
+  SetCount(PowerUpType::CueBallInHand, 2);
+  ASSERT_TRUE(player->PlaceCueBall({-0.4f, 0.83f, 0}, 2400));
+  Vector3 at = Kelvra_CueController::Instance()->transform().position();
+  EXPECT_NEAR(at.x, -0.4f, 0.05f);
+  EXPECT_NEAR(at.y, 0.83f, 0.05f);
+  EXPECT_EQ(Count(PowerUpType::CueBallInHand), 1);
+  // From there the ball at (-1, 2) is straight on for the top left pocket.
+  auto state = Shoot({-0.81f, 1.63f, 0}, 10);
+  EXPECT_EQ(state.potted, 1);
+
+  EXPECT_FALSE(player->PlaceCueBall({1.0f, 2.0f, 0}, 2400));  // onto the other ball
+  at = Kelvra_CueController::Instance()->transform().position();
+  EXPECT_GT(Vector3::Distance({at.x, at.y, 0}, {1.0f, 2.0f, 0}), 0.25f);
+}
+
 TEST_F(Modes, TheLongerAimLineLastsOneShot) {
   ASSERT_TRUE(Start(Make(LevelMode::NormalMode, {0, -2.5f, 0}, {{-1, 2, 0}, {1, 2, 0}}, 5), 6));
   SetCount(PowerUpType::ExtraLength, 1);
