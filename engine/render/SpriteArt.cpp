@@ -36,6 +36,10 @@ std::vector<SpriteArt> MakeTable() {
       Icon("Star", "star.png"),
       Icon("StarOutline", "star_outline.png"),
       Icon("Lock", "lock.png"),
+      // A block ball's lock with the hits it still needs.
+      Icon("Block1", "block1.png"),
+      Icon("Block2", "block2.png"),
+      Icon("Block3", "block3.png"),
       Icon("Settings", "settings.png"),
       Icon("Pause", "pause.png"),
       Icon("Play", "play.png"),

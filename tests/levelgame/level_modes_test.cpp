@@ -133,6 +133,38 @@ TEST_F(Modes, LuckyShotWinsWithABallAtRestInTheInnerCircle) {
   EXPECT_TRUE(state.won);
 }
 
+// A lucky win scores a share of a pot by the circle its ball rests in; the modes whose first turn
+// decides the level set their stars by the target balls alone.
+TEST_F(Modes, ALuckyWinScoresItsCircleAndOneShotModesSetStarsByTargetsOnly) {
+  const Vector3 c = Kelvra_LuckyShotHandler::kCentre;
+  Level level = Make(LevelMode::LuckyShotMode, {-1.5f, -2.5f, 0}, {{c.x, c.y, 0}, {1.6f, -3.2f, 0}}, 2);
+  level->BallData.Balls[1].ballType = LevelHandle::BallType::ObstacleBall;
+  ASSERT_TRUE(Start(level));
+  auto state = Miss();
+  ASSERT_TRUE(state.won);
+  // The inner circle is a whole pot (1000), the move left is converted (260): three stars of
+  // 400 | 1000 | 1250 for one target ball and two moves.
+  EXPECT_EQ(ScoreManager::Instance()->CircleScore, 1000);
+  EXPECT_EQ(state.score, 1260);
+  EXPECT_EQ(state.stars, 3);
+  for (int rank = 0; rank <= 4; ++rank) {
+    ScoreManager::Instance()->SetCircleScore(rank);
+    EXPECT_EQ(ScoreManager::Instance()->CircleScore, 250 * rank) << rank;
+  }
+
+  struct Case {
+    LevelMode mode;
+    int balls;
+  };
+  for (const Case& k : {Case{LevelMode::NormalMode, 3}, Case{LevelMode::IsOneBallGame, 3},
+                        Case{LevelMode::LuckyShotMode, 1}, Case{LevelMode::CoinBonusMode, 1},
+                        Case{LevelMode::HighlightPocketsGameMode, 1}, Case{LevelMode::IsTimeMode, 1}}) {
+    Level l = Make(k.mode, {0, -2.5f, 0}, {{-1, 2, 0}, {1, 2, 0}, {0, 1, 0}});
+    l->BallData.Balls[1].ballType = l->BallData.Balls[2].ballType = LevelHandle::BallType::ObstacleBall;
+    EXPECT_EQ(l->StarBallCount(), k.balls) << static_cast<int>(k.mode);
+  }
+}
+
 TEST_F(Modes, LuckyShotLosesWhenTheBallRollsOutOfTheCircles) {
   const Vector3 c = Kelvra_LuckyShotHandler::kCentre;
   ASSERT_TRUE(Start(Make(LevelMode::LuckyShotMode, {c.x - 1.0f, c.y - 1.0f, 0}, {{c.x, c.y, 0}, {1.6f, -3.2f, 0}})));
@@ -280,6 +312,25 @@ TEST_F(Modes, TheFirstBoosterIsFreeAtItsUnlockLevel) {
   EXPECT_EQ(TutorialManager::tutorialStep, TutorialStep::BoosterTutorial);
   EXPECT_TRUE(world->HasLog("[GameBoosters] Triggering tutorial for LightningStrike."));
   EXPECT_EQ(Count(PowerUpType::LightningStrike), 1);
+}
+
+// The auto-player's cue ball in hand (the level check's placements): through the booster, to a
+// free spot, and refused on another ball.
+TEST_F(Modes, TheAutoPlayersCueBallInHandGoesToAFreeSpotAndNotOntoABall) {
+  ASSERT_TRUE(Start(Make(LevelMode::NormalMode, {0, -2.5f, 0}, {{-1, 2, 0}, {1, 2, 0}}), 10));
+  SetCount(PowerUpType::CueBallInHand, 2);
+  ASSERT_TRUE(player->PlaceCueBall({-0.4f, 0.83f, 0}, 2400));
+  Vector3 at = Kelvra_CueController::Instance()->transform().position();
+  EXPECT_NEAR(at.x, -0.4f, 0.05f);
+  EXPECT_NEAR(at.y, 0.83f, 0.05f);
+  EXPECT_EQ(Count(PowerUpType::CueBallInHand), 1);
+  // From there the ball at (-1, 2) is straight on for the top left pocket.
+  auto state = Shoot({-0.81f, 1.63f, 0}, 10);
+  EXPECT_EQ(state.potted, 1);
+
+  EXPECT_FALSE(player->PlaceCueBall({1.0f, 2.0f, 0}, 2400));  // onto the other ball
+  at = Kelvra_CueController::Instance()->transform().position();
+  EXPECT_GT(Vector3::Distance({at.x, at.y, 0}, {1.0f, 2.0f, 0}), 0.25f);
 }
 
 TEST_F(Modes, TheLongerAimLineLastsOneShot) {

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderer.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
@@ -308,6 +310,16 @@ TEST_F(TableFeatures, ABlockBallTakesEachHitAFifthOfASecondAfterItsExplosionThen
   EXPECT_EQ(block->m_CurrentStates, BallBlocks::Block_03);
   EXPECT_EQ(block->HitCounts, 3);
   EXPECT_TRUE(block->Rb->isKinematic());
+  // Its picture names the hits still needed, and goes with the last one.
+  engine::GameObject* picture =
+      block->_HitRenderer ? &block->_HitRenderer->transform().GetChild(0)->gameObject() : nullptr;
+  ASSERT_NE(picture, nullptr);
+  auto shows = [&]() -> std::string {
+    if (!picture->activeSelf()) return "nothing";
+    auto* r = picture->GetComponent<engine::SpriteRenderer>();
+    return r && r->sprite ? r->sprite->name : "no sprite";
+  };
+  EXPECT_EQ(shows(), "Block3");
   const Vector3 at = block->transform().position();
   auto* sparks = TableObstacleHandle::Instance();
   ASSERT_NE(sparks, nullptr);
@@ -335,6 +347,7 @@ TEST_F(TableFeatures, ABlockBallTakesEachHitAFifthOfASecondAfterItsExplosionThen
     Cue()->transform().SetPosition({-1.2f, -2.5f, kZ});
     Frames(10);
     EXPECT_EQ(block->HitCounts, 2 - contact);
+    EXPECT_EQ(shows(), contact < 2 ? "Block" + std::to_string(2 - contact) : std::string("nothing"));
     if (contact < 2) {
       EXPECT_TRUE(block->Rb->isKinematic());
       EXPECT_LT(Vector3::Distance(block->transform().position(), at), 1e-4f);  // frozen in place

@@ -554,6 +554,18 @@ def mascot():
                         f'<stop offset="0.6" stop-color="{IVORY}"/><stop offset="1" stop-color="{IVORY_SHADE}"/></radialGradient>'))
 
 
+def blocks():
+    """Block-ball badges: the lock with the hits still needed on a red disc (block1..block3)."""
+    for n in (1, 2, 3):
+        write(f"block{n}", svg(128, 128,
+                               lock_shape(56, 62, 0.86, prefix=f"bk{n}")
+                               + f'<circle cx="94" cy="94" r="30" fill="{RED_DARK}"/>'
+                               f'<circle cx="94" cy="92" r="28" fill="{RED}" stroke="#fff" stroke-width="5"/>'
+                               f'<text x="94" y="{92 + 36 * 0.36:.1f}" font-size="36" {FONT} text-anchor="middle" '
+                               f'fill="#fff">{n}</text>',
+                               lock_defs(prefix=f"bk{n}")))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     shapes()
@@ -565,3 +577,4 @@ if __name__ == "__main__":
     balls()
     map_art()
     mascot()
+    blocks()

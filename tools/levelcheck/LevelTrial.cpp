@@ -91,9 +91,15 @@ LevelSession::LevelSession(int level, const LevelTrialOptions& options) : option
     if (std::string(name) == "FirebaseConfig") go->AddComponent<FirebaseConfig>();
   }
   GameComposition::Compose();
-  // Boosters the check may use (the lightning strike, see the search in main.cpp).
-  std::erase_if(data.PowerUpData, [](const auto& p) { return p.PowerUpTypes == PowerUpType::LightningStrike; });
+  // Boosters the check may use (the lightning strike, the cue ball in hand and undo, see
+  // main.cpp).
+  std::erase_if(data.PowerUpData, [](const auto& p) {
+    return p.PowerUpTypes == PowerUpType::LightningStrike || p.PowerUpTypes == PowerUpType::CueBallInHand ||
+           p.PowerUpTypes == PowerUpType::Undo;
+  });
   data.PowerUpData.emplace_back(PowerUpType::LightningStrike, LevelTrial::kStrikes, false, 0, "");
+  data.PowerUpData.emplace_back(PowerUpType::CueBallInHand, LevelTrial::kHands, false, 0, "");
+  data.PowerUpData.emplace_back(PowerUpType::Undo, LevelTrial::kUndos, false, 0, "");
 
   engine::Engine* eng = engine_.get();
   player_ = std::make_unique<LevelAutoPlayer>([this, eng] {
@@ -122,6 +128,12 @@ const LevelAutoPlayer::State& LevelSession::Play(const LevelAutoPlayer::Shot& sh
   return state_;
 }
 
+bool LevelSession::Undo() {
+  if (!loaded_ || state_.decided || !player_->Undo(options_.frameBudget)) return false;
+  state_ = player_->Current();
+  return true;
+}
+
 engine::Vector3 LevelSession::CueBall() const {
   auto* cue = Kelvra_CueController::Instance();
   return cue ? cue->transform().position() : engine::Vector3{};
@@ -136,11 +148,17 @@ LevelView LevelSession::Look() {
     for (const auto& ref : driver->SpawnTables->AllPots)
       if (const Kelvra_Pots* pot = ref.get(); pot && !pot->IsPocketBlock && pot->OG && pot->CenterOfPots)
         view.pockets.push_back((pot->OG->position() + pot->CenterOfPots->position()) * 0.5f);
+  view.targets = Targets();
+  return view;
+}
+
+std::vector<engine::Vector3> LevelSession::Targets() const {
+  std::vector<engine::Vector3> out;
   if (auto* driver = Kelvra_PlayingHandler::Instance())
     for (const auto& ref : driver->RemainingBalls)
       if (const Kelvra_PositionHandle* ball = ref.get(); ball && ball->IsActivated && !ball->IsBallPoted)
-        view.targets.push_back(ball->transform().position());
-  return view;
+        out.push_back(ball->transform().position());
+  return out;
 }
 
 LevelTrialResult LevelTrial::Run(int level, const std::vector<LevelAutoPlayer::Shot>& shots,

@@ -44,7 +44,10 @@ class LevelSession {
   // Plays a shot (or a lightning strike) from the table as it stands and runs to the next turn (or
   // the result).
   const LevelAutoPlayer::State& Play(const LevelAutoPlayer::Shot& shot);
+  // The undo booster: the last shot taken back (false when refused).
+  bool Undo();
   LevelView Look();
+  std::vector<engine::Vector3> Targets() const;  // target balls still in play
   engine::Vector3 CueBall() const;
 
  private:
@@ -72,6 +75,8 @@ struct LevelTrialResult {
 class LevelTrial {
  public:
   static constexpr int kStrikes = 3;  // lightning strikes a run may use
+  static constexpr int kHands = 3;    // cue balls in hand a run may use
+  static constexpr int kUndos = 3;    // undos a replay may use
   // The level of this number (from 1) with these shots, from a fresh engine.
   static LevelTrialResult Run(int level, const std::vector<LevelAutoPlayer::Shot>& shots,
                               const LevelTrialOptions& options = {});

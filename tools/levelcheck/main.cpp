@@ -75,6 +75,7 @@ float Force(float pull) { return pull * std::trunc(Kelvra_StaticData::StickCuePo
 // `shot` with its aim turned by `degrees` about the cue ball and its force scaled (within the stick).
 Shot Perturbed(const Shot& shot, Vector3 cueBall, float degrees, float forceScale) {
   if (shot.lightning) return shot;  // a tap on a ball, not a stroke
+  if (shot.inHand) cueBall = shot.place;  // the stroke starts where the ball was set
   const float a = degrees * kPi / 180;
   const float dx = shot.target.x - cueBall.x, dy = shot.target.y - cueBall.y;
   Shot out = shot;
@@ -128,6 +129,22 @@ bool LightningTry(const LevelView& at, const LevelAutoPlayer::State& st, Shot& o
     }
   }
   return best >= 2;
+}
+
+// Cue-ball-in-hand shots: for every target ball and pocket, the cue ball set on the line from the
+// pocket through the ball, a little behind it, and struck at the ghost-ball point.
+std::vector<Shot> HandTries(const LevelView& at) {
+  constexpr float kContact = 0.42f;  // cue ball radius + object ball radius
+  std::vector<Shot> tries;
+  for (float back : {0.9f, 1.6f})
+    for (const Vector3& ball : at.targets)
+      for (const Vector3& pocket : at.pockets) {
+        const Vector3 n = Vector3{pocket.x - ball.x, pocket.y - ball.y, 0}.normalized();
+        const Vector3 ghost{ball.x - n.x * kContact, ball.y - n.y * kContact, 0};
+        const Vector3 place{ghost.x - n.x * back, ghost.y - n.y * back, at.cueBall.z};
+        for (float pull : {0.5f, 0.7f}) tries.push_back({ghost, Force(pull), false, true, place});
+      }
+  return tries;
 }
 
 // ---- Processes ----
@@ -197,6 +214,8 @@ struct Outcome {
   bool decided = false, won = false, cuePotted = false;
   int potted = 0, score = 0, stars = 0, candidates = 0;
   bool valid = false;  // the try ran to its end
+  int undos = 0;       // undos a replay took
+  bool touched = false;  // a target ball moved
 };
 
 Outcome OutcomeOf(LevelSession& s) {
@@ -216,8 +235,13 @@ std::vector<Outcome> TryMany(LevelSession& s, const std::vector<Shot>& shots, in
   InChildren(
       static_cast<int>(shots.size()),
       [&](int i) {
+        const std::vector<Vector3> targets = s.Targets();
         s.Play(shots[static_cast<size_t>(i)]);
         Outcome o = OutcomeOf(s);
+        const std::vector<Vector3> after = s.Targets();
+        o.touched = after.size() != targets.size();
+        for (size_t t = 0; t < after.size() && !o.touched; ++t)
+          o.touched = Vector3::Distance(after[t], targets[t]) > 0.01f;
         if (!o.decided && !Gains(o, pottedBefore)) o.candidates = static_cast<int>(s.Look().candidates.size());
         o.valid = true;
         return o;
@@ -238,7 +262,7 @@ struct Line {
 
 struct SeedResult {
   bool loaded = false, won = false;
-  int used = 0, moves = 0, score = 0, stars = 0, tried = 0, strikes = 0;
+  int used = 0, moves = 0, score = 0, stars = 0, tried = 0, strikes = 0, hands = 0;
   double simSeconds = 0;
   Line line;
 };
@@ -280,7 +304,7 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
     const std::vector<Shot> tries = Tries(view, opt.sweepSteps);
     int bestValue = -1, fallbackCandidates = -1, potting = 0, n = 0;
     Shot best{}, fallback{};
-    bool haveFallback = false;
+    bool haveFallback = false, touched = false;
     bool stop = false;
     for (size_t next = 0; next < tries.size() && !stop;) {
       // A batch of tries at once; their results are taken in order, as if one by one.
@@ -296,6 +320,7 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
         const Shot& shot = batch[b];
         const Outcome& o = outs[b];
         if (!o.valid) continue;
+        touched = touched || o.touched;
         if (!Gains(o, before)) {
           if (!o.cuePotted && !o.decided && o.candidates > fallbackCandidates) {
             fallback = shot;
@@ -319,6 +344,34 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
         stop = potting >= opt.pottingLook || (opt.quick && sure == 4);
       }
     }
+    // Nothing pots from where the cue ball stands, and no move is spare for playing on or no
+    // shot even reaches a target ball: the cue ball in hand, set behind a ball.
+    const int left = s.state().targets - s.state().potted;
+    if (bestValue < 0 && r.hands < LevelTrial::kHands &&
+        (s.state().movesLeft <= static_cast<float>(left) || !touched)) {
+      const std::vector<Shot> hands = HandTries(view);
+      for (size_t first = 0; first < hands.size(); first += static_cast<size_t>(opt.width)) {
+        const std::vector<Shot> batch(hands.begin() + static_cast<std::ptrdiff_t>(first),
+                                      hands.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                          hands.size(), first + static_cast<size_t>(opt.width))));
+        const std::vector<Outcome> outs = TryMany(s, batch, before);
+        r.tried += static_cast<int>(batch.size());
+        for (size_t b = 0; b < batch.size(); ++b) {
+          if (!outs[b].valid || !Gains(outs[b], before)) continue;
+          std::vector<Shot> off;
+          for (float a : {-kAimError, kAimError})
+            for (float f : {1 - kForceError, 1 + kForceError}) off.push_back(Perturbed(batch[b], view.cueBall, a, f));
+          int sure = 0;
+          for (const Outcome& p : TryMany(s, off, before)) sure += p.valid && Gains(p, before);
+          r.tried += static_cast<int>(off.size());
+          const int value = sure * 1000 + outs[b].score + (outs[b].won ? 100000 : 0);
+          if (value > bestValue) {
+            bestValue = value;
+            best = batch[b];
+          }
+        }
+      }
+    }
     Shot play;
     if (bestValue >= 0) {
       play = best;
@@ -332,6 +385,7 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
                    r.line.count + 1, bestValue >= 0 ? "pots" : "nothing pots, playing on", n, play.target.x,
                    play.target.y, play.force);
     r.line.shots[r.line.count] = play;
+    r.hands += play.inHand;
     s.Play(play);
     r.line.pottedAfter[r.line.count++] = s.state().potted;
   }
@@ -346,8 +400,12 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
 
 // Replays of a winning line with every shot's aim and force off by amounts drawn evenly within the
 // errors; wins counted.
-int Replays(int level, int seed, const Line& line, int first, int count) {
+int Replays(int level, int seed, const Line& line, int first, int count, int& undosMax) {
   LevelSession s(level, {.seed = seed, .draw = drawFrames});
+  // Undo rescues replays of a line with at most one move to spare.
+  int strokes = 0;
+  for (int k = 0; k < line.count; ++k) strokes += !line.shots[k].lightning;
+  const bool tight = s.moves() - strokes <= 1;
   std::vector<Outcome> outs;
   std::vector<char> ok;
   InChildren(
@@ -366,7 +424,10 @@ int Replays(int level, int seed, const Line& line, int first, int count) {
         // more: each move left takes the first of a few plain tries that pots (as a player takes
         // the pot in sight), played with its own error.
         bool onLine = true;
-        for (int i = 0, plays = 0; !s.state().decided && plays <= s.moves() + LevelTrial::kStrikes; ++plays) {
+        int undos = 0;
+        bool retry = false;  // the last shot was taken back: aim again with more care
+        for (int i = 0, plays = 0; !s.state().decided && plays <= s.moves() + LevelTrial::kStrikes + LevelTrial::kUndos;
+             ++plays) {
           const LevelView view = s.Look();  // as the search did before each shot
           const int before = s.state().potted;
           Shot shot;
@@ -375,7 +436,8 @@ int Replays(int level, int seed, const Line& line, int first, int count) {
           } else {
             std::vector<Shot> tries = Tries(view, 36);
             if (tries.empty()) break;
-            tries.resize(std::min<size_t>(tries.size(), 8));
+            tries.resize(std::min<size_t>(tries.size(), retry ? 32 : 8));
+            retry = false;
             const std::vector<Outcome> outs = TryMany(s, tries, before);
             shot = tries[0];
             for (size_t t = 0; t < outs.size(); ++t)
@@ -393,12 +455,26 @@ int Replays(int level, int seed, const Line& line, int first, int count) {
             else
               onLine = false;
           }
+          // On a line with at most one move to spare, a miss that leaves none is taken back and
+          // the shot aimed again.
+          const auto& st = s.state();
+          if (!onLine && tight && !st.decided && st.potted <= before &&
+              st.movesLeft <= static_cast<float>(st.targets - st.potted) && undos < LevelTrial::kUndos && s.Undo()) {
+            ++undos;
+            retry = true;
+          }
         }
-        return OutcomeOf(s);
+        Outcome o = OutcomeOf(s);
+        o.undos = undos;
+        return o;
       },
       outs, ok);
   int wins = 0;
-  for (size_t i = 0; i < outs.size(); ++i) wins += ok[i] && outs[i].won;
+  for (size_t i = 0; i < outs.size(); ++i)
+    if (ok[i] && outs[i].won) {
+      ++wins;
+      undosMax = std::max(undosMax, outs[i].undos);
+    }
   return wins;
 }
 
@@ -413,13 +489,13 @@ struct Job {
 
 struct JobResult {
   SeedResult seed;
-  int wins = 0;
+  int wins = 0, undos = 0;
 };
 
 struct LevelTally {
   int seeds = 0, seedsDone = 0, seedsWon = 0;
   int replaysDone = 0, replaysWanted = 0, replayWins = 0;
-  int usedMax = 0, moves = 0, bestScore = 0, bestStars = 0, tried = 0, strikesMax = 0;
+  int usedMax = 0, moves = 0, bestScore = 0, bestStars = 0, tried = 0, strikesMax = 0, handsMax = 0, undosMax = 0;
   bool loaded = true, printed = false;
   double cpu = 0;
   bool Done() const { return seedsDone == seeds && replaysDone == replaysWanted; }
@@ -474,8 +550,10 @@ int main(int argc, char** argv) {
   // the last jobs running are short ones.
   for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) {
     const int level = *it;
+    // Random placement, or a pocket lit at random: every seed is a table of its own.
+    const auto& data = *levels[static_cast<size_t>(level - 1)];
     const bool random =
-        levels[static_cast<size_t>(level - 1)]->PositionData.positionType == LevelHandle::PositionType::Random;
+        data.PositionData.positionType == LevelHandle::PositionType::Random || data.IsHighlightPocketsMode();
     tally[level].seeds = random ? kSeeds : 1;
     queue.push_back({level, 1});
   }
@@ -497,7 +575,7 @@ int main(int argc, char** argv) {
       ::close(fds[0]);
       JobResult out;
       if (job.replay)
-        out.wins = Replays(job.level, job.seed, job.line, job.first, job.count);
+        out.wins = Replays(job.level, job.seed, job.line, job.first, job.count, out.undos);
       else {
         // The first seed searches for the best line; the others for a sure one.
         SearchOptions o = opt;
@@ -533,7 +611,14 @@ int main(int argc, char** argv) {
       const bool ok = t.loaded && t.seedsWon == t.seeds;
       won += ok;
       const int robust = t.replaysWanted > 0 ? (100 * t.replayWins + t.replaysWanted / 2) / t.replaysWanted : 0;
-      const std::string boosters = t.strikesMax > 0 ? "lightning x" + std::to_string(t.strikesMax) : "none";
+      std::string boosters;
+      auto add = [&boosters](const char* name, int n) {
+        if (n > 0) boosters += (boosters.empty() ? "" : ", ") + std::string(name) + " x" + std::to_string(n);
+      };
+      add("lightning", t.strikesMax);
+      add("ball in hand", t.handsMax);
+      add("undo", t.undosMax);
+      if (boosters.empty()) boosters = "none";
       std::printf("level %d: %s moves %d/%d score %d stars %d seeds %d/%d robustness %d%% boosters %s\n", level,
                   ok ? "won" : "lost", t.usedMax, t.moves, t.bestScore, t.bestStars, t.seedsWon, t.seeds, robust,
                   boosters.c_str());
@@ -573,7 +658,10 @@ int main(int argc, char** argv) {
     LevelTally& t = tally[run.job.level];
     if (run.job.replay) {
       t.replaysDone += run.job.count;
-      if (ok) t.replayWins += res.wins;
+      if (ok) {
+        t.replayWins += res.wins;
+        t.undosMax = std::max(t.undosMax, res.undos);
+      }
     } else {
       const SeedResult& r = res.seed;
       ++t.seedsDone;
@@ -585,6 +673,7 @@ int main(int argc, char** argv) {
           ++t.seedsWon;
           t.usedMax = std::max(t.usedMax, r.used);
           t.strikesMax = std::max(t.strikesMax, r.strikes);
+          t.handsMax = std::max(t.handsMax, r.hands);
           if (r.stars > t.bestStars || (r.stars == t.bestStars && r.score > t.bestScore)) {
             t.bestStars = r.stars;
             t.bestScore = r.score;

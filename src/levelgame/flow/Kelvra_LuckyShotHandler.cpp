@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
+#include "src/levelgame/flow/ScoreManager.h"
 #include "src/levelgame/flow/ShotHooks.h"
 #include "src/levelgame/table/Kelvra_PositionHandle.h"
 #include "src/levelgame/table/TableBuilder.h"
@@ -64,6 +65,7 @@ void Kelvra_LuckyShotHandler::CheckWin() {
   if (CurrentCircle != CircleShot::None) {
     ShotHooks::Call(ShotHooks::SetIsWinning, true);
     ShotHooks::Call(ShotHooks::SetUserOutOfSticks, false);
+    if (auto* score = ScoreManager::Instance()) score->SetCircleScore(static_cast<int>(CurrentCircle));
     SetColor();
   } else {
     ShotHooks::Call(ShotHooks::SetUserOutOfSticks, true);

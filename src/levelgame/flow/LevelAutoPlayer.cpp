@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
+#include "src/levelgame/flow/Kelvra_UndoHandler.h"
 #include "src/levelgame/flow/PlayingScore.h"
 #include "src/levelgame/flow/ScoreManager.h"
 #include "src/levelgame/table/AutoAim.h"
@@ -84,6 +85,7 @@ LevelAutoPlayer::State LevelAutoPlayer::Play(const Shot& shot, int maxFrames) {
   auto* power = Kelvra_PowerHandle::Instance();
   if (!cue || !power || !Ready()) return Current();
   if (shot.lightning) return Strike(shot.target, maxFrames);
+  if (shot.inHand && !PlaceCueBall(shot.place, maxFrames)) return Current();
   cuePotted_ = false;
   // Aim as a tap on the table would, then release the stick with the force.
   if (cue->LookAtTargets) cue->LookAtTargets->SetPosition(cue->transform().position());
@@ -135,4 +137,46 @@ LevelAutoPlayer::State LevelAutoPlayer::Strike(engine::Vector3 at, int maxFrames
            maxFrames);
   WaitReady(maxFrames);
   return Current();
+}
+
+bool LevelAutoPlayer::PlaceCueBall(engine::Vector3 at, int maxFrames) {
+  auto* level = Kelvra_LevelHandler::Instance();
+  auto* cue = Kelvra_CueController::Instance();
+  auto* game = Kelvra_GameHandler::Instance();
+  engine::Camera* camera = game && game->main_camera ? game->main_camera.get() : engine::Camera::main();
+  if (!level || !cue || !camera || !Ready()) return false;
+  level->BallInHand();
+  if (!cue->IsBallInHand) return false;
+  auto screen = [camera](engine::Vector3 p) {
+    engine::Vector3 s = camera->WorldToScreenPoint({p.x, p.y, Kelvra_GameHandler::zaxis});
+    return engine::Vector2{s.x, s.y};
+  };
+  // Pressed on the ball, held until it may move, dragged there frame by frame, let go.
+  cue->OnCueBallDown(screen(cue->transform().position()));
+  RunUntil([&] { return cue->current_mouse_down_time > 0; }, 60);
+  int dragged = 0;
+  RunUntil(
+      [&] {
+        if (dragged++ >= kDragFrames) return true;
+        cue->OnCueBallDrag(screen(at));
+        return false;
+      },
+      kDragFrames + 1);
+  const engine::Vector3 p = cue->transform().position();
+  const bool placed = engine::Vector2::Distance({p.x, p.y}, {at.x, at.y}) < 0.05f;
+  cue->OnCueBallUp();
+  WaitReady(maxFrames);
+  return placed && Ready();
+}
+
+bool LevelAutoPlayer::Undo(int maxFrames) {
+  auto* level = Kelvra_LevelHandler::Instance();
+  auto* undo = Kelvra_UndoHandler::Instance();
+  if (!level || !undo || !Ready()) return false;
+  const int before = undo->CurrentIndexCount();
+  level->Undo();
+  if (undo->CurrentIndexCount() >= before) return false;
+  RunUntil([&] { return !undo->is_undo_applying; }, maxFrames);
+  WaitReady(maxFrames);
+  return Ready();
 }

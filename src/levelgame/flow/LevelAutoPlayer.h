@@ -14,6 +14,8 @@ class LevelAutoPlayer {
     engine::Vector3 target;
     float force = 10;
     bool lightning = false;  // a lightning strike at `target` instead of a shot (spends no move)
+    bool inHand = false;     // the cue ball in hand moved to `place` first (table plane)
+    engine::Vector3 place;
   };
   struct State {
     bool ready = false;      // a shot may be played now
@@ -28,6 +30,7 @@ class LevelAutoPlayer {
   };
 
   static constexpr float kCalmSeconds = 0.7f;  // real time the table must stay ready before a shot
+  static constexpr int kDragFrames = 40;       // frames a placement drag is held
 
   explicit LevelAutoPlayer(std::function<void()> frame) : frame_(std::move(frame)) {}
 
@@ -42,6 +45,12 @@ class LevelAutoPlayer {
   State Current() const;
   // The lightning strike booster used through its button at `at`; runs until the table is ready.
   State Strike(engine::Vector3 at, int maxFrames);
+  // The cue ball in hand booster used through its button, and the cue ball dragged to `at` as a
+  // finger would; false when the booster was refused or the ball could not go there.
+  bool PlaceCueBall(engine::Vector3 at, int maxFrames);
+  // The undo booster used through its button; runs until the table is ready again. False when
+  // it was refused (no shot to take back, none left).
+  bool Undo(int maxFrames);
   int framesRun() const { return frames_; }
 
  private:

@@ -29,6 +29,18 @@ int LevelData::TargetBallCount() const {
                                         [](const TableBall& b) { return !b.IsObstacleBall(); }));
 }
 
+int LevelData::StarBallCount() const {
+  switch (LevelMode) {
+    case LevelHandle::LevelMode::LuckyShotMode:
+    case LevelHandle::LevelMode::CoinBonusMode:
+    case LevelHandle::LevelMode::HighlightPocketsGameMode:
+    case LevelHandle::LevelMode::IsTimeMode:
+      return TargetBallCount();
+    default:
+      return BallData.Count();
+  }
+}
+
 const Tables* LevelData::GetTableSprite() const {
   try {
     LogData::Log("[GameManager] Fetching table sprite.");

@@ -117,6 +117,10 @@ class LevelData {
   int TotalBall() const;
   // Balls that are not obstacle balls.
   int TargetBallCount() const;
+  // The balls the star thresholds count: every ball of the list, except in the modes whose first
+  // turn decides the level (lucky shot, coin bonus, highlighted pocket, time), where an obstacle
+  // ball can never be worked around with spare moves and only the target balls count.
+  int StarBallCount() const;
   // The picture set of this level's table and texture number, or null (logged).
   const Tables* GetTableSprite() const;
 

@@ -45,7 +45,7 @@ void LevelFlowObjects::Build() {
     ServerDataExtension::CurrentLevelShape = []() -> std::optional<ServerDataExtension::LevelShape> {
       auto* level = Kelvra_LevelHandler::Instance();
       if (!level || !level->CurrentTableData) return std::nullopt;
-      return ServerDataExtension::LevelShape{level->CurrentTableData->BallData.Count(), level->CurrentTableData->Moves};
+      return ServerDataExtension::LevelShape{level->CurrentTableData->StarBallCount(), level->CurrentTableData->Moves};
     };
 
   GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();

@@ -71,8 +71,15 @@ void ScoreManager::CalculateFinalScore(int pocketPoints, int remainingMoves) {
 }
 
 void ScoreManager::PerformScoreCalculations() {
-  PlayerScore = ComputeScore(playerProgression, playerScoreMultipliers, playerFinalScoreDetails);
+  PlayerScore = ComputeScore(playerProgression, playerScoreMultipliers, playerFinalScoreDetails) + CircleScore;
   if (PlayingScore* bar = PlayingScore::Instance()) bar->SetProgressBar(PlayerScore);
+}
+
+void ScoreManager::SetCircleScore(int rank) {
+  constexpr int kRanks = 4;
+  rank = std::clamp(rank, 0, kRanks);
+  CircleScore = playerScoreMultipliers.PocketPointsMultiplier * rank / kRanks;
+  PerformScoreCalculations();
 }
 
 void ScoreManager::UpdateUI() {

@@ -48,6 +48,9 @@ class ScoreManager : public engine::Component {
   std::deque<int> animationQueue;
   std::vector<int> PositionIndex{0, 1, 2, 3, 4};
   int TestAnimationIndex = 0;
+  // A lucky shot's ball at rest in a circle: a share of a pot by the circle's rank, a quarter
+  // of the pocket points for the outer circle up to a whole pot for the inner one.
+  int CircleScore = 0;
 
   // Sets the pot and converted-move counters and recomputes the score.
   void CalculateFinalScore(int pocketPoints, int remainingMoves);
@@ -61,6 +64,8 @@ class ScoreManager : public engine::Component {
   void HandleLongShot();
   // Adds the step of a streak of n pots, (n - 1) x BaseStreakMultiplier; n below 2 adds nothing.
   void CalculateStreakScore(int streakCount);
+  // The lucky shot's circle (rank 1 outer .. 4 inner, 0 none) enters the score; recomputes.
+  void SetCircleScore(int rank);
 
   // Copies of the counters and totals before a shot, for undo.
   void SavePlayerScore();

@@ -45,7 +45,7 @@ void Kelvra_PositionHandle::SetSprites() {
   if (_TempSprites.empty())
     if (auto* rs = engine::RenderSystem::TryGet()) {
       // Index = hits left; no picture without hits.
-      _TempSprites = {nullptr, rs->sprites().Get("Lock"), rs->sprites().Get("Lock"), rs->sprites().Get("Lock")};
+      _TempSprites = {nullptr, rs->sprites().Get("Block1"), rs->sprites().Get("Block2"), rs->sprites().Get("Block3")};
     }
   bool active = gameObject().activeInHierarchy();
   if (active && !_HitRenderer)

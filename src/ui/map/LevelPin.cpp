@@ -53,7 +53,7 @@ int LevelPin::StarsFor(int number, int score) {
   const auto& levels = LevelLibrary::Shared().Levels();
   if (number < 1 || static_cast<size_t>(number) > levels.size() || !levels[static_cast<size_t>(number) - 1]) return 0;
   const LevelHandle::LevelData& level = *levels[static_cast<size_t>(number) - 1];
-  const int balls = level.BallData.Count();
+  const int balls = level.StarBallCount();
   return PlayingScore::CountStars(score, ServerDataExtension::OneStarScore(balls),
                                   ServerDataExtension::TwoStarScore(balls, level.Moves),
                                   ServerDataExtension::ThreeStarScore(balls, level.Moves));
