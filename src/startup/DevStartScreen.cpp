@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "src/levelgame/flow/UIManager.h"
 #include "src/ui/MainMenu.h"
 
 using namespace engine;
@@ -79,4 +80,11 @@ void BuildDevStartScreen() {
   auto* menu = root->AddComponent<Tobrel::Scripts::CommonUI::MainMenu>();
   menu->settingButton = AddButton(root, "Settings", y);
   menu->playButton = AddButton(root, "Start", y - 200);
+  // Quit the program, from the top right corner.
+  auto* leave = root->AddComponent<UIManager>();
+  Button* quit = AddButton(root, "Quit", 0);
+  auto& quitRect = static_cast<RectTransform&>(quit->transform());
+  quitRect.SetAnchoredPosition({330, 840});
+  quitRect.SetSizeDelta({300, 120});
+  quit->onClick.AddListener(leave, [leave] { leave->Leave(); });
 }

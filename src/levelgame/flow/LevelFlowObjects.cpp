@@ -10,6 +10,7 @@
 #include "src/levelgame/flow/ComboStrikeHandle.h"
 #include "src/levelgame/flow/FloatingTextController.h"
 #include "src/levelgame/flow/Kelvra_CoinHandler.h"
+#include "src/levelgame/flow/Kelvra_ToolTips.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/PlayingScore.h"
@@ -76,4 +77,5 @@ void LevelFlowObjects::Build() {
   FloatingTextController::Build(&canvas->transform());
   if (!TutorialManager::Instance() || TutorialManager::Instance()->IsDestroying())
     ui->tutorialPanel = &TutorialManager::Build()->gameObject();
+  Kelvra_ToolTips::Build();  // the pocket tooltip, hidden
 }

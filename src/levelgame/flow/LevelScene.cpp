@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "src/common/Extends.h"
+#include "src/levelgame/flow/Dunmere_BallInHand.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
@@ -15,6 +16,7 @@
 #include "src/levelgame/flow/Kelvra_LightingManager.h"
 #include "src/levelgame/flow/Kelvra_UndoHandler.h"
 #include "src/levelgame/flow/OneBallGameHandle.h"
+#include "src/levelgame/flow/kelvra_demo.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/levelgame/flow/LevelFlowObjects.h"
 #include "src/levelgame/flow/LevelLibrary.h"
@@ -121,6 +123,12 @@ void LevelScene::Build() {
   cue->transform().SetPosition({0, 0, Kelvra_GameHandler::zaxis});
   cue->SetActive(true);
   if (controller->ShotPowerIndicator) controller->ShotPowerIndicator->_Cuepower = SD::StickCuePower;
+  // The in-hand spot test sees everything but the placement probes (and the cue ball itself).
+  auto* spotTest = cue->AddComponent<Dunmere_BallInHand>();
+  spotTest->white_ball = controller;
+  spotTest->radius = controller->radius;
+  spotTest->layers = ~(1 << SD::kProbeLayer);
+  kelvra_demo::Build();  // catches balls falling beneath the table
 
   LevelFlowObjects::Build();  // the interface handler, score and streak the set-up reports to
   CueAimControls::Build();    // spin, fine-aim strip, ring and swipe

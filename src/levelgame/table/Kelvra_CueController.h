@@ -160,7 +160,7 @@ class Kelvra_CueController : public engine::Component {
   int current_mouse_down_time = 0;  // 1 once the touch has been held for kHoldTime
   engine::Vector3 last_mouse_offset, start_mouse_position, move_mouse_position, last_available_position;
   bool is_position_not_available = false;
-  bool is_position_can_not_move = false;              // never set
+  bool is_position_can_not_move = false;              // set by Dunmere_BallInHand's spot test
   static constexpr float kHoldTime = 0.25f;           // a touch on the cue ball in hand moves it after this
   static constexpr float kBlockBallClearance = 0.6f;  // placement distance to a ball with hits left
   static constexpr float kBallClearance = 0.25f;      // placement distance to any other ball

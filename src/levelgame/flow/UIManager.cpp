@@ -1,0 +1,3 @@
+#include "src/levelgame/flow/UIManager.h"
+
+void UIManager::Leave() { engine::Engine::Current().Quit(); }
