@@ -37,7 +37,7 @@ void Pool_MessageHandler::Awake() {
   animator->SetFloatHook(
       "alpha",
       [this, backAlpha](float a) {
-        // The bubble's parts are all in place by its first clip.
+        // The bubble's picture and texts are all in place by its first clip.
         if (!partsFound_) {
           partsFound_ = true;
           back_ = GetComponent<engine::Image>();

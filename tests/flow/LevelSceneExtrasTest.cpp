@@ -1,4 +1,4 @@
-// Small pieces of the level scene through the shipped game: the catch area beneath the table, the
+// Small objects of the level scene through the shipped game: the catch area beneath the table, the
 // cue ball's in-hand spot test, the pocket tooltip with its close button, and the start screen's
 // quit button.
 #include <gtest/gtest.h>
