@@ -449,9 +449,12 @@ struct RealBreak {
   long steps = 0;
 };
 
-// The whole fixed step of the game: from the first component's FixedUpdate (this one is created
-// before the scene) to the end of the physics system's step, events included.
+// The game's fixed steps of each frame: from the first component's FixedUpdate in the frame's
+// first step (this component is created before the scene) to the end of its last step, events
+// included, read once a frame (its Update is the frame's first) so that the clock's own cost
+// stays out of the figure.
 struct GameStepProbe {
+  bool open = false;
   double start = 0;  // thread CPU seconds
   long allocsAtStart = 0;
   double seconds = 0;
@@ -461,17 +464,16 @@ struct GameStepProbe {
 class StepStart : public Component {
  public:
   void FixedUpdate() override {
+    if (gGameStep.open) return;
+    gGameStep.open = true;
     gGameStep.allocsAtStart = gAllocs;
     gGameStep.start = ThreadSeconds();
   }
-};
-
-class StepEnd : public System {
- public:
-  int Order() const override { return 1001; }
-  void FixedStep(float) override {
+  void Update() override {
+    if (!gGameStep.open) return;
     gGameStep.seconds += ThreadSeconds() - gGameStep.start;
     gGameStep.allocs += gAllocs - gGameStep.allocsAtStart;
+    gGameStep.open = false;
   }
 };
 
@@ -501,7 +503,6 @@ RealBreak RunRealBreak() {
   if (!table.ready()) return r;
   table.engine().GetSystem<ProbeBegin>();
   table.engine().GetSystem<ProbeEnd>();
-  table.engine().GetSystem<StepEnd>();
   table.Frame();
   gProbe = {};
   gGameStep = {};

@@ -17,6 +17,8 @@ namespace engine {
 namespace {
 constexpr int kChannels = 32;
 constexpr size_t kPlayLogMax = 256;
+// Clip names up to this length are logged without allocating.
+constexpr size_t kLoggedNameLength = 40;
 }  // namespace
 
 // The open mixer: converted chunks per (clip, pitch step) and the voice on each channel.
@@ -96,6 +98,10 @@ struct AudioSystem::Device {
 
 AudioSystem::AudioSystem() {
   for (AudioClip& c : BuiltinClips()) clips_.emplace(c.name, std::move(c));
+  playLog_.reserve(kPlayLogMax);
+  playTimes_.reserve(kPlayLogMax);
+  spareNames_.resize(kPlayLogMax);
+  for (std::string& s : spareNames_) s.reserve(kLoggedNameLength);
 }
 
 AudioSystem::~AudioSystem() { CloseDevice(); }
@@ -171,13 +177,30 @@ void AudioSystem::AddClip(std::string name, std::vector<float> mono, int sampleR
   clips_[name] = std::move(c);
 }
 
+// Sounds start inside physics callbacks: the log reuses reserved strings and never allocates there
+// (unless a clip's name outgrows its string).
 void AudioSystem::NotePlay(const std::string& name) {
   if (playLog_.size() >= kPlayLogMax) {
-    playLog_.erase(playLog_.begin());
-    playTimes_.erase(playTimes_.begin());
+    std::rotate(playLog_.begin(), playLog_.begin() + 1, playLog_.end());
+    std::rotate(playTimes_.begin(), playTimes_.begin() + 1, playTimes_.end());
+    playLog_.back() = name;
+    playTimes_.back() = static_cast<double>(Time::realtimeSinceStartup());
+    return;
   }
-  playLog_.push_back(name);
+  if (spareNames_.empty()) {
+    playLog_.push_back(name);
+  } else {
+    playLog_.push_back(std::move(spareNames_.back()));
+    spareNames_.pop_back();
+    playLog_.back() = name;
+  }
   playTimes_.push_back(static_cast<double>(Time::realtimeSinceStartup()));
+}
+
+void AudioSystem::ClearPlayLog() {
+  for (std::string& s : playLog_) spareNames_.push_back(std::move(s));
+  playLog_.clear();
+  playTimes_.clear();
 }
 
 int AudioSystem::StartVoice(const AudioClip& clip, float volume, float pitch, bool loop) {

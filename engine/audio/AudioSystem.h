@@ -60,10 +60,7 @@ class AudioSystem : public System {
   const std::vector<std::string>& playLog() const { return playLog_; }
   // Real time since start-up (seconds) at which each entry of playLog started.
   const std::vector<double>& playTimes() const { return playTimes_; }
-  void ClearPlayLog() {
-    playLog_.clear();
-    playTimes_.clear();
-  }
+  void ClearPlayLog();
 
   void Register(AudioSource* s);
   void Unregister(AudioSource* s);
@@ -74,6 +71,7 @@ class AudioSystem : public System {
   std::map<std::string, AudioClip, std::less<>> clips_;
   std::set<std::string, std::less<>> missingLogged_;
   std::vector<std::string> playLog_;
+  std::vector<std::string> spareNames_;  // reserved strings the log takes its entries from
   std::vector<double> playTimes_;
   std::vector<Ref<AudioSource>> sources_;
   bool device_ = false;

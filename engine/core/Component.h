@@ -41,7 +41,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
+  // The default marks the component as one without a fixed step: the loop skips it from then on.
+  virtual void FixedUpdate() { noFixedUpdate_ = true; }
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
@@ -79,6 +80,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool noFixedUpdate_ = false;  // FixedUpdate is the default's (it was called once)
   uint64_t creationId_ = 0;
 };
 

@@ -96,6 +96,7 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> go) { objects_.push_back
 void Engine::Register(Component* c) {
   c->creationId_ = ++nextCreationId_;
   components_.push_back(c);
+  noFixedUpdate_.push_back(0);
   NoteAppearance();
 }
 
@@ -155,8 +156,13 @@ void Engine::Frame(float dt) {
       t.deltaTime = t.fixedDeltaTime;
       size_t n = components_.size();
       for (size_t i = 0; i < n; ++i) {
+        if (noFixedUpdate_[i]) continue;
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) c->FixedUpdate();
+        if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
+          c->FixedUpdate();
+          // Freeing is deferred to the frame's end: c is still valid here.
+          if (c->noFixedUpdate_) noFixedUpdate_[i] = 1;
+        }
       }
       for (System* sys : Snapshot()) sys->FixedStep(t.fixedDeltaTime);
       t.inFixedStep = false;
@@ -315,7 +321,16 @@ void Engine::ProcessDestroyQueue() {
       }
     }
   }
-  std::erase(components_, nullptr);
+  // Freed components leave both lists together.
+  size_t kept = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]) continue;
+    components_[kept] = components_[i];
+    noFixedUpdate_[kept] = noFixedUpdate_[i];
+    ++kept;
+  }
+  components_.resize(kept);
+  noFixedUpdate_.resize(kept);
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
     if (r->running || !r->state->finished()) return false;
     if (r->handle) r->handle.destroy();

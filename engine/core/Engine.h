@@ -157,6 +157,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null once freed
+  std::vector<uint8_t> noFixedUpdate_;  // beside components_: 1 once a component showed it has no FixedUpdate
   std::vector<Ref<Component>> pendingStart_;
   struct TimedDestroy {
     Ref<Object> obj;

@@ -138,7 +138,12 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     }
     if (bs.sleeping) {
       ClearPending(bs);
-      bs.stepVelocity = {};
+      // The step's gravity as an awake body at rest gets it: Bullet ignores it while the body
+      // sleeps, and a body woken inside the step (a ball touching it) starts as if it had been awake.
+      btVector3 v(0, 0, 0);
+      if (b->useGravity) v = ToBt(gravity * dt) * bs.linearFactor * DragFactor(b->drag, dt);
+      rb.setLinearVelocity(v);
+      bs.stepVelocity = ToVec(v);
       // Bullet skips sleeping bodies' bounds; touching them keeps the proxy among the broadphase's
       // moving ones, so waking up costs no tree re-insertion (and no allocation).
       if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle())
@@ -187,7 +192,10 @@ void PhysicsWorld::Impl::PostStep(float dt) {
       continue;
     }
     if (bs.sleeping) {
-      if (rb.getActivationState() == ISLAND_SLEEPING) continue;
+      if (rb.getActivationState() == ISLAND_SLEEPING) {
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        continue;
+      }
       // A moving body touched it.
       bs.sleeping = false;
       bs.sleepTimer = 0;

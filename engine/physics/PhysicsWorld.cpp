@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Log.h"
 #include "engine/physics/internal/BulletParts.h"
@@ -28,6 +29,21 @@ bool ChildShapePairAllowed(const btCollisionShape* s0, const btCollisionShape* s
   return PhysicsWorld::Impl::Of(*c0).CollidersMayInteract(c0, c1);
 }
 
+// Grows the broadphase's pair cache (its array and hash tables never shrink) to `pairs` pairs
+// before any filter or body is attached, so that new overlaps inside a step do not allocate.
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+  constexpr int kProxies = 64;  // 64 x 63 / 2 = 2016 pairs at most
+  std::array<btBroadphaseProxy, kProxies> proxies;
+  for (int i = 0; i < kProxies; ++i) {
+    proxies[i].m_uniqueId = i + 1;
+    proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+  }
+  int added = 0;
+  for (int i = 0; i < kProxies && added < pairs; ++i)
+    for (int j = i + 1; j < kProxies && added < pairs; ++j, ++added) cache.addOverlappingPair(&proxies[i], &proxies[j]);
+  for (int i = 0; i < kProxies; ++i) cache.removeOverlappingPairsContainingProxy(&proxies[i], &dispatcher);
+}
+
 uint64_t PairKey(uint32_t a, uint32_t b) {
   return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
@@ -44,6 +60,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
   dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  ReservePairs(*broadphase->getOverlappingPairCache(), *dispatcher, 512);
   pairFilter = std::make_unique<PairFilter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
   solver = std::make_unique<DepenetrationSolver>();

@@ -70,6 +70,46 @@ TEST_P(CuePower, RollsTheCueBallAsFarAsTheTableIsMeantFor) {
   engine::StopPresentation(host.engine());
 }
 
+// A ball at rest on the cloth sleeps (the physics skips it); the cue ball rolling into it wakes it
+// and sends it on, and it sleeps again once it has stopped.
+TEST(BallSleep, AStillBallSleepsAndAKnockWakesIt) {
+  SetAssetRoot(std::string(FENNICK_SOURCE_DIR) + "/assets");
+  testsupport::TestHost host;
+  engine::StartPresentation(host.engine(), engine::PresentationMode::Null);
+  auto level = std::make_shared<LevelHandle::LevelData>();
+  level->LevelIndex = 1;
+  level->Moves = 3;
+  level->BallData.Balls.push_back({});
+  level->WhiteBall.Position = {0, -3, 0};
+  level->PositionData.FixedPosition = {{0, -1.5f, 0}};
+  engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>()->Level = {level};
+  host.engine().scenes().Register(LevelScene::kSceneName, &LevelScene::Build);
+  host.engine().scenes().LoadScene(LevelScene::kSceneName);
+  ASSERT_TRUE(host.RunUntil(
+      [] { return Kelvra_LevelHandler::Instance() && Kelvra_LevelHandler::Instance()->is_game_configure; }, 600));
+  host.RunFrames(30);
+  auto& balls = Kelvra_PlayingHandler::Instance()->SpawnBalls;
+  ASSERT_EQ(balls.size(), 2u);
+  engine::Rigidbody* cue = balls[0]->GetComponent<engine::Rigidbody>();
+  engine::Rigidbody* ball = balls[1]->GetComponent<engine::Rigidbody>();
+  EXPECT_TRUE(ball->IsSleeping());
+  Vector3 start = ball->position();
+
+  Kelvra_CueController::Instance()->_isballmoving = true;
+  float k = (Kelvra_StaticData::CuePower + 1) * 0.001f + 0.03f;
+  cue->AddForce(Vector3{0, 1, 0} * (k * 10 * Kelvra_StaticData::AdditonalPower));
+  bool woke = false;
+  for (int frame = 0; frame < 600 && !(woke && ball->IsSleeping()); ++frame) {
+    host.RunFrames(1);
+    woke = woke || !ball->IsSleeping();
+  }
+  EXPECT_TRUE(woke);
+  EXPECT_TRUE(ball->IsSleeping());
+  EXPECT_GT(ball->position().y - start.y, 0.5f);
+  EXPECT_NEAR(ball->position().z, start.z, 1e-3f);  // still on the cloth
+  engine::StopPresentation(host.engine());
+}
+
 INSTANTIATE_TEST_SUITE_P(Pulls, CuePower,
                          ::testing::Values(PullCase{"Soft", 2, 0.42f, 0.84f},    // one to two ball lengths
                                            PullCase{"Full", std::trunc(Kelvra_StaticData::StickCuePower), 16.0f, 22.0f}),  // two and a half 8-unit lengths

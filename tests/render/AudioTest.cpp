@@ -99,6 +99,22 @@ TEST_F(AudioTest, OneShotsOverlapWithoutChangingIsPlaying) {
   EXPECT_EQ(log.back(), "StarSound");
 }
 
+// The log keeps the last 256 starts in order, and keeps them across a clear.
+TEST_F(AudioTest, ThePlayLogKeepsTheLatestStartsInOrder) {
+  AudioSource* s = Source("ButtonClick");
+  AudioSystem::Get().ClearPlayLog();
+  const char* names[] = {"FireWorks", "StarSound", "ButtonClick"};
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 300; ++i) s->PlayOneShot(names[i % 3]);
+    const auto& log = AudioSystem::Get().playLog();
+    ASSERT_EQ(log.size(), 256u);
+    ASSERT_EQ(AudioSystem::Get().playTimes().size(), 256u);
+    for (size_t j = 0; j < log.size(); ++j) EXPECT_EQ(log[j], names[(300 - 256 + j) % 3]) << j;
+    AudioSystem::Get().ClearPlayLog();
+    EXPECT_TRUE(AudioSystem::Get().playLog().empty());
+  }
+}
+
 TEST_F(AudioTest, MissingClipLogsOncePerNameAndPlaysNothing) {
   AudioSource* s = Source("NoSuchSound");
   s->Play();

@@ -44,6 +44,8 @@ PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWo
   // Absolute breaking distance (the contact offset), not one relative to the shape size.
   setDispatcherFlags(0);
   setNearCallback(&PhysicsDispatcher::NearCallback);
+  // Room for a busy table's contacts from the start: no growth inside a step.
+  m_manifoldsPtr.reserve(1024);
 }
 
 void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

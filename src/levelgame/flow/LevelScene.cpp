@@ -36,6 +36,11 @@ namespace {
 
 using SD = Kelvra_StaticData;
 
+// A ball this still (mass-normalised kinetic energy; about 0.0014 units/s) is stopped: the cloth's
+// rolling resistance takes more than that in one step. After 0.4 s so still it sleeps, and the
+// physics skips it until a ball touches it or something pushes it.
+constexpr float kBallSleepEnergy = 1e-6f;
+
 // Body, sphere, picture and the three ball components, added in the order they look each other up.
 void MakeBall(GameObject* go, const char* texture) {
   go->transform().SetLocalScale({SD::kBallScale, SD::kBallScale, SD::kBallScale});
@@ -43,7 +48,7 @@ void MakeBall(GameObject* go, const char* texture) {
   body->SetMass(Kelvra_PositionHandle::kDefaultMass);
   body->drag = Kelvra_PositionHandle::kDefaultDrag;
   body->angularDrag = Kelvra_PositionHandle::kDefaultAngularDrag;
-  body->sleepThreshold = 0;
+  body->sleepThreshold = kBallSleepEnergy;
   body->maxAngularVelocity = 150;
   auto* sphere = go->AddComponent<engine::SphereCollider>();
   sphere->SetRadius(0.5f);
