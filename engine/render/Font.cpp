@@ -8,32 +8,105 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
+// Each style's file is read once and kept in memory; faces are made from those bytes. A few
+// faces per style stay open; a size that is not among them is set on the least recently used one.
 struct Font::Impl {
+  static constexpr int kFacesPerStyle = 6;
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    uint64_t lastUsed = 0;
+  };
   std::string paths[4];
-  std::map<std::pair<int, int>, TTF_Font*> faces;  // (style, size)
+  std::vector<uint8_t> bytes[4];  // file contents; a style without its own file uses the regular bytes
+  Face faces[4][kFacesPerStyle];
+  std::map<std::pair<int, int>, FontMetrics> metrics;  // (style, size)
+  uint64_t clock = 0;
   bool ttfInit = false;
 
-  TTF_Font* Face(FontStyle style, int size) {
-    int s = static_cast<int>(style);
-    auto key = std::make_pair(s, size);
-    auto it = faces.find(key);
-    if (it != faces.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(paths[s].c_str(), size);
-    if (!f && s != 0) f = TTF_OpenFont(paths[0].c_str(), size);
+  static bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+    out.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+  }
+
+  // Reads the four files (each path once, shared when styles fall back to the same file).
+  void ReadAll() {
+    for (int s = 0; s < 4; ++s) {
+      bytes[s].clear();
+      for (int o = 0; o < s; ++o)
+        if (paths[o] == paths[s]) bytes[s] = bytes[o];
+      if (bytes[s].empty() && !ReadFile(paths[s], bytes[s]) && s != 0) bytes[s] = bytes[0];
+    }
+  }
+
+  TTF_Font* Open(int s, int size) {
+    const std::vector<uint8_t>& b = bytes[s].empty() ? bytes[0] : bytes[s];
+    if (b.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    if (!f && s != 0) return Open(0, size);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    faces[key] = f;
     return f;
   }
+
+  TTF_Font* Get(FontStyle style, int size) {
+    const int s = static_cast<int>(style);
+    Face* slot = nullptr;
+    for (Face& f : faces[s]) {
+      if (f.font && f.size == size) {
+        f.lastUsed = ++clock;
+        return f.font;
+      }
+      if (!slot || !f.font || (slot->font && f.lastUsed < slot->lastUsed)) slot = &f;
+    }
+    if (slot->font) {
+      if (TTF_SetFontSize(slot->font, size) != 0) {
+        TTF_CloseFont(slot->font);
+        slot->font = nullptr;
+      }
+    }
+    if (!slot->font) slot->font = Open(s, size);
+    slot->size = slot->font ? size : 0;
+    slot->lastUsed = ++clock;
+    return slot->font;
+  }
+
+  const FontMetrics* Metrics(FontStyle style, int size) {
+    auto key = std::make_pair(static_cast<int>(style), size);
+    auto it = metrics.find(key);
+    if (it != metrics.end()) return &it->second;
+    TTF_Font* f = Get(style, size);
+    if (!f) return nullptr;
+    FontMetrics m{static_cast<float>(TTF_FontAscent(f)), static_cast<float>(-TTF_FontDescent(f)),
+                  static_cast<float>(TTF_FontLineSkip(f))};
+    return &metrics.emplace(key, m).first->second;
+  }
+
+  int openFaces() const {
+    int n = 0;
+    for (const auto& style : faces)
+      for (const Face& f : style) n += f.font != nullptr;
+    return n;
+  }
+
   void CloseAll() {
-    for (auto& [k, f] : faces)
-      if (f) TTF_CloseFont(f);
-    faces.clear();
+    for (auto& style : faces)
+      for (Face& f : style) {
+        if (f.font) TTF_CloseFont(f.font);
+        f = {};
+      }
+    metrics.clear();
   }
 };
 
@@ -79,7 +152,8 @@ bool Font::Load(const std::string& regular, const std::string& bold, const std::
   impl_->paths[1] = std::filesystem::exists(bold) ? bold : regular;
   impl_->paths[2] = std::filesystem::exists(italic) ? italic : regular;
   impl_->paths[3] = std::filesystem::exists(boldItalic) ? boldItalic : impl_->paths[1];
-  loaded_ = impl_->Face(FontStyle::Regular, 16) != nullptr;
+  impl_->ReadAll();
+  loaded_ = impl_->Get(FontStyle::Regular, 16) != nullptr;
   if (!loaded_) Log::Warning(std::string("Font: cannot open ") + regular + ": " + TTF_GetError());
   return loaded_;
 }
@@ -94,9 +168,7 @@ bool Font::LoadDefault() {
 FontMetrics Font::Metrics(int pixelSize, FontStyle style) {
   int size = ClampSize(pixelSize);
   if (loaded_)
-    if (TTF_Font* f = impl_->Face(style, size))
-      return {static_cast<float>(TTF_FontAscent(f)), static_cast<float>(-TTF_FontDescent(f)),
-              static_cast<float>(TTF_FontLineSkip(f))};
+    if (const FontMetrics* m = impl_->Metrics(style, size)) return *m;
   float s = static_cast<float>(size);
   return {std::round(s * 0.93f), std::round(s * 0.24f), std::round(s * 1.17f)};
 }
@@ -104,7 +176,7 @@ FontMetrics Font::Metrics(int pixelSize, FontStyle style) {
 Vector2 Font::MeasureText(std::string_view utf8, int pixelSize, FontStyle style) {
   int size = ClampSize(pixelSize);
   if (loaded_)
-    if (TTF_Font* f = impl_->Face(style, size)) {
+    if (TTF_Font* f = impl_->Get(style, size)) {
       int w = 0, h = TTF_FontHeight(f);
       if (!utf8.empty()) {
         std::string s(utf8);
@@ -147,7 +219,7 @@ bool Font::RasterizeText(std::string_view utf8, int pixelSize, FontStyle style, 
   width = height = 0;
   out.clear();
   if (!loaded_ || utf8.empty()) return false;
-  TTF_Font* f = impl_->Face(style, ClampSize(pixelSize));
+  TTF_Font* f = impl_->Get(style, ClampSize(pixelSize));
   if (!f) return false;
   std::string text(utf8);
   auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -181,6 +253,8 @@ void Font::EndFrame() {
     }
   }
 }
+
+int Font::openFaces() const { return impl_->openFaces(); }
 
 void Font::ClearCache() {
   for (auto& [k, e] : cache_)

@@ -58,6 +58,8 @@ class Font {
   // Frees every cached texture (call before a renderer it drew for goes away; the destructor does not).
   void ClearCache();
   size_t cachedCount() const { return cache_.size(); }
+  // Faces held open across all styles (a few per style whatever the sizes asked for).
+  int openFaces() const;
 
   static constexpr int kKeepFrames = 300;
   static constexpr int kMaxPixelSize = 512;

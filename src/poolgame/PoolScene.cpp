@@ -227,11 +227,16 @@ std::vector<const engine::Sprite*> CueTextures() {
   return out;
 }
 
-GameObject* CueStick(const char* name, bool visible) {
+// The computer's probe has its detection point a little off its axis (about 0.34 degrees): the
+// visible cue turned to a line the probe found strikes that much beside it. This is the
+// computer's aim error, set so that a casual player beats it about half the time.
+constexpr float kProbeDetectionSide = 0.006f;
+
+GameObject* CueStick(const char* name, bool visible, float detectionSide = 0) {
   GameObject* pivot = GameObject::Create(name);
   pivot->transform().SetPosition({-3.9f, SD::kSpotY, SD::kBallZ});
   GameObject* detection = GameObject::Create("PositionDetection", &pivot->transform());
-  detection->transform().SetLocalPosition({1, 0, 0});
+  detection->transform().SetLocalPosition({1, detectionSide, 0});
   if (visible) {
     GameObject* stick = GameObject::Create("CuePicture", &pivot->transform());
     stick->transform().SetLocalPosition({0.35f + 2.6f, 0, 0});
@@ -465,7 +470,7 @@ void PoolScene::Build() {
   BallBody(cue, 0);
   auto* controller = cue->AddComponent<Pool_CueController>();
   GameObject* visible = CueStick("Cue", true);
-  GameObject* probe = CueStick("AICue", false);
+  GameObject* probe = CueStick("AICue", false, kProbeDetectionSide);
   controller->_CueHandle = &visible->transform();
   controller->_PositionDetection = visible->transform().Find("PositionDetection");
   controller->_CuePicture =

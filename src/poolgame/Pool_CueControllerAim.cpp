@@ -223,8 +223,10 @@ void Pool_CueController::checkFirstCollision() {
   const Vector3 now = transform().position();
   const float travelled = (now - _startposition).magnitude();
   if (travelled <= 0) return;
+  // The cue ball itself sits on the assist layer, on the cast's path once it has left its start.
+  const int mask = _layermask & ~(1 << SD::kAssistLayer);
   engine::RaycastHit hit;
-  if (!engine::Physics::SphereCast(_startposition, _radiusofsphere, _shotdirection, hit, travelled, _layermask)) return;
+  if (!engine::Physics::SphereCast(_startposition, _radiusofsphere, _shotdirection, hit, travelled, mask)) return;
   if (hit.collider->isTrigger() || hit.collider->gameObject().tag() == gameObject().tag()) return;
   _Rb->SetPosition({_circleshotposition.x, _circleshotposition.y, now.z});
   gameObject().SetLayer(SD::kCueBallLayer);

@@ -183,6 +183,43 @@ TEST(PoolScene, TheCueBallEndsEveryShotOnItsOwnLayer) {
   EXPECT_EQ(w.cue().gameObject().layer(), SD::kCueBallLayer);
 }
 
+// The break from the head: the cue ball runs straight to the ghost ball, its first contact is
+// made from there, and from then on it is an ordinary ball that no later crossing moves back.
+TEST(PoolScene, TheBreaksFirstContactIsMadeFromTheGhostBallAndNeverRedone) {
+  for (uint64_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    PoolWorld w(seed);
+    w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+    ASSERT_TRUE(w.cue()._isballcollision);
+    const engine::Vector3 start = w.cue().transform().position();
+    const engine::Vector3 ghost = w.cue()._endposition;
+    const float toGhost = std::hypot(ghost.x - start.x, ghost.y - start.y);
+    ASSERT_GT(toGhost, 4 * 0.19f);  // far more than a ball diameter
+    w.cue().RequestStrike(1, 100);
+    int reached = -1, corrected = -1;
+    int jumps = 0;
+    engine::Vector3 last = start;
+    float lastSpeed = 0;
+    for (int frame = 0; frame < 600 && (frame < 5 || w.cue()._isdatasent); ++frame) {
+      w.host().RunFrames(1);
+      const engine::Vector3 p = w.cue().transform().position();
+      const float along = std::hypot(p.x - start.x, p.y - start.y);
+      if (reached < 0 && along >= toGhost - 0.01f) reached = frame;
+      if (corrected < 0 && w.cue().gameObject().layer() == SD::kCueBallLayer) corrected = frame;
+      // A frame's move is what the ball's speed explains; more is a jump back to the ghost ball.
+      const float speed = CueBody(w).velocity().magnitude();
+      const float reach = std::max(speed, lastSpeed) * engine::Time::timeScale() / 60 * 1.2f + 0.02f;
+      if (std::hypot(p.x - last.x, p.y - last.y) > reach) ++jumps;
+      last = p;
+      lastSpeed = speed;
+    }
+    ASSERT_GE(reached, 0);
+    ASSERT_GE(corrected, 0);
+    EXPECT_LE(corrected, reached);
+    EXPECT_EQ(jumps, 0);
+  }
+}
+
 TEST(PoolScene, PoolSoundsFollowTheSoundSwitch) {
   for (int setting : {0, 1}) {
     PoolWorld w;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
 #include "RenderFixture.h"
 #include "engine/render/Font.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
@@ -53,6 +58,51 @@ TEST_F(FontTest, RenderedTextIsCachedAndUnusedTexturesAreFreed) {
   EXPECT_EQ(r.GetTextureInfo(b).width, 0);
   EXPECT_NE(r.GetTextureInfo(a).width, 0);
   f.ClearCache();
+}
+
+// A label squeezed by a clip asks for a new pixel size every frame: the files are read once, a
+// few faces stay open, and every size measures and draws as a freshly opened face would.
+TEST_F(FontTest, ManySizesComeFromOneReadOfEachFileAndMatchFreshFaces) {
+  namespace fs = std::filesystem;
+  fs::path from = "/usr/share/fonts/truetype/dejavu";
+  if (const char* env = std::getenv("FENNICK_FONT_DIR"); env && *env) from = env;
+  const char* names[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                          "DejaVuSans-BoldOblique.ttf"};
+  testsupport::TempDir dir("fennick-font");
+  for (const char* n : names) fs::copy_file(from / n, dir.path() / n);
+  Font f;
+  ASSERT_TRUE(f.Load((dir.path() / names[0]).string(), (dir.path() / names[1]).string(),
+                     (dir.path() / names[2]).string(), (dir.path() / names[3]).string()));
+  for (const char* n : names) fs::remove(dir.path() / n);  // nothing is opened from the files again
+
+  Font& fresh = rs().font();
+  ASSERT_TRUE(fresh.loaded());
+  for (int size = 8; size <= 120; ++size)
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+      SCOPED_TRACE(size);
+      Vector2 a = f.MeasureText("PULL", size, style), b = fresh.MeasureText("PULL", size, style);
+      EXPECT_EQ(a.x, b.x);
+      EXPECT_EQ(a.y, b.y);
+      FontMetrics ma = f.Metrics(size, style), mb = fresh.Metrics(size, style);
+      EXPECT_EQ(ma.ascent, mb.ascent);
+      EXPECT_EQ(ma.lineHeight, mb.lineHeight);
+    }
+  EXPECT_LE(f.openFaces(), 12);
+
+  // Pixels after the face has been resized many times equal a face opened at that size.
+  Font once;
+  ASSERT_TRUE(once.Load((from / names[0]).string(), "", "", ""));
+  for (int size : {13, 37, 64}) {
+    std::vector<uint8_t> a, b;
+    int wa = 0, ha = 0, wb = 0, hb = 0;
+    ASSERT_TRUE(f.RasterizeText("PULL 42", size, FontStyle::Regular, Color::white(), a, wa, ha));
+    ASSERT_TRUE(once.RasterizeText("PULL 42", size, FontStyle::Regular, Color::white(), b, wb, hb));
+    EXPECT_EQ(wa, wb);
+    EXPECT_EQ(ha, hb);
+    EXPECT_EQ(a, b) << size;
+    EXPECT_EQ(f.MeasureText("PULL 42", size).x, once.MeasureText("PULL 42", size).x);
+    EXPECT_EQ(f.Metrics(size).descent, once.Metrics(size).descent);
+  }
 }
 
 }  // namespace
