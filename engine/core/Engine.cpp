@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> go) { objects_.push_back
 
 void Engine::Register(Component* c) {
   c->creationId_ = ++nextCreationId_;
+  c->classIndex_ = cast_detail::ClassIndex(typeid(*c));
   components_.push_back(c);
   NoteAppearance();
 }

@@ -17,7 +17,7 @@ float Property(const RectTransform& rt, float fallback, Get get) {
   float best = fallback;
   bool any = false;
   for (auto& c : rt.gameObject().components()) {
-    auto* el = dynamic_cast<ILayoutElement*>(c.get());
+    auto* el = ComponentCast<ILayoutElement>(c.get());
     if (!el || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
     float v = get(*el);
     if (v < 0) continue;
@@ -66,7 +66,7 @@ template <class T>
 std::vector<T*> Enabled(const GameObject& go) {
   std::vector<T*> out;
   for (auto& c : go.components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying() && c->isActiveAndEnabled()) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroying() && c->isActiveAndEnabled()) out.push_back(t);
   return out;
 }
 

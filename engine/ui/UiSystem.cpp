@@ -40,7 +40,7 @@ int LayerIndex(const std::string& name) {
 template <class T>
 bool HasEnabled(const GameObject& go) {
   for (auto& c : go.components())
-    if (dynamic_cast<T*>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) return true;
+    if (ComponentCast<T>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) return true;
   return false;
 }
 
