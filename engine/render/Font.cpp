@@ -8,11 +8,42 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// A font file's bytes, read once per process: each size opens a face over them, and glyphs load
+// from memory instead of seeking in the file.
+const std::vector<char>* FileBytes(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, std::unique_ptr<std::vector<char>>> files;
+  std::lock_guard lock(mutex);
+  auto& bytes = files[path];
+  if (!bytes) {
+    bytes = std::make_unique<std::vector<char>>();
+    std::ifstream in(path, std::ios::binary);
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return bytes->empty() ? nullptr : bytes.get();
+}
+
+TTF_Font* OpenFace(const std::string& path, int size) {
+  const std::vector<char>* bytes = FileBytes(path);
+  if (!bytes) return TTF_OpenFont(path.c_str(), size);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+}
+
+}  // namespace
 
 struct Font::Impl {
   std::string paths[4];
@@ -24,8 +55,8 @@ struct Font::Impl {
     auto key = std::make_pair(s, size);
     auto it = faces.find(key);
     if (it != faces.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(paths[s].c_str(), size);
-    if (!f && s != 0) f = TTF_OpenFont(paths[0].c_str(), size);
+    TTF_Font* f = OpenFace(paths[s], size);
+    if (!f && s != 0) f = OpenFace(paths[0], size);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     faces[key] = f;
     return f;
