@@ -273,6 +273,7 @@ void Engine::FreeObject(GameObject* go) {
   }
   if (Transform* p = go->transform().parent()) std::erase(p->children_, &go->transform());
   go->transform_->parent_ = nullptr;
+  GameObject::NoteHierarchyChange();
   for (auto& c : go->components_) {
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;

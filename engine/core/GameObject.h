@@ -1,5 +1,6 @@
 #pragma once
 // A named scene object: tag, layer, active flag, a Transform and owned components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class GameObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // Grows whenever an object's active flag or parent changes: a cached activeInHierarchy holds
+  // while it is unchanged.
+  static void NoteHierarchyChange() { ++hierarchyStamp_; }
   void SetActive(bool on);
 
   template <class T, class... A>
@@ -91,6 +95,9 @@ class GameObject : public Object {
   int scene_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline std::uint64_t hierarchyStamp_ = 1;
+  mutable std::uint64_t activeStamp_ = 0;  // hierarchyStamp_ when activeCached_ was found
+  mutable bool activeCached_ = false;
 };
 
 template <class T>

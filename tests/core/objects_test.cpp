@@ -61,6 +61,32 @@ TEST(Lifecycle, ParentDeactivationReachesChildrenAndDisabledComponentsSkipUpdate
   EXPECT_EQ(c->update, before);
 }
 
+TEST(Lifecycle, ActiveInHierarchyFollowsEveryFlagAndParentChange) {
+  Engine e;
+  GameObject* top = GameObject::Create("top");
+  GameObject* mid = GameObject::Create("mid", &top->transform());
+  GameObject* leaf = GameObject::Create("leaf", &mid->transform());
+  GameObject* other = GameObject::Create("other");
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  top->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  mid->SetActive(false);  // under an inactive parent: nothing changes below
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  top->SetActive(true);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_TRUE(top->activeInHierarchy());
+  leaf->transform().SetParent(&other->transform());
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  other->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->transform().SetParent(nullptr);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  leaf->transform().SetParent(&mid->transform());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  mid->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+}
+
 TEST(Destruction, IsDeferredToFrameEndAndHandlesReadEmptyAfter) {
   Engine e;
   GameObject* parent = GameObject::Create("p");
