@@ -1,5 +1,6 @@
 #pragma once
 // Component base: lifecycle callbacks, routines and delayed calls bound to the component.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,9 @@ class Component : public Object {
   bool IsInvoking(std::string_view name) const;
   bool IsInvoking() const;
 
+  // The number of this component's class once registered (0 before); see ComponentCast.
+  std::uint32_t classIndex() const { return classIndex_; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -82,6 +86,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool noFixedUpdate_ = false;  // FixedUpdate is the default's (it was called once)
   uint64_t creationId_ = 0;
+  std::uint32_t classIndex_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ void Engine::RegisterObject(std::unique_ptr<GameObject> go) { objects_.push_back
 
 void Engine::Register(Component* c) {
   c->creationId_ = ++nextCreationId_;
+  c->classIndex_ = cast_detail::ClassIndex(typeid(*c));
   components_.push_back(c);
   noFixedUpdate_.push_back(0);
   NoteAppearance();
@@ -277,6 +279,7 @@ void Engine::FreeObject(GameObject* go) {
   }
   if (Transform* p = go->transform().parent()) std::erase(p->children_, &go->transform());
   go->transform_->parent_ = nullptr;
+  GameObject::NoteHierarchyChange();
   for (auto& c : go->components_) {
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;

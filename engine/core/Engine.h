@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -98,16 +99,16 @@ class Engine {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (c && !c->IsDestroying() && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = ComponentCast<T>(c))
+        if (!c->IsDestroying() && (includeInactive || c->gameObject().activeInHierarchy())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (c && !c->IsDestroying() && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c))
+        if (!c->IsDestroying() && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);
     return out;
   }
   GameObject* Find(std::string_view nameOrPath) const;  // active objects only; "a/b" is a path from a root

@@ -43,15 +43,20 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+  if (activeStamp_ == hierarchyStamp_) return activeCached_;
+  bool on = activeSelf_;
+  if (on)
+    if (const Transform* p = transform_->parent()) on = p->gameObject().activeInHierarchy();
+  activeCached_ = on;
+  activeStamp_ = hierarchyStamp_;
+  return on;
 }
 
 void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  NoteHierarchyChange();
   PropagateActive(was);
 }
 

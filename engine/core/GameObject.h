@@ -1,5 +1,6 @@
 #pragma once
 // A named scene object: tag, layer, active flag, a Transform and owned components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -36,6 +38,9 @@ class GameObject : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // Grows whenever an object's active flag or parent changes: a cached activeInHierarchy holds
+  // while it is unchanged.
+  static void NoteHierarchyChange() { ++hierarchyStamp_; }
   void SetActive(bool on);
 
   template <class T, class... A>
@@ -48,14 +53,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
     return out;
   }
   template <class T>
@@ -90,6 +95,9 @@ class GameObject : public Object {
   int scene_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  static inline std::uint64_t hierarchyStamp_ = 1;
+  mutable std::uint64_t activeStamp_ = 0;  // hierarchyStamp_ when activeCached_ was found
+  mutable bool activeCached_ = false;
 };
 
 template <class T>

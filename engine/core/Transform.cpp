@@ -60,6 +60,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 ws = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  GameObject::NoteHierarchyChange();
   if (parent_) {
     parent_->children_.push_back(this);
     SetSceneOf(gameObject(), parent_->gameObject().sceneHandle());

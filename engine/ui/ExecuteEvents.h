@@ -9,7 +9,7 @@ namespace engine::ExecuteEvents {
 template <class H>
 bool CanHandle(const GameObject& go) {
   for (auto& c : go.components())
-    if (dynamic_cast<H*>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) return true;
+    if (ComponentCast<H>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -19,10 +19,10 @@ bool Execute(GameObject* go, F&& f) {
   if (!go || go->IsDestroying() || !go->activeInHierarchy()) return false;
   std::vector<Ref<Component>> targets;
   for (auto& c : go->components())
-    if (dynamic_cast<H*>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+    if (ComponentCast<H>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) targets.emplace_back(c.get());
   for (auto& t : targets) {
     Component* c = t.get();
-    if (c && !c->IsDestroying() && c->isActiveAndEnabled()) f(*dynamic_cast<H*>(c));
+    if (c && !c->IsDestroying() && c->isActiveAndEnabled()) f(*ComponentCast<H>(c));
   }
   return !targets.empty();
 }

@@ -17,7 +17,7 @@ float Property(const RectTransform& rt, float fallback, Get get) {
   float best = fallback;
   bool any = false;
   for (auto& c : rt.gameObject().components()) {
-    auto* el = dynamic_cast<ILayoutElement*>(c.get());
+    auto* el = ComponentCast<ILayoutElement>(c.get());
     if (!el || c->IsDestroying() || !c->isActiveAndEnabled()) continue;
     float v = get(*el);
     if (v < 0) continue;
@@ -62,22 +62,19 @@ bool IgnoresLayout(const RectTransform& rt) {
 namespace LayoutRebuilder {
 namespace {
 
-template <class T>
-std::vector<T*> Enabled(const GameObject& go) {
-  std::vector<T*> out;
-  for (auto& c : go.components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying() && c->isActiveAndEnabled()) out.push_back(t);
-  return out;
-}
+bool Live(const Component* c) { return !c->IsDestroying() && c->isActiveAndEnabled(); }
 
 bool Visible(const Transform& t) { return t.gameObject().activeInHierarchy() && !t.gameObject().IsDestroying(); }
 
-// Children first.
+// Children first. Index loops: a layout callback may change the lists.
 void Inputs(Transform& t, int axis) {
   if (!Visible(t)) return;
-  std::vector<Transform*> kids = t.children();
-  for (Transform* c : kids) Inputs(*c, axis);
-  for (ILayoutElement* e : Enabled<ILayoutElement>(t.gameObject())) {
+  for (size_t i = 0; i < t.children().size(); ++i) Inputs(*t.children()[i], axis);
+  const auto& cs = t.gameObject().components();
+  for (size_t i = 0; i < cs.size(); ++i) {
+    Component* c = cs[i].get();
+    ILayoutElement* e = ComponentCast<ILayoutElement>(c);
+    if (!e || !Live(c)) continue;
     if (axis == 0)
       e->CalculateLayoutInputHorizontal();
     else
@@ -88,17 +85,18 @@ void Inputs(Transform& t, int axis) {
 // Parents first; self controllers before groups.
 void Control(Transform& t, int axis) {
   if (!Visible(t)) return;
-  auto controllers = Enabled<ILayoutController>(t.gameObject());
-  std::stable_partition(controllers.begin(), controllers.end(),
-                        [](ILayoutController* c) { return dynamic_cast<ILayoutSelfController*>(c) != nullptr; });
-  for (ILayoutController* c : controllers) {
-    if (axis == 0)
-      c->SetLayoutHorizontal();
-    else
-      c->SetLayoutVertical();
-  }
-  std::vector<Transform*> kids = t.children();
-  for (Transform* c : kids) Control(*c, axis);
+  const auto& cs = t.gameObject().components();
+  for (int selfPass = 1; selfPass >= 0; --selfPass)
+    for (size_t i = 0; i < cs.size(); ++i) {
+      Component* c = cs[i].get();
+      ILayoutController* l = ComponentCast<ILayoutController>(c);
+      if (!l || (ComponentCast<ILayoutSelfController>(c) != nullptr) != (selfPass == 1) || !Live(c)) continue;
+      if (axis == 0)
+        l->SetLayoutHorizontal();
+      else
+        l->SetLayoutVertical();
+    }
+  for (size_t i = 0; i < t.children().size(); ++i) Control(*t.children()[i], axis);
 }
 
 void MarkAll(Transform& t) {

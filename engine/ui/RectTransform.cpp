@@ -1,9 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/ComponentCast.h"
+
 namespace engine {
 
-RectTransform* AsRect(Transform& t) { return dynamic_cast<RectTransform*>(&t); }
-const RectTransform* AsRect(const Transform& t) { return dynamic_cast<const RectTransform*>(&t); }
+RectTransform* AsRect(Transform& t) { return ComponentCast<RectTransform>(&t); }
+const RectTransform* AsRect(const Transform& t) { return ComponentCast<RectTransform>(&t); }
 
 Rect RectTransform::parentRect() const {
   if (const Transform* p = parent())

@@ -40,7 +40,7 @@ int LayerIndex(const std::string& name) {
 template <class T>
 bool HasEnabled(const GameObject& go) {
   for (auto& c : go.components())
-    if (dynamic_cast<T*>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) return true;
+    if (ComponentCast<T>(c.get()) && !c->IsDestroying() && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -156,9 +156,16 @@ void UiSystem::Render() {}
 void UiSystem::LayoutNow() {
   Engine& e = Engine::Current();
   Vector2 screen = screenSize();
+  // Every canvas in creation order, found again only when components may have come or gone.
+  if (canvasesStamp_ != Engine::AppearanceStamp()) {
+    canvases_.clear();
+    for (Canvas* c : e.FindObjectsOfType<Canvas>(true)) canvases_.emplace_back(c);
+    canvasesStamp_ = Engine::AppearanceStamp();
+  }
   std::vector<Canvas*> roots;
-  for (Canvas* c : e.FindObjectsOfType<Canvas>())
-    if (c->isRootCanvas() && c->rectTransform()) roots.push_back(c);
+  for (const Ref<Canvas>& ref : canvases_)
+    if (Canvas* c = ref.get(); c && !c->IsDestroying() && c->gameObject().activeInHierarchy())
+      if (c->isRootCanvas() && c->rectTransform()) roots.push_back(c);
   for (Canvas* c : roots) c->FitToScreen(screen);
   for (Canvas* c : roots)
     if (Ref<Canvas> alive{c}; alive.IsLive()) LayoutRebuilder::Rebuild(*c->rectTransform(), false);
@@ -204,25 +211,47 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
       stack.pop_back();
       GameObject& go = t->gameObject();
       if (!go.activeInHierarchy() || go.IsDestroying()) continue;
-      if (Canvas* cv = EnabledCanvas(go)) {
+      // One pass over the object's components for its canvas, groups and masks, then its graphics.
+      Canvas* cv = nullptr;
+      Mask* m = nullptr;  // the first mask, enabled or not
+      bool mask = false, hasGroup = false, hasGraphic = false;
+      for (const auto& owned : go.components()) {
+        Component* c = owned.get();
+        if (c->IsDestroying()) continue;
+        if (Canvas* k = ComponentCast<Canvas>(c)) {
+          if (!cv && k->isActiveAndEnabled()) cv = k;
+        } else if (ComponentCast<CanvasGroup>(c)) {
+          hasGroup = true;
+        } else if (Mask* k = ComponentCast<Mask>(c)) {
+          if (!m) m = k;
+          mask = mask || k->isActiveAndEnabled();
+        } else if (ComponentCast<RectMask2D>(c)) {
+          mask = mask || c->isActiveAndEnabled();
+        } else if (ComponentCast<Graphic>(c)) {
+          hasGraphic = true;
+        }
+      }
+      if (cv) {
         if (t != &start && cv->overrideSorting) continue;  // drawn as its own batch
         s.nearest = cv;
       }
-      for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        if (g->ignoreParentGroups) s.group = {};
-        s.group.alpha *= g->alpha;
-        s.group.interactable = s.group.interactable && g->interactable;
-        s.group.blocksRaycasts = s.group.blocksRaycasts && g->blocksRaycasts;
-      }
-      bool mask = IsMask(go);
-      Mask* m = go.GetComponent<Mask>();
+      if (hasGroup)
+        for (const auto& owned : go.components()) {
+          CanvasGroup* g = ComponentCast<CanvasGroup>(owned.get());
+          if (!g || g->IsDestroying() || !g->isActiveAndEnabled()) continue;
+          if (g->ignoreParentGroups) s.group = {};
+          s.group.alpha *= g->alpha;
+          s.group.interactable = s.group.interactable && g->interactable;
+          s.group.blocksRaycasts = s.group.blocksRaycasts && g->blocksRaycasts;
+        }
       bool hideOwn = m && m->isActiveAndEnabled() && !m->showMaskGraphic;
-      for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        drawList_.push_back({Ref<Graphic>(g), b.root, s.nearest, hideOwn ? 0.0f : s.group.alpha, s.group.blocksRaycasts,
-                             s.clipped, s.clip});
-      }
+      if (hasGraphic)
+        for (const auto& owned : go.components()) {
+          Graphic* g = ComponentCast<Graphic>(owned.get());
+          if (!g || g->IsDestroying() || !g->isActiveAndEnabled()) continue;
+          drawList_.push_back({Ref<Graphic>(g), b.root, s.nearest, hideOwn ? 0.0f : s.group.alpha,
+                               s.group.blocksRaycasts, s.clipped, s.clip});
+        }
       if (mask)
         if (RectTransform* rt = AsRect(*t)) {
           Rect r = ScreenRectOf(*rt, *b.root);

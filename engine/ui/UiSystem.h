@@ -90,6 +90,8 @@ class UiSystem : public System {
 
   std::optional<Vector2> screenOverride_;
   std::vector<UiDrawItem> drawList_;
+  std::vector<Ref<Canvas>> canvases_;  // every canvas, inactive ones too
+  std::uint64_t canvasesStamp_ = 0;
   std::vector<Ref<EventSystem>> eventSystems_;
   Font measureFont_;
   bool measureFontTried_ = false;

@@ -61,6 +61,32 @@ TEST(Lifecycle, ParentDeactivationReachesChildrenAndDisabledComponentsSkipUpdate
   EXPECT_EQ(c->update, before);
 }
 
+TEST(Lifecycle, ActiveInHierarchyFollowsEveryFlagAndParentChange) {
+  Engine e;
+  GameObject* top = GameObject::Create("top");
+  GameObject* mid = GameObject::Create("mid", &top->transform());
+  GameObject* leaf = GameObject::Create("leaf", &mid->transform());
+  GameObject* other = GameObject::Create("other");
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  top->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  mid->SetActive(false);  // under an inactive parent: nothing changes below
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  top->SetActive(true);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  EXPECT_TRUE(top->activeInHierarchy());
+  leaf->transform().SetParent(&other->transform());
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  other->SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->transform().SetParent(nullptr);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  leaf->transform().SetParent(&mid->transform());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  mid->SetActive(true);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+}
+
 TEST(Destruction, IsDeferredToFrameEndAndHandlesReadEmptyAfter) {
   Engine e;
   GameObject* parent = GameObject::Create("p");
@@ -144,6 +170,50 @@ TEST(Lookup, FindObjectOfTypeAndPathsSkipInactive) {
   EXPECT_EQ(FindObjectOfType<Counter>(), nullptr);
   EXPECT_EQ(FindObjectOfType<Counter>(true), c);
   EXPECT_EQ(e.Find("Root/Child"), nullptr);
+}
+
+// Classes whose interfaces sit at an offset from the component, as the interface's handlers do.
+struct Sized {
+  virtual ~Sized() = default;
+  virtual int size() const { return 1; }
+};
+struct Named {
+  virtual ~Named() = default;
+  int padding[3] = {};
+};
+struct Both : Named, Component, Sized {
+  int size() const override { return 2; }
+};
+struct Deeper : Both {
+  int size() const override { return 3; }
+};
+struct Virtual : virtual Sized, Component {
+  int size() const override { return 4; }
+};
+
+TEST(Lookup, ComponentLookupsAgreeWithDynamicCastForEveryClassAndInterface) {
+  Engine e;
+  GameObject* go = GameObject::Create("Mixed");
+  std::vector<Component*> all{&go->transform(),           go->AddComponent<Counter>(), go->AddComponent<Both>(),
+                              go->AddComponent<Deeper>(), go->AddComponent<Virtual>(), go->AddComponent<Other>()};
+  // Twice: the first pass fills the tables, the second reads them back.
+  for (int pass = 0; pass < 2; ++pass)
+    for (Component* c : all) {
+      EXPECT_EQ(ComponentCast<Sized>(c), dynamic_cast<Sized*>(c));
+      EXPECT_EQ(ComponentCast<Named>(c), dynamic_cast<Named*>(c));
+      EXPECT_EQ(ComponentCast<Both>(c), dynamic_cast<Both*>(c));
+      EXPECT_EQ(ComponentCast<Counter>(c), dynamic_cast<Counter*>(c));
+      EXPECT_EQ(ComponentCast<Transform>(c), dynamic_cast<Transform*>(c));
+    }
+  std::vector<int> sizes;
+  for (Sized* s : go->GetComponents<Sized>()) sizes.push_back(s->size());
+  EXPECT_EQ(sizes, (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(go->GetComponent<Named>(), dynamic_cast<Named*>(all[2]));
+  EXPECT_EQ(FindObjectsOfType<Both>().size(), 2u);
+  // A component made outside an object is not registered: the cast still answers.
+  Deeper loose;
+  EXPECT_EQ(ComponentCast<Sized>(static_cast<Component*>(&loose)), static_cast<Sized*>(&loose));
+  EXPECT_EQ(ComponentCast<Counter>(static_cast<Component*>(&loose)), nullptr);
 }
 
 TEST(Layers, OutOfRangeIsRefused) {
