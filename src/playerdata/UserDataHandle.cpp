@@ -109,6 +109,11 @@ void UserDataHandle::UpdateUserData(std::function<void(bool)> callback) {
 }
 
 engine::Routine UserDataHandle::UploadRoutine(ServerDataExtension::Form form, std::function<void(bool)> callback) {
+  if (uploadsHeld_) {
+    LogData::Log("Account deletion in progress: the save stays local.");
+    if (callback) callback(false);
+    co_return;
+  }
   if (IsUpdateDataRequest) {
     // One upload at a time; the latest state goes up once when this one completes.
     LogData::LogWarning("HandleUpdateRequest Is Processing. Wait For Response First!");
@@ -231,7 +236,8 @@ void UserDataHandle::StoreData() {
     const auto entry = list[i];
     LogData::Log(std::string("Storing PowerUp Data: ") + ServerDataExtension::ToString(entry.PowerUpTypes) +
                  " Expiration: " + entry.ExpirationTime);
-    if (auto* first = UserData.CurrentData.FindPowerUpData(entry.PowerUpTypes)) first->ExpirationTime = entry.ExpirationTime;
+    if (auto* first = UserData.CurrentData.FindPowerUpData(entry.PowerUpTypes))
+      first->ExpirationTime = entry.ExpirationTime;
     TimeHelper::WriteTime(std::string(ServerDataExtension::ToString(entry.PowerUpTypes)) + TimeHelper::EXP_TIME,
                           entry.ExpirationTime);
   }

@@ -43,6 +43,10 @@ class UserDataHandle : public SingletonBehaviour<UserDataHandle> {
   // main thread copies the record; readers of "ServerData" see the new state at once.
   void SaveData(std::function<void(bool)> callback = {});
   void UpdateUserData(std::function<void(bool)> callback);
+  // While held (an account deletion runs), saves stay local: an upload sent then could reach the
+  // backend after the deletion and make the account again with the old record.
+  void HoldUploads(bool hold) { uploadsHeld_ = hold; }
+  bool UploadsHeld() const { return uploadsHeld_; }
   // Resets the live record to defaults and saves it locally (no upload).
   void SetDefault();
   // Extends the kind's unlimited period by `seconds` (not saved).
@@ -63,6 +67,7 @@ class UserDataHandle : public SingletonBehaviour<UserDataHandle> {
 
   bool saveSkippedBeforeStart_ = false;  // written once the game has started
   bool uploadPending_ = false;           // a save arrived while an upload was in flight
+  bool uploadsHeld_ = false;
   std::vector<std::function<void(bool)>> pendingCallbacks_;
 };
 

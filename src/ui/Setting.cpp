@@ -341,6 +341,25 @@ void Setting::DeleteAccount() {
   }
   MenuFlow::SetInput(false);
   engine::Ref<Setting> self(this);
+  auto* owner = Tobrel::UserDataHandle::Instance();
+  if (!owner) {
+    backend->DeleteUserData([self](bool success, const std::string& code) { OnDeleted(self, success, code); });
+    return;
+  }
+  // No save may reach the backend after the deletion: new ones stay local, and the one in flight
+  // (bounded by its own time-out) lands first.
+  owner->HoldUploads(true);
+  owner->StartCoroutine(DeleteAfterUploads(self));
+}
+
+engine::Routine Setting::DeleteAfterUploads(engine::Ref<Setting> self) {
+  while (Tobrel::UserDataHandle::Instance() && Tobrel::UserDataHandle::Instance()->IsUpdateDataRequest)
+    co_await engine::NextFrame{};
+  ServerDataConfig* backend = ServerDataConfig::Instance();
+  if (!backend) {
+    OnDeleted(self, false, ERROR_CODE::ERR_SERVER_ERROR);
+    co_return;
+  }
   backend->DeleteUserData([self](bool success, const std::string& code) { OnDeleted(self, success, code); });
 }
 
@@ -358,6 +377,7 @@ void Setting::OnDeleted(engine::Ref<Setting> self, bool success, const std::stri
       ServerDataConfig* backend = ServerDataConfig::Instance();
       if (backend) backend->UserProfile.ResetToDefaults();
       if (GameDataHandle* data = GameDataHandle::Instance()) data->ResetLocalData();
+      if (auto* owner = Tobrel::UserDataHandle::Instance()) owner->HoldUploads(false);
       if (backend) {
         backend->IsRequestInProgress = false;
         backend->RequestLoginUserData([](bool, const std::string&) {
@@ -373,6 +393,7 @@ void Setting::OnDeleted(engine::Ref<Setting> self, bool success, const std::stri
         });
       return;
     }
+    if (auto* owner = Tobrel::UserDataHandle::Instance()) owner->HoldUploads(false);
     LogData::LogError("Account deletion failed. ErrorCode: " + code);
     auto [header, info] = DeletionFailureText(code);
     NoInternet::Open(header, info, [] {

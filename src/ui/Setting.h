@@ -63,6 +63,7 @@ class Setting : public Popup {
   bool IsOn(Switch which) const;
   std::vector<engine::Ref<engine::RectTransform>>& Control(Switch which);
   static void OnDeleted(engine::Ref<Setting> self, bool success, const std::string& code);
+  static engine::Routine DeleteAfterUploads(engine::Ref<Setting> self);
 };
 
 }  // namespace Tobrel::Scripts::CommonUI::Popups

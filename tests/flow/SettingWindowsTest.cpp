@@ -2,6 +2,8 @@
 // the support mail's encoding and its log line, the local documents and the link rules, account
 // deletion offline, refused by the server and done online (wiped, logged in again, on the map),
 // the leave button per scene, the exit and level-quit questions, and the pause popup.
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "PopupFixture.h"
@@ -20,6 +22,7 @@
 #include "src/common/StaticData.h"
 #include "src/playerdata/GameDataHandle.h"
 #include "src/playerdata/ServerDataExtension.h"
+#include "src/playerdata/UserDataHandle.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/Confirmation.h"
@@ -247,6 +250,32 @@ TEST_F(OnlineSettings, ADeletedAccountIsWipedLoggedInAgainAndOnTheMap) {
   EXPECT_NE(engine::SettingsStore::Current().GetString(StaticData::USER_UNIQUE_ID), "uid-online");
   EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 1);
   EXPECT_TRUE(world->RunUntil([&] { return world->HasLog("Game Restart!"); }, 600));
+}
+
+// Saves still going up when the player deletes the account: the one in flight lands before the
+// deletion, later ones stay local, and the backend never gets the old record back.
+TEST_F(OnlineSettings, SavesInFlightNeverBringADeletedAccountBack) {
+  OpenSetting();
+  server.SetDelay(std::chrono::milliseconds(150));
+  auto* owner = Tobrel::UserDataHandle::Instance();
+  owner->SaveData();
+  owner->SaveData();  // waits for the first, then would send the level-6 record again
+  ASSERT_TRUE(owner->IsUpdateDataRequest);
+  ASSERT_TRUE(world->Tap("Popups/Setting/Panel/DeleteBtn"));
+  ASSERT_TRUE(world->RunUntil([&] { return world->HasLog("Game Restart!"); }, 900));
+  ASSERT_TRUE(
+      world->RunUntil([&] { return !server.RequestsTo("/users/login").empty() && !owner->IsUpdateDataRequest; }, 600));
+  EXPECT_TRUE(world->HasLog("Account deletion in progress: the save stays local."));
+
+  const auto requests = server.Requests();
+  auto removal =
+      std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/users/removeUser"; });
+  ASSERT_NE(removal, requests.end());
+  auto login = std::find_if(removal, requests.end(), [](const auto& r) { return r.path == "/users/login"; });
+  EXPECT_TRUE(std::none_of(removal, login, [](const auto& r) { return r.path == "/users/updateUserData"; }));
+  EXPECT_FALSE(server.FindUserByUniqueId("uid-online").has_value());
+  EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 1);
+  EXPECT_FALSE(owner->UploadsHeld());
 }
 
 TEST_F(Settings, LeaveAsksToQuitTheLevelInALevelAndToExitOnTheMap) {

@@ -1,5 +1,10 @@
 #include "support/TestHost.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/net/HttpClient.h"
+
 namespace testsupport {
 
 TestHost::TestHost(TestHostOptions options) : options_(options) {
@@ -24,16 +29,15 @@ bool TestHost::RunUntil(const std::function<bool()>& pred, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     if (pred()) return true;
     engine_->Frame(options_.frameTime);
+    // Frames run far faster than real time: while a request is out, give the loopback server's
+    // threads a moment, so a loaded machine's answer is not beaten by a game-time time-out.
+    if (engine::HttpClient::Current().ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return pred();
 }
 
-void TestHost::PointerDown(engine::Vector2 p) {
-  engine_->input().Push({engine::InputEvent::Type::PointerDown, p});
-}
-void TestHost::PointerMove(engine::Vector2 p) {
-  engine_->input().Push({engine::InputEvent::Type::PointerMove, p});
-}
+void TestHost::PointerDown(engine::Vector2 p) { engine_->input().Push({engine::InputEvent::Type::PointerDown, p}); }
+void TestHost::PointerMove(engine::Vector2 p) { engine_->input().Push({engine::InputEvent::Type::PointerMove, p}); }
 void TestHost::PointerUp(engine::Vector2 p) { engine_->input().Push({engine::InputEvent::Type::PointerUp, p}); }
 void TestHost::Key(engine::Key k, bool down) {
   engine::InputEvent e{down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp};
