@@ -165,6 +165,13 @@ void FlowWorld::FinishOpening() {
   host_->RunFrames(1);
 }
 
+void FlowWorld::EnterLevel(int level, bool tutorialDone) {
+  StartGameAt(level, 500, 5);
+  Record()->CurrentData.IsTutorialComplete = tutorialDone;
+  Load("game");
+  RunSeconds(0.6f);
+}
+
 void FlowWorld::StartGameAt(int level, int coins, int lives) {
   EnsureGameServices();
   auto* owner = Tobrel::UserDataHandle::Instance();

@@ -59,6 +59,9 @@ class FlowWorld {
 
   // The session's services with a started game at `level`, without the launch.
   void StartGameAt(int level, int coins = 500, int lives = 5);
+  // StartGameAt(level), the first level's lesson marked done or not, then the level scene after
+  // 0.6 s of frames.
+  void EnterLevel(int level, bool tutorialDone = true);
   ServerData* Record();
   // The record stored in "ServerData", decrypted and parsed.
   std::optional<ServerData> SavedRecord() const;

@@ -46,12 +46,7 @@ using flowtest::FlowWorld;
 
 class LevelInterface : public ::testing::Test {
  protected:
-  void InLevel(int level, bool tutorialDone = true) {
-    world.StartGameAt(level, 500, 5);
-    world.Record()->CurrentData.IsTutorialComplete = tutorialDone;
-    world.Load("game");
-    world.RunSeconds(0.6f);
-  }
+  void InLevel(int level, bool tutorialDone = true) { world.EnterLevel(level, tutorialDone); }
   engine::GameObject* At(const std::string& path) { return engine::FindByPath(path); }
   static bool Shown(TutorialStep step) {
     auto* t = TutorialManager::Instance();

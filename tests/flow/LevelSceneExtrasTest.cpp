@@ -32,12 +32,7 @@ using flowtest::FlowWorld;
 
 class LevelExtras : public ::testing::Test {
  protected:
-  void InLevel(int level, bool tutorialDone = true) {
-    world.StartGameAt(level, 500, 5);
-    world.Record()->CurrentData.IsTutorialComplete = tutorialDone;
-    world.Load("game");
-    world.RunSeconds(0.6f);
-  }
+  void InLevel(int level, bool tutorialDone = true) { world.EnterLevel(level, tutorialDone); }
   static Kelvra_PositionHandle* Cue() { return Kelvra_CueController::Instance()->_Kelvra_PositionHandle.get(); }
   static Kelvra_PositionHandle* ObjectBall() {
     for (auto& b : Kelvra_PlayingHandler::Instance()->SpawnBalls)

@@ -29,23 +29,31 @@ struct PullCase {
 
 class CuePower : public ::testing::TestWithParam<PullCase> {};
 
-TEST_P(CuePower, RollsTheCueBallAsFarAsTheTableIsMeantFor) {
+// Level 1 on the classic table with the cue ball low and one object ball at `ball`, configured and
+// settled for half a second.
+bool StartOneBallLevel(testsupport::TestHost& host, Vector3 ball) {
   SetAssetRoot(std::string(FENNICK_SOURCE_DIR) + "/assets");
-  testsupport::TestHost host;
   engine::StartPresentation(host.engine(), engine::PresentationMode::Null);
-  // The cue ball low on the classic table, one object ball out of its way in a corner.
   auto level = std::make_shared<LevelHandle::LevelData>();
   level->LevelIndex = 1;
   level->Moves = 3;
   level->BallData.Balls.push_back({});
   level->WhiteBall.Position = {0, -3, 0};
-  level->PositionData.FixedPosition = {{-1.7f, 3.3f, 0}};
+  level->PositionData.FixedPosition = {ball};
   engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>()->Level = {level};
   host.engine().scenes().Register(LevelScene::kSceneName, &LevelScene::Build);
   host.engine().scenes().LoadScene(LevelScene::kSceneName);
-  ASSERT_TRUE(host.RunUntil(
-      [] { return Kelvra_LevelHandler::Instance() && Kelvra_LevelHandler::Instance()->is_game_configure; }, 600));
+  if (!host.RunUntil(
+          [] { return Kelvra_LevelHandler::Instance() && Kelvra_LevelHandler::Instance()->is_game_configure; }, 600))
+    return false;
   host.RunFrames(30);
+  return true;
+}
+
+TEST_P(CuePower, RollsTheCueBallAsFarAsTheTableIsMeantFor) {
+  testsupport::TestHost host;
+  // The object ball out of the cue ball's way in a corner.
+  ASSERT_TRUE(StartOneBallLevel(host, {-1.7f, 3.3f, 0}));
 
   Kelvra_CueController* controller = Kelvra_CueController::Instance();
   Kelvra_PositionHandle* cue = Kelvra_PlayingHandler::Instance()->SpawnBalls[0].get();
@@ -73,21 +81,8 @@ TEST_P(CuePower, RollsTheCueBallAsFarAsTheTableIsMeantFor) {
 // A ball at rest on the cloth sleeps (the physics skips it); the cue ball rolling into it wakes it
 // and sends it on, and it sleeps again once it has stopped.
 TEST(BallSleep, AStillBallSleepsAndAKnockWakesIt) {
-  SetAssetRoot(std::string(FENNICK_SOURCE_DIR) + "/assets");
   testsupport::TestHost host;
-  engine::StartPresentation(host.engine(), engine::PresentationMode::Null);
-  auto level = std::make_shared<LevelHandle::LevelData>();
-  level->LevelIndex = 1;
-  level->Moves = 3;
-  level->BallData.Balls.push_back({});
-  level->WhiteBall.Position = {0, -3, 0};
-  level->PositionData.FixedPosition = {{0, -1.5f, 0}};
-  engine::GameObject::Create("UserDataHandle")->AddComponent<Tobrel::UserDataHandle>()->Level = {level};
-  host.engine().scenes().Register(LevelScene::kSceneName, &LevelScene::Build);
-  host.engine().scenes().LoadScene(LevelScene::kSceneName);
-  ASSERT_TRUE(host.RunUntil(
-      [] { return Kelvra_LevelHandler::Instance() && Kelvra_LevelHandler::Instance()->is_game_configure; }, 600));
-  host.RunFrames(30);
+  ASSERT_TRUE(StartOneBallLevel(host, {0, -1.5f, 0}));
   auto& balls = Kelvra_PlayingHandler::Instance()->SpawnBalls;
   ASSERT_EQ(balls.size(), 2u);
   engine::Rigidbody* cue = balls[0]->GetComponent<engine::Rigidbody>();
@@ -111,8 +106,9 @@ TEST(BallSleep, AStillBallSleepsAndAKnockWakesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pulls, CuePower,
-                         ::testing::Values(PullCase{"Soft", 2, 0.42f, 0.84f},    // one to two ball lengths
-                                           PullCase{"Full", std::trunc(Kelvra_StaticData::StickCuePower), 16.0f, 22.0f}),  // two and a half 8-unit lengths
+                         ::testing::Values(PullCase{"Soft", 2, 0.42f, 0.84f},  // one to two ball lengths
+                                           PullCase{"Full", std::trunc(Kelvra_StaticData::StickCuePower), 16.0f,
+                                                    22.0f}),  // two and a half 8-unit lengths
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
