@@ -325,7 +325,8 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
   LevelSession s(level, {.seed = seed, .draw = drawFrames});
   r.loaded = s.loaded();
   r.moves = s.moves();
-  const bool longerUnlocked = level >= FirebaseData::GetBoosterUnlockIndex(ServerDataExtension::PowerUpType::ExtraLength);
+  const bool longerUnlocked =
+      level >= FirebaseData::GetBoosterUnlockIndex(ServerDataExtension::PowerUpType::ExtraLength);
   while (s.loaded() && !s.state().decided && r.line.count < kMaxLine) {
     const LevelView view = s.Look();
     const int before = s.state().potted;
