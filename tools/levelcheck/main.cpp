@@ -427,7 +427,7 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
       std::fprintf(stderr, "  level %d seed %d turn %d: %s after %d tries (aim %.2f %.2f, force %.1f)\n", level, seed,
                    r.line.count + 1, bestValue >= 0 ? "pots" : "nothing pots, playing on", n, play.target.x,
                    play.target.y, play.force);
-    // Once unlocked, a long shot is played with the longer line.
+    // Once unlocked, a shot whose object ball meets a far ball is played with the longer line.
     play.longer = r.lengths < LevelTrial::kLengths && longerUnlocked && WantsLongerLine(view, play);
     r.line.shots[r.line.count] = play;
     r.hands += play.inHand;
