@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
@@ -331,6 +332,35 @@ TEST_F(Modes, TheAutoPlayersCueBallInHandGoesToAFreeSpotAndNotOntoABall) {
   EXPECT_FALSE(player->PlaceCueBall({1.0f, 2.0f, 0}, 2400));  // onto the other ball
   at = Kelvra_CueController::Instance()->transform().position();
   EXPECT_GT(Vector3::Distance({at.x, at.y, 0}, {1.0f, 2.0f, 0}), 0.25f);
+}
+
+// The auto-player's longer aim line (the level check's long shots): through the booster, once a
+// turn, and the object ball's line then runs past the plain line's end to the next ball.
+TEST_F(Modes, TheAutoPlayersLongerAimLineShowsTheObjectBallsNextContact) {
+  const Vector3 first{0, -0.5f, 0};
+  ASSERT_TRUE(Start(Make(LevelMode::NormalMode, {0, -2.5f, 0}, {first, {0, 2.0f, 0}}), 6));
+  SetCount(PowerUpType::ExtraLength, 2);
+  auto* cue = Kelvra_CueController::Instance();
+  auto aim = [&] {  // straight up through both balls; the object ball's line end, from that ball
+    if (engine::Transform* at = cue->FindAngle(first); at && cue->_CueHandle)
+      cue->_CueHandle->transform().SetRotation(at->rotation());
+    world->host().RunFrames(3);
+    const Vector3 end = cue->_DirectionFlow->GetPosition(1);
+    return engine::Vector2::Distance({end.x, end.y}, {first.x, first.y});
+  };
+  EXPECT_LT(aim(), 1.2f);
+  ASSERT_TRUE(player->LongerAimLine(2400));
+  EXPECT_TRUE(Kelvra_LevelHandler::Instance()->IsLegnthBooster);
+  EXPECT_EQ(Count(PowerUpType::ExtraLength), 1);
+  EXPECT_NEAR(aim(), 2.23f, 0.1f);  // the contact with the ball at (0, 2), and a little more
+  // Asked again for the same shot: refused, nothing taken.
+  EXPECT_FALSE(player->LongerAimLine(2400));
+  EXPECT_EQ(Count(PowerUpType::ExtraLength), 1);
+  LevelAutoPlayer::Shot shot{first, 6};
+  shot.longer = true;
+  player->Play(shot, 2400);
+  EXPECT_FALSE(Kelvra_LevelHandler::Instance()->IsLegnthBooster);
+  EXPECT_EQ(Count(PowerUpType::ExtraLength), 1);
 }
 
 TEST_F(Modes, TheLongerAimLineLastsOneShot) {

@@ -91,15 +91,16 @@ LevelSession::LevelSession(int level, const LevelTrialOptions& options) : option
     if (std::string(name) == "FirebaseConfig") go->AddComponent<FirebaseConfig>();
   }
   GameComposition::Compose();
-  // Boosters the check may use (the lightning strike, the cue ball in hand and undo, see
-  // main.cpp).
+  // Boosters the check may use (the lightning strike, the cue ball in hand, undo and the longer
+  // aim line, see main.cpp).
   std::erase_if(data.PowerUpData, [](const auto& p) {
     return p.PowerUpTypes == PowerUpType::LightningStrike || p.PowerUpTypes == PowerUpType::CueBallInHand ||
-           p.PowerUpTypes == PowerUpType::Undo;
+           p.PowerUpTypes == PowerUpType::Undo || p.PowerUpTypes == PowerUpType::ExtraLength;
   });
   data.PowerUpData.emplace_back(PowerUpType::LightningStrike, LevelTrial::kStrikes, false, 0, "");
   data.PowerUpData.emplace_back(PowerUpType::CueBallInHand, LevelTrial::kHands, false, 0, "");
   data.PowerUpData.emplace_back(PowerUpType::Undo, LevelTrial::kUndos, false, 0, "");
+  data.PowerUpData.emplace_back(PowerUpType::ExtraLength, LevelTrial::kLengths, false, 0, "");
 
   engine::Engine* eng = engine_.get();
   player_ = std::make_unique<LevelAutoPlayer>([this, eng] {
@@ -149,6 +150,13 @@ LevelView LevelSession::Look() {
       if (const Kelvra_Pots* pot = ref.get(); pot && !pot->IsPocketBlock && pot->OG && pot->CenterOfPots)
         view.pockets.push_back((pot->OG->position() + pot->CenterOfPots->position()) * 0.5f);
   view.targets = Targets();
+  auto* cue = Kelvra_CueController::Instance();
+  const Kelvra_PositionHandle* cueBall = cue ? cue->_Kelvra_PositionHandle.get() : nullptr;
+  if (auto* driver = Kelvra_PlayingHandler::Instance())
+    for (const auto& ref : driver->SpawnBalls)
+      if (const Kelvra_PositionHandle* ball = ref.get();
+          ball && ball != cueBall && ball->IsActivated && !ball->IsBallPoted)
+        view.balls.push_back(ball->transform().position());
   return view;
 }
 

@@ -27,6 +27,7 @@ struct LevelView {
   engine::Vector3 cueBall;
   std::vector<engine::Vector3> targets;  // target balls still in play
   std::vector<engine::Vector3> pockets;  // pocket points (between mouth and centre) of open pockets
+  std::vector<engine::Vector3> balls;    // every object ball in play, obstacles too
 };
 
 // One level played shot by shot in this process.
@@ -77,6 +78,7 @@ class LevelTrial {
   static constexpr int kStrikes = 3;  // lightning strikes a run may use
   static constexpr int kHands = 3;    // cue balls in hand a run may use
   static constexpr int kUndos = 3;    // undos a replay may use
+  static constexpr int kLengths = 3;  // longer aim lines a run may use
   // The level of this number (from 1) with these shots, from a fresh engine.
   static LevelTrialResult Run(int level, const std::vector<LevelAutoPlayer::Shot>& shots,
                               const LevelTrialOptions& options = {});

@@ -30,6 +30,8 @@
 #include "src/common/LogData.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/levelgame/flow/LevelLibrary.h"
+#include "src/playerdata/ServerDataExtension.h"
+#include "src/services/FirebaseData.h"
 #include "tools/levelcheck/LevelTrial.h"
 
 namespace {
@@ -147,6 +149,45 @@ std::vector<Shot> HandTries(const LevelView& at) {
   return tries;
 }
 
+// The longer aim line, taken as a player would: when the ball the cue ball meets runs on to meet
+// another ball farther than the plain line shows (that line ends about one unit past the ball;
+// the longer one runs to the next ball).
+constexpr float kPlainObjectLine = 1.0f;
+
+// The first ball of `balls` (but `skip`) that a ball rolling from `from` along `d` (unit) meets:
+// its place and the distance rolled to the contact; false when it meets none.
+bool FirstMet(const std::vector<Vector3>& balls, Vector3 from, Vector3 d, Vector3 skip, Vector3& met, float& run) {
+  constexpr float kContact = 0.42f;  // cue ball radius + object ball radius
+  run = INFINITY;
+  for (const Vector3& b : balls) {
+    const Vector3 rel{b.x - from.x, b.y - from.y, 0};
+    if (Vector3::Distance({b.x, b.y, 0}, {skip.x, skip.y, 0}) < 1e-3f) continue;
+    const float along = Vector3::Dot(rel, d);
+    const float side2 = Vector3::Dot(rel, rel) - along * along;
+    if (along <= 0 || side2 >= kContact * kContact) continue;
+    if (const float t = along - std::sqrt(kContact * kContact - side2); t < run) {
+      run = t;
+      met = b;
+    }
+  }
+  return std::isfinite(run);
+}
+
+bool WantsLongerLine(const LevelView& at, const Shot& shot) {
+  if (shot.lightning) return false;
+  const Vector3 from = shot.inHand ? shot.place : at.cueBall;
+  Vector3 d{shot.target.x - from.x, shot.target.y - from.y, 0};
+  if (d.magnitude() < 1e-4f) return false;
+  d = d.normalized();
+  Vector3 first, second;
+  float toFirst = 0, toSecond = 0;
+  const Vector3 nowhere{1e6f, 1e6f, 0};
+  if (!FirstMet(at.balls, from, d, nowhere, first, toFirst)) return false;
+  const Vector3 hit{from.x + d.x * toFirst, from.y + d.y * toFirst, 0};
+  const Vector3 u = Vector3{first.x - hit.x, first.y - hit.y, 0}.normalized();
+  return FirstMet(at.balls, {first.x, first.y, 0}, u, first, second, toSecond) && toSecond > kPlainObjectLine;
+}
+
 // ---- Processes ----
 
 bool WriteAll(int fd, const void* data, size_t size) {
@@ -262,7 +303,7 @@ struct Line {
 
 struct SeedResult {
   bool loaded = false, won = false;
-  int used = 0, moves = 0, score = 0, stars = 0, tried = 0, strikes = 0, hands = 0;
+  int used = 0, moves = 0, score = 0, stars = 0, tried = 0, strikes = 0, hands = 0, lengths = 0;
   double simSeconds = 0;
   Line line;
 };
@@ -284,6 +325,8 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
   LevelSession s(level, {.seed = seed, .draw = drawFrames});
   r.loaded = s.loaded();
   r.moves = s.moves();
+  const bool longerUnlocked =
+      level >= FirebaseData::GetBoosterUnlockIndex(ServerDataExtension::PowerUpType::ExtraLength);
   while (s.loaded() && !s.state().decided && r.line.count < kMaxLine) {
     const LevelView view = s.Look();
     const int before = s.state().potted;
@@ -384,8 +427,11 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
       std::fprintf(stderr, "  level %d seed %d turn %d: %s after %d tries (aim %.2f %.2f, force %.1f)\n", level, seed,
                    r.line.count + 1, bestValue >= 0 ? "pots" : "nothing pots, playing on", n, play.target.x,
                    play.target.y, play.force);
+    // Once unlocked, a shot whose object ball meets a far ball is played with the longer line.
+    play.longer = r.lengths < LevelTrial::kLengths && longerUnlocked && WantsLongerLine(view, play);
     r.line.shots[r.line.count] = play;
     r.hands += play.inHand;
+    r.lengths += play.longer;
     s.Play(play);
     r.line.pottedAfter[r.line.count++] = s.state().potted;
   }
@@ -495,7 +541,8 @@ struct JobResult {
 struct LevelTally {
   int seeds = 0, seedsDone = 0, seedsWon = 0;
   int replaysDone = 0, replaysWanted = 0, replayWins = 0;
-  int usedMax = 0, moves = 0, bestScore = 0, bestStars = 0, tried = 0, strikesMax = 0, handsMax = 0, undosMax = 0;
+  int usedMax = 0, moves = 0, bestScore = 0, bestStars = 0, tried = 0, strikesMax = 0, handsMax = 0, undosMax = 0,
+      lengthsMax = 0;
   bool loaded = true, printed = false;
   double cpu = 0;
   bool Done() const { return seedsDone == seeds && replaysDone == replaysWanted; }
@@ -618,6 +665,7 @@ int main(int argc, char** argv) {
       add("lightning", t.strikesMax);
       add("ball in hand", t.handsMax);
       add("undo", t.undosMax);
+      add("aim length", t.lengthsMax);
       if (boosters.empty()) boosters = "none";
       std::printf("level %d: %s moves %d/%d score %d stars %d seeds %d/%d robustness %d%% boosters %s\n", level,
                   ok ? "won" : "lost", t.usedMax, t.moves, t.bestScore, t.bestStars, t.seedsWon, t.seeds, robust,
@@ -674,6 +722,7 @@ int main(int argc, char** argv) {
           t.usedMax = std::max(t.usedMax, r.used);
           t.strikesMax = std::max(t.strikesMax, r.strikes);
           t.handsMax = std::max(t.handsMax, r.hands);
+          t.lengthsMax = std::max(t.lengthsMax, r.lengths);
           if (r.stars > t.bestStars || (r.stars == t.bestStars && r.score > t.bestScore)) {
             t.bestStars = r.stars;
             t.bestScore = r.score;

@@ -91,6 +91,10 @@ LevelAutoPlayer::State LevelAutoPlayer::Play(const Shot& shot, int maxFrames) {
   if (cue->LookAtTargets) cue->LookAtTargets->SetPosition(cue->transform().position());
   if (engine::Transform* aim = cue->FindAngle(shot.target); aim && cue->_CueHandle)
     cue->_CueHandle->transform().SetRotation(aim->rotation());
+  // Aimed first, as a player sees the plain line before reaching for the longer one.
+  if (shot.longer && LongerAimLine(maxFrames))
+    if (engine::Transform* aim = cue->FindAngle(shot.target); aim && cue->_CueHandle)
+      cue->_CueHandle->transform().SetRotation(aim->rotation());
   cue->_stepcounter = shot.force;
   power->_CurrentForce = shot.force;
   power->ShootBall();
@@ -167,6 +171,18 @@ bool LevelAutoPlayer::PlaceCueBall(engine::Vector3 at, int maxFrames) {
   cue->OnCueBallUp();
   WaitReady(maxFrames);
   return placed && Ready();
+}
+
+bool LevelAutoPlayer::LongerAimLine(int maxFrames) {
+  auto* level = Kelvra_LevelHandler::Instance();
+  auto* cue = Kelvra_CueController::Instance();
+  if (!level || !cue || !Ready()) return false;
+  const bool already = level->IsLegnthBooster;
+  level->UseLegnthBooster();
+  if (already || !level->IsLegnthBooster) return false;
+  RunUntil([&] { return cue->is_lengthbooster_animation_played || !level->IsLegnthBooster; }, maxFrames);
+  WaitReady(maxFrames);
+  return level->IsLegnthBooster && cue->is_lengthbooster_animation_played && Ready();
 }
 
 bool LevelAutoPlayer::Undo(int maxFrames) {

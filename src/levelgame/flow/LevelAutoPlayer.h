@@ -16,6 +16,7 @@ class LevelAutoPlayer {
     bool lightning = false;  // a lightning strike at `target` instead of a shot (spends no move)
     bool inHand = false;     // the cue ball in hand moved to `place` first (table plane)
     engine::Vector3 place;
+    bool longer = false;  // the longer aim line booster taken for this shot
   };
   struct State {
     bool ready = false;      // a shot may be played now
@@ -48,6 +49,9 @@ class LevelAutoPlayer {
   // The cue ball in hand booster used through its button, and the cue ball dragged to `at` as a
   // finger would; false when the booster was refused or the ball could not go there.
   bool PlaceCueBall(engine::Vector3 at, int maxFrames);
+  // The longer aim line booster used through its button; runs until its line has been shown.
+  // False when it was refused (below its level, none left).
+  bool LongerAimLine(int maxFrames);
   // The undo booster used through its button; runs until the table is ready again. False when
   // it was refused (no shot to take back, none left).
   bool Undo(int maxFrames);
