@@ -2,9 +2,7 @@
 // error is logged; with a loopback backend the launch logs in there.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "FlowWorld.h"
@@ -34,13 +32,7 @@ class BackendLaunch : public ::testing::Test {
   bool LaunchToMap(FlowWorld& world) {
     GameLaunchHandle::AutoEnter = true;
     world.Load("launch");
-    for (int i = 0; i < 2400; ++i) {
-      if (world.Scene() == "map" && client.ActiveCount() == 0) return true;
-      world.host().RunFrames(1);
-      // Real time for the loopback server while a request is out.
-      if (client.ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return world.RunUntil([&] { return world.Scene() == "map" && client.ActiveCount() == 0; }, 2400);
   }
 
   engine::HttpClient client;

@@ -65,14 +65,7 @@ class EventQueues : public ::testing::Test {
     }
     world->StartGameAt(3);
   }
-  bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      world->host().RunFrames(1);
-      if (client.ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, int frames = 600) { return world->RunUntil(done, frames); }
 
   BackendServer server;
   testsupport::ScopedEnv url{"FENNICK_BACKEND_URL", server.BaseUrl().c_str()};

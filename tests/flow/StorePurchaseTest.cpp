@@ -4,9 +4,7 @@
 // restart until a definite verdict, and receipts kept out of logs and analytics.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "FlowWorld.h"
 #include "engine/net/HttpClient.h"
@@ -78,15 +76,7 @@ class StorePurchase : public ::testing::Test {
     world->Load("neutral");
     world->RunSeconds(0.5f);
   }
-  // Frames with a little real time for the loopback server while a request is out.
-  bool RunUntil(const std::function<bool()>& done, int frames = 900) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      world->host().RunFrames(1);
-      if (client.ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, int frames = 900) { return world->RunUntil(done, frames); }
   // Opens the store, buys the pack and waits for the result popup; closes it with Continue.
   void Buy(const char* expectedPopup) {
     StoreWindow::Open();

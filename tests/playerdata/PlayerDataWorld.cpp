@@ -1,11 +1,8 @@
 #include "PlayerDataWorld.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "engine/crypto/CipherSettings.h"
-#include "engine/net/HttpClient.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/Reachability.h"
@@ -82,15 +79,7 @@ bool World::HasLog(const std::string& text) const {
   return std::any_of(logs_.begin(), logs_.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-bool World::RunUntil(const std::function<bool()>& pred, int maxFrames) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-    if (pred()) return true;
-    host_->RunFrames(1);
-    if (engine::HttpClient::Current().ActiveCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return pred();
-}
+bool World::RunUntil(const std::function<bool()>& pred, int maxFrames) { return host_->RunUntil(pred, maxFrames); }
 
 std::string RecordAtLevel(int level, int coins) {
   ServerData record;
