@@ -16,6 +16,9 @@ void Pool_ProjectManager::ApplyPhysics() {
   // Balls out of play meet only each other and the ball return.
   for (int layer = 0; layer < 32; ++layer)
     engine::Physics::IgnoreLayerCollision(SD::kPottedLayer, layer, layer != SD::kPottedLayer);
+  // The balls' height is frozen, so the cloth under them never pushes: their contacts would only cost.
+  for (int layer : {SD::kCueBallLayer, SD::kObjectBallLayer, SD::kAssistLayer})
+    engine::Physics::IgnoreLayerCollision(SD::kClothLayer, layer, true);
 }
 
 void Pool_ProjectManager::Awake() {
@@ -35,6 +38,8 @@ void Pool_ProjectManager::OnDestroy() {
   if (!saved) return;
   engine::Physics::settings() = saved_;
   for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(SD::kPottedLayer, layer, false);
+  for (int layer : {SD::kCueBallLayer, SD::kObjectBallLayer, SD::kAssistLayer})
+    engine::Physics::IgnoreLayerCollision(SD::kClothLayer, layer, false);
   engine::Time::SetTimeScale(savedScale_);
   engine::Time::SetFixedDeltaTime(savedStep_);
 }
