@@ -3,11 +3,16 @@
 //     analysis, sweep or search step and the visible cue's aim lines), mean over many frames;
 //     allocations counted through the global operator new and Bullet's allocator. Target: under
 //     0.2 ms and none.
-//   ai_group_pot_share: over 200 seeded racks, each broken by the person from the head at full
-//     power, the groups then given (the computer has the stripes) and the computer left to play
-//     one turn: the share of its shots that pot a stripe.
-//   break_cpu_ms, break_realtime_ratio: the person's break simulated to rest (whole engine frames
-//     with the null renderer, thread CPU time) and real seconds of play per CPU second.
+//   ai_group_pot_share: over 200 seeded racks, each broken by the person from a point of the head
+//     zone drawn from the seed, at the apex give or take 2 degrees, at 80 to 100 power; the groups
+//     then given (the computer has the stripes) and the computer left to play one turn: the share
+//     of its shots that pot a stripe. ai_break_spread: how far apart the racks' tables are after
+//     their breaks (mean distance of a ball from its place after the first rack's break).
+//   break_cpu_ms, break_realtime_ratio: the person's break from the head spot at full power,
+//     simulated to rest (whole engine frames with the null renderer, thread CPU time), and real
+//     seconds of play per CPU second.
+//   break_sim_ms, break_sim_realtime_ratio: the same break in whole frames with drawing switched
+//     off (as the level check plays): the simulation, the game's frame work and interface layout.
 //   break_step_ms, break_step_realtime_ratio: the same breaks' fixed steps alone (the per-step
 //     callbacks, the physics step and its contact callbacks; thread CPU time) and real seconds of
 //     play per CPU second of them.
@@ -15,6 +20,8 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,12 +31,14 @@
 #include "engine/core/Core.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Presentation.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "src/poolgame/PoolScene.h"
 #include "src/poolgame/Pool_CueController.h"
 #include "src/poolgame/Pool_GameManager.h"
 #include "src/poolgame/Pool_PositionHandle.h"
 #include "src/poolgame/Pool_SpawnBallHandler.h"
+#include "src/poolgame/Pool_StaticData.h"
 #include "src/poolgame/Pool_UIHandler.h"
 
 namespace {
@@ -169,13 +178,57 @@ void DecisionTime() {
   std::printf("ai_allocs_per_decision: %.4f\n", measured ? static_cast<double>(allocs) / measured : 0.0);
 }
 
+// The person's break of rack `seed`: the cue ball in hand somewhere in the head zone, aimed at
+// the apex give or take 2 degrees, 80 to 100 power. Its own random source leaves the match's alone.
+void SeededBreak(Match& m, uint64_t seed) {
+  using SD = Pool_StaticData;
+  engine::RandomSource r(seed * 7919 + 17);
+  const float margin = 0.3f;
+  const engine::Vector3 at{r.Range(SD::kLimitMinX + margin, SD::kLimitHeadMaxX),
+                           r.Range(SD::kLimitMinY + margin, SD::kLimitMaxY - margin), SD::kBallZ};
+  auto* rb = m.cue().GetComponent<engine::Rigidbody>();
+  rb->SetPosition(at);
+  rb->SetVelocity({});
+  rb->SetAngularVelocity({});
+  m.eng.RunFrames(2, kFrame);
+  const engine::Vector3 d = engine::Vector3{SD::kRackApexX, SD::kSpotY, SD::kBallZ} - m.cue().transform().position();
+  // The visible cue stands behind the ball: angle 180 aims along +x.
+  const float aim = std::atan2(-d.y, -d.x) * engine::kRad2Deg + r.Range(-2.0f, 2.0f);
+  m.cue().PlaceCueOnBall();
+  m.cue().SetCueAngle(aim);
+  m.cue().RequestStrike(1, r.Range(80, 101));
+}
+
+// Ball positions of the table (entry i ball i), potted balls far away.
+std::array<engine::Vector3, 16> Table() {
+  std::array<engine::Vector3, 16> out{};
+  auto* rack = Pool_SpawnBallHandler::Instance();
+  for (size_t i = 0; i < 16; ++i) {
+    Pool_PositionHandle* h = rack ? rack->_lockedposition[i].get() : nullptr;
+    out[i] = h && h->ballActive ? h->transform().position() : engine::Vector3{100, 100, 0};
+  }
+  return out;
+}
+
 void PotShare() {
   const int kRacks = 200;
   int shots = 0, pots = 0;
+  std::array<engine::Vector3, 16> first{};
+  double spread = 0;
   for (int seed = 1; seed <= kRacks; ++seed) {
     Match m(static_cast<uint64_t>(seed));
-    m.cue().RequestStrike(1, 100);
+    SeededBreak(m, static_cast<uint64_t>(seed));
     m.RunShot(6000);
+    // Ball numbers are dealt at random, so the table is compared as a set of places.
+    std::array<engine::Vector3, 16> table = Table();
+    if (seed == 1) first = table;
+    double sum = 0;
+    for (size_t i = 1; i < 16; ++i) {
+      float best = 1e9f;
+      for (size_t j = 1; j < 16; ++j) best = std::min(best, (table[i] - first[j]).magnitude());
+      sum += std::min(best, 10.0f);
+    }
+    spread += sum / 15;
     if (m.gm().iWon || m.gm().iLost) continue;  // the eight on the break
     int before = m.gm().stripedPoted;
     m.ComputerToShoot();
@@ -186,15 +239,20 @@ void PotShare() {
   std::printf("ai_racks: %d\n", kRacks);
   std::printf("ai_shots: %d\n", shots);
   std::printf("ai_group_pot_share: %.3f\n", shots ? static_cast<double>(pots) / shots : 0.0);
+  std::printf("ai_break_spread: %.3f\n", spread / kRacks);
 }
 
 struct BreakFigures {
   double cpuMs = 0, ratio = 0;
 };
 
-// One break of seed `seed` to rest: whole frames, or (`steps`) its fixed steps alone.
-BreakFigures RunBreak(int seed, bool steps) {
+enum class Measure { Frames, Undrawn, Steps };
+
+// One break of seed `seed` to rest: whole frames, whole frames without drawing, or its fixed steps alone.
+BreakFigures RunBreak(int seed, Measure what) {
+  const bool steps = what == Measure::Steps;
   Match m(static_cast<uint64_t>(seed));
+  if (what == Measure::Undrawn) engine::RenderSystem::Get().SetDrawing(false);
   Pool_CueController& c = m.cue();
   c.RequestStrike(1, 100);
   const double game0 = engine::Time::time();
@@ -218,12 +276,15 @@ BreakFigures RunBreak(int seed, bool steps) {
 }
 
 void BreakTime() {
-  std::vector<double> cpu, ratio, step, stepRatio;
+  std::vector<double> cpu, ratio, sim, simRatio, step, stepRatio;
   for (int seed = 1; seed <= 9; ++seed) {
-    // The step clock runs in a second, identical break, so that its reads cost the frames nothing.
-    const BreakFigures whole = RunBreak(seed, false), fixed = RunBreak(seed, true);
+    // The step clock runs in a separate, identical break, so that its reads cost the frames nothing.
+    const BreakFigures whole = RunBreak(seed, Measure::Frames), undrawn = RunBreak(seed, Measure::Undrawn),
+                       fixed = RunBreak(seed, Measure::Steps);
     cpu.push_back(whole.cpuMs);
     ratio.push_back(whole.ratio);
+    sim.push_back(undrawn.cpuMs);
+    simRatio.push_back(undrawn.ratio);
     step.push_back(fixed.cpuMs);
     stepRatio.push_back(fixed.ratio);
   }
@@ -233,6 +294,8 @@ void BreakTime() {
   };
   std::printf("break_cpu_ms: %.3f\n", median(cpu));
   std::printf("break_realtime_ratio: %.0f\n", median(ratio));
+  std::printf("break_sim_ms: %.3f\n", median(sim));
+  std::printf("break_sim_realtime_ratio: %.0f\n", median(simRatio));
   std::printf("break_step_ms: %.3f\n", median(step));
   std::printf("break_step_realtime_ratio: %.0f\n", median(stepRatio));
 }
