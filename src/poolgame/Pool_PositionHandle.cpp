@@ -67,7 +67,8 @@ void Pool_PositionHandle::Update() {
   }
   Vector3 v = rb->velocity(), w = rb->angularVelocity();
   if (v.sqrMagnitude() < minVelocity && w.magnitude() < minAngularVelocity) {
-    if (!rb->IsSleeping() && (v.sqrMagnitude() > 0 || w.sqrMagnitude() > 0)) {
+    // Also a ball already stopped dead: left awake it would wake every ball resting against it.
+    if (!rb->IsSleeping()) {
       rb->SetIsKinematic(true);
       rb->SetIsKinematic(false);
       rb->Sleep();

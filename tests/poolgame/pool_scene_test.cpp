@@ -183,6 +183,22 @@ TEST(PoolScene, TheCueBallEndsEveryShotOnItsOwnLayer) {
   EXPECT_EQ(w.cue().gameObject().layer(), SD::kCueBallLayer);
 }
 
+// After the break every ball left on the table sleeps, also those that some touch left stopped
+// dead while awake.
+TEST(PoolScene, EveryBallOnTheTableSleepsOnceTheBreakHasRested) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  w.cue().RequestStrike(1, 100);
+  ASSERT_TRUE(w.RunToNextTurn());
+  w.host().RunFrames(2);
+  for (int n = 0; n <= 15; ++n) {
+    SCOPED_TRACE(n);
+    Pool_PositionHandle& ball = n == 0 ? *w.cue().GetComponent<Pool_PositionHandle>() : w.ball(n);
+    if (!ball.ballActive) continue;
+    EXPECT_TRUE(ball.GetComponent<engine::Rigidbody>()->IsSleeping());
+  }
+}
+
 // The break from the head: the cue ball runs straight to the ghost ball, its first contact is
 // made from there, and from then on it is an ordinary ball that no later crossing moves back.
 TEST(PoolScene, TheBreaksFirstContactIsMadeFromTheGhostBallAndNeverRedone) {
