@@ -1,7 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
@@ -41,9 +41,11 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   Vector2 uv1 = sprite ? sprite->uvMax() : Vector2{1, 1};
   TextureId tex = sprite ? sprite->texture : 0;
 
-  // Column/row cut points in local units and in texture coordinates (v from the top).
-  std::vector<float> xs{l.x, l.xMax()}, ys{l.y, l.yMax()};
-  std::vector<float> us{uv0.x, uv1.x}, vs{uv1.y, uv0.y};
+  // Column/row cut points in local units and in texture coordinates (v from the top): two of
+  // each for a plain sprite, four for a sliced one. Fixed arrays: drawing allocates nothing.
+  size_t n = 2;
+  std::array<float, 4> xs{l.x, l.xMax()}, ys{l.y, l.yMax()};
+  std::array<float, 4> us{uv0.x, uv1.x}, vs{uv1.y, uv0.y};
   if (drawMode == SpriteDrawMode::Sliced && sprite && !sprite->border.empty()) {
     const SpriteBorder& b = sprite->border;
     float ppu = sprite->pixelsPerUnit;
@@ -52,29 +54,28 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     float sy = std::min(1.0f, (b.bottom + b.top) > 0 ? l.height * ppu / (b.bottom + b.top) : 1.0f);
     float du = uv1.x - uv0.x, dv = uv1.y - uv0.y;
     float w = sprite->rect.width, h = sprite->rect.height;
+    n = 4;
     xs = {l.x, l.x + b.left / ppu * sx, l.xMax() - b.right / ppu * sx, l.xMax()};
     ys = {l.y, l.y + b.bottom / ppu * sy, l.yMax() - b.top / ppu * sy, l.yMax()};
     us = {uv0.x, uv0.x + du * b.left / w, uv1.x - du * b.right / w, uv1.x};
     vs = {uv1.y, uv1.y - dv * b.bottom / h, uv0.y + dv * b.top / h, uv0.y};
   }
   if (flipX)
-    for (float& u : us) u = uv0.x + uv1.x - u;
+    for (size_t i = 0; i < n; ++i) us[i] = uv0.x + uv1.x - us[i];
   if (flipY)
-    for (float& v : vs) v = uv0.y + uv1.y - v;
+    for (size_t i = 0; i < n; ++i) vs[i] = uv0.y + uv1.y - vs[i];
 
-  std::vector<Vertex> verts;
-  std::vector<int> idx;
-  size_t nx = xs.size(), ny = ys.size();
-  verts.reserve(nx * ny);
-  for (size_t j = 0; j < ny; ++j)
-    for (size_t i = 0; i < nx; ++i)
-      verts.push_back({ctx.ToPixels(t.TransformPoint({xs[i], ys[j], 0})), color, {us[i], vs[j]}});
-  for (size_t j = 0; j + 1 < ny; ++j)
-    for (size_t i = 0; i + 1 < nx; ++i) {
-      int a = static_cast<int>(j * nx + i), b = a + 1, c = a + static_cast<int>(nx), d = c + 1;
-      idx.insert(idx.end(), {a, b, d, a, d, c});
+  std::array<Vertex, 16> verts;
+  std::array<int, 54> idx;
+  size_t nv = 0, ni = 0;
+  for (size_t j = 0; j < n; ++j)
+    for (size_t i = 0; i < n; ++i) verts[nv++] = {ctx.ToPixels(t.TransformPoint({xs[i], ys[j], 0})), color, {us[i], vs[j]}};
+  for (size_t j = 0; j + 1 < n; ++j)
+    for (size_t i = 0; i + 1 < n; ++i) {
+      int a = static_cast<int>(j * n + i), b = a + 1, c = a + static_cast<int>(n), d = c + 1;
+      for (int k : {a, b, d, a, d, c}) idx[ni++] = k;
     }
-  ctx.renderer.DrawGeometry(tex, verts, idx);
+  ctx.renderer.DrawGeometry(tex, std::span<const Vertex>(verts.data(), nv), std::span<const int>(idx.data(), ni));
 }
 
 }  // namespace engine
