@@ -36,7 +36,7 @@ class Renderer {
   // is no such texture or nothing is kept.
   virtual bool UpdateTexture(TextureId, const uint8_t*) { return false; }
   // For a texture whose pixels are still being made: `fill` runs once on the calling (main) thread
-  // just before the texture is first drawn, and is expected to call UpdateTexture. Dropped with the
+  // just before the texture is first drawn, and fills it with UpdateTexture (it makes or destroys no texture). Dropped with the
   // texture. Renderers that draw nothing run it at once.
   virtual void SetTextureFill(TextureId, std::function<void()> fill) {
     if (fill) fill();

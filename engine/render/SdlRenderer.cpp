@@ -21,7 +21,7 @@ struct SdlRenderer::Tex {
   bool uniform = false;  // every texel has the colour `texel`
   bool opaque = false;   // every texel has alpha 255
   SDL_Color texel{255, 255, 255, 255};
-  std::vector<uint8_t> rgba;  // the texels, for looking at the region a copy takes
+  std::vector<uint8_t> rgba;   // the texels, for looking at the region a copy takes
   std::function<void()> fill;  // makes the texels before the first draw
 };
 
@@ -314,8 +314,7 @@ void SdlRenderer::DrawGeometry(TextureId texture, std::span<const Vertex> vertic
   if (tex && tex->fill) {
     auto fill = std::move(tex->fill);
     tex->fill = nullptr;
-    fill();  // may replace textures_: look the texture up again
-    tex = static_cast<size_t>(texture) <= textures_.size() ? textures_[static_cast<size_t>(texture) - 1].get() : nullptr;
+    fill();
   }
   ++drawCalls_;
   if (!software_ || indices.empty() || indices.size() % 6 != 0) {
