@@ -220,27 +220,17 @@ bool SdlRenderer::EnsureTarget() {
 
 TextureId SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0) return 0;
-  SDL_Texture* t = SDL_CreateTexture(R(renderer_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!t) {
-    Log::Error(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
-    return 0;
-  }
   auto tex = std::make_unique<Tex>();
-  tex->texture = t;
   tex->width = width;
   tex->height = height;
   if (rgba) {
+    if (!MakeSdlTexture(*tex)) return 0;
     SetTexels(*tex, rgba);
   } else {
-    std::vector<uint8_t> clear(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
+    // Blank: the SDL texture is made when it is filled or first drawn.
     tex->uniform = true;
     tex->texel = {0, 0, 0, 0};
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  // The software rasteriser samples the nearest texel; copies do the same, so both look alike
-  // (and a linear scaled copy would go through temporary surfaces).
-  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   for (size_t i = 0; i < textures_.size(); ++i)
     if (!textures_[i]) {
       textures_[i] = std::move(tex);
@@ -250,10 +240,25 @@ TextureId SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba)
   return static_cast<TextureId>(textures_.size());
 }
 
+bool SdlRenderer::MakeSdlTexture(Tex& tex) {
+  SDL_Texture* t =
+      SDL_CreateTexture(R(renderer_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex.width, tex.height);
+  if (!t) {
+    Log::Error(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // The software rasteriser samples the nearest texel; copies do the same, so both look alike
+  // (and a linear scaled copy would go through temporary surfaces).
+  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  tex.texture = t;
+  return true;
+}
+
 bool SdlRenderer::UpdateTexture(TextureId id, const uint8_t* rgba) {
   if (!rgba || id <= 0 || static_cast<size_t>(id) > textures_.size()) return false;
   Tex* t = textures_[static_cast<size_t>(id) - 1].get();
-  if (!t || !t->texture) return false;
+  if (!t || (!t->texture && !MakeSdlTexture(*t))) return false;
   SetTexels(*t, rgba);
   return true;
 }
@@ -315,6 +320,12 @@ void SdlRenderer::DrawGeometry(TextureId texture, std::span<const Vertex> vertic
     auto fill = std::move(tex->fill);
     tex->fill = nullptr;
     fill();
+  }
+  if (tex && !tex->texture) {
+    // A blank texture drawn before anything filled it.
+    if (!MakeSdlTexture(*tex)) return;
+    std::vector<uint8_t> clear(static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4, 0);
+    SDL_UpdateTexture(tex->texture, nullptr, clear.data(), tex->width * 4);
   }
   ++drawCalls_;
   if (!software_ || indices.empty() || indices.size() % 6 != 0) {

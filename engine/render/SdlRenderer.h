@@ -47,6 +47,7 @@ class SdlRenderer : public Renderer {
     int x = 0, y = 0, w = 0, h = 0;
   };
   bool EnsureTarget();
+  bool MakeSdlTexture(Tex& tex);
   void SetTexels(Tex& tex, const uint8_t* rgba);
   void DrawTriangles(Tex* tex, std::span<const Vertex> vertices, std::span<const int> indices);
   void DrawRect(Tex* tex, const QuadRect& q);
