@@ -1,11 +1,12 @@
 // render_bench: the cost of a frame (update, layout and drawing) on each screen a new player sees,
 // with the software renderer at 540x960, as `fennick --headless` draws it. The shipped game runs
 // from its launch: the launch screen, the level start popup the map opens, the map, a level, the
-// win popup and the fail popup. Prints `scene NAME frame_ms X` (median) per screen, then
-// `slowest_single_frame_ms` (any one frame, scene loads included) and last `worst_frame_ms: X`
-// (the largest of the medians).
+// win popup and the fail popup. Prints `scene NAME frame_ms X` (median) per screen; then the same
+// walk with the null renderer (the CPU a frame costs without pixels), `scene NAME null_frame_ms X`,
+// `null_slowest_single_frame_ms` (any one frame, scene loads included) and `null_worst_frame_ms: X`;
+// then `slowest_single_frame_ms` and last `worst_frame_ms: X` (the largest of the medians).
 //   --frames N        frames measured per screen (default 180)
-//   --null            the null renderer instead (CPU without pixels)
+//   --null            only the null renderer's walk (printed as the software one is)
 //   --screenshots DIR a PNG of each screen (NAME.png) at the end of its measurement
 //   --width, --height another frame size (540x960 unless given)
 #include <CLI/CLI.hpp>
@@ -47,6 +48,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Bench {
   engine::Engine& eng;
   std::string shots;
+  const char* label = "frame_ms";
   double worst = 0;
   double slowest = 0;  // any single frame of the run, scene changes included
   std::string slowestScene;
@@ -88,7 +90,7 @@ struct Bench {
     std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
     const double median = ms[ms.size() / 2];
     worst = std::max(worst, median);
-    std::printf("scene %s frame_ms %.2f\n", name, median);
+    std::printf("scene %s %s %.2f\n", name, label, median);
     std::fflush(stdout);
     if (!shots.empty())
       engine::RenderSystem::Get().SaveScreenshot(
@@ -104,33 +106,23 @@ bool MenuPlayOpen() {
   return m && m->GetPopupOpened<MenuPlay>() && !Tobrel::ProcessConfig::IsPopupProcessing;
 }
 
-}  // namespace
+struct Pass {
+  bool ok = false;
+  double worst = 0;
+  double slowest = 0;
+  std::string slowestScene;
+};
 
-int main(int argc, char** argv) {
-  CLI::App app{"render_bench: frame cost per screen with the software renderer"};
-  int frames = 180;
-  bool null = false;
-  std::string shots;
-  int width = 540, height = 960;
-  app.add_option("--width", width, "Frame width in pixels (other window shapes)")->check(CLI::PositiveNumber);
-  app.add_option("--height", height, "Frame height in pixels")->check(CLI::PositiveNumber);
-  app.add_option("--frames", frames, "Frames measured per screen")->check(CLI::PositiveNumber);
-  app.add_flag("--null", null, "Use the null renderer");
-  app.add_option("--screenshots", shots, "Folder for a PNG of each screen");
-  CLI11_PARSE(app, argc, argv);
-
+// One walk through the screens on a fresh data folder; `label` names the printed figure.
+Pass RunPass(bool null, int width, int height, int frames, const std::string& shots, const char* label) {
   std::string pattern = (std::filesystem::temp_directory_path() / "fennick-render-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 2;
+  if (!mkdtemp(pattern.data())) return {};
   const std::filesystem::path root = pattern;
-  if (!shots.empty()) std::filesystem::create_directories(shots);
-  engine::Log::SetStderrLevel(engine::LogLevel::Error);
-  engine::UrlOpener::SetLauncher([](const std::string&) { return true; });
-  LogData::IsLogEnable = false;
-  if (!engine::DataFolder::Set(root / "data")) return 2;
+  if (!engine::DataFolder::Set(root / "data")) return {};
   engine::SettingsStore::Open(engine::DataFolder::Path());
   engine::CipherSettings::SetCurrent(engine::CipherSettings::Load());
 
-  int rc = 0;
+  Pass out;
   {
     engine::Engine eng({.seed = 1, .headless = true});
     engine::StartPresentation(eng, null ? engine::PresentationMode::Null : engine::PresentationMode::Headless, width,
@@ -138,7 +130,7 @@ int main(int argc, char** argv) {
     GameComposition::Compose();
     GameLaunchHandle::AutoEnter = true;  // as a headless run enters, also with the null renderer
     eng.scenes().LoadScene("launch");
-    Bench b{eng, shots};
+    Bench b{eng, shots, label};
 
     b.Run(30);
     b.Measure("launch", std::min(frames, 120));  // the launch's waits last about 200 frames
@@ -171,12 +163,48 @@ int main(int argc, char** argv) {
     b.Run(30);
     b.Measure("fail", frames);
 
-    std::printf("slowest_single_frame_ms %.2f (scene %s once it ran)\n", b.slowest, b.slowestScene.c_str());
-    std::printf("worst_frame_ms: %.2f\n", b.worst);
-    if (b.failed) rc = 1;
+    out = {!b.failed, b.worst, b.slowest, b.slowestScene};
     engine::StopPresentation(eng);
   }
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"render_bench: frame cost per screen with the software renderer"};
+  int frames = 180;
+  bool null = false;
+  std::string shots;
+  int width = 540, height = 960;
+  app.add_option("--width", width, "Frame width in pixels (other window shapes)")->check(CLI::PositiveNumber);
+  app.add_option("--height", height, "Frame height in pixels")->check(CLI::PositiveNumber);
+  app.add_option("--frames", frames, "Frames measured per screen")->check(CLI::PositiveNumber);
+  app.add_flag("--null", null, "Only the null renderer (by default the software pass is followed by a null one)");
+  app.add_option("--screenshots", shots, "Folder for a PNG of each screen");
+  CLI11_PARSE(app, argc, argv);
+
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  engine::UrlOpener::SetLauncher([](const std::string&) { return true; });
+  LogData::IsLogEnable = false;
+  if (!shots.empty()) std::filesystem::create_directories(shots);
+
+  int rc = 0;
+  if (!null) {
+    const Pass soft = RunPass(false, width, height, frames, shots, "frame_ms");
+    const Pass nul = RunPass(true, width, height, frames, "", "null_frame_ms");
+    if (!soft.ok || !nul.ok) rc = 1;
+    std::printf("null_slowest_single_frame_ms %.2f (scene %s once it ran)\n", nul.slowest, nul.slowestScene.c_str());
+    std::printf("null_worst_frame_ms: %.2f\n", nul.worst);
+    std::printf("slowest_single_frame_ms %.2f (scene %s once it ran)\n", soft.slowest, soft.slowestScene.c_str());
+    std::printf("worst_frame_ms: %.2f\n", soft.worst);
+  } else {
+    const Pass nul = RunPass(true, width, height, frames, shots, "frame_ms");
+    if (!nul.ok) rc = 1;
+    std::printf("slowest_single_frame_ms %.2f (scene %s once it ran)\n", nul.slowest, nul.slowestScene.c_str());
+    std::printf("worst_frame_ms: %.2f\n", nul.worst);
+  }
   return rc;
 }

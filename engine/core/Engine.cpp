@@ -39,18 +39,32 @@ void MainThreadDispatcher::Enqueue(std::function<void()> fn) {
   queue_.push_back(std::move(fn));
 }
 
+void MainThreadDispatcher::EnqueueNextFrame(std::function<void()> fn) {
+  std::lock_guard lock(mutex_);
+  nextFrame_.push_back(std::move(fn));
+}
+
 void MainThreadDispatcher::Drain() {
   std::vector<std::function<void()>> run;
   {
+    // What was held for this frame runs first, then what came since.
+    std::lock_guard lock(mutex_);
+    run.swap(nextFrame_);
+    run.insert(run.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+    queue_.clear();
+  }
+  for (int round = 0; !run.empty(); ++round) {
+    for (auto& fn : run) fn();
+    run.clear();
+    if (round + 1 >= kMaxRounds) break;
     std::lock_guard lock(mutex_);
     run.swap(queue_);
   }
-  for (auto& fn : run) fn();
 }
 
 size_t MainThreadDispatcher::Pending() {
   std::lock_guard lock(mutex_);
-  return queue_.size();
+  return queue_.size() + nextFrame_.size();
 }
 
 Engine::Engine(EngineConfig config) : config_(config), random_(config.seed), scenes_(*this) {

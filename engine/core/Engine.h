@@ -21,16 +21,22 @@
 
 namespace engine {
 
-// Thread-safe queue of actions run on the main thread once per frame.
+// Thread-safe queue of actions run on the main thread, drained at the start of each frame in the
+// order queued. An action queued while the queue drains runs in the same drain (up to kMaxRounds
+// rounds of such actions; the rest wait for the next frame); EnqueueNextFrame always waits for the
+// next frame's drain.
 class MainThreadDispatcher {
  public:
+  static constexpr int kMaxRounds = 8;
   void Enqueue(std::function<void()> fn);
+  void EnqueueNextFrame(std::function<void()> fn);
   void Drain();
   size_t Pending();
 
  private:
   std::mutex mutex_;
   std::vector<std::function<void()>> queue_;
+  std::vector<std::function<void()>> nextFrame_;
 };
 
 struct EngineConfig {

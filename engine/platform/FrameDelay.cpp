@@ -14,8 +14,8 @@ void Schedule(int remaining, std::shared_ptr<std::function<void()>> fn) {
     (*fn)();
     return;
   }
-  // Each drain swaps the queue first, so a re-queued step waits for the next frame.
-  e->dispatcher().Enqueue([remaining, fn] {
+  // Each further step waits for the next frame's drain.
+  e->dispatcher().EnqueueNextFrame([remaining, fn] {
     if (remaining <= 0) {
       (*fn)();
       return;
@@ -26,7 +26,20 @@ void Schedule(int remaining, std::shared_ptr<std::function<void()>> fn) {
 }  // namespace
 
 void RunAfterFrames(int frames, std::function<void()> fn) {
-  Schedule(frames, std::make_shared<std::function<void()>>(std::move(fn)));
+  auto shared = std::make_shared<std::function<void()>>(std::move(fn));
+  Engine* e = Engine::TryCurrent();
+  if (!e) {
+    (*shared)();
+    return;
+  }
+  // The first step runs at the next drain: this frame's when queued while it drains.
+  e->dispatcher().Enqueue([frames, shared] {
+    if (frames <= 0) {
+      (*shared)();
+      return;
+    }
+    Schedule(frames - 1, shared);
+  });
 }
 
 }  // namespace engine

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// frames <= 0: at the next dispatcher drain (the start of the next frame). Without an engine the
-// action runs at once. Main thread only.
+// frames <= 0: at the next dispatcher drain (the start of the next frame, or the drain running now
+// when called from an action it runs); each further frame waits for one more drain. Without an
+// engine the action runs at once. Main thread only.
 void RunAfterFrames(int frames, std::function<void()> fn);
 
 }  // namespace engine

@@ -137,7 +137,8 @@ void SchedulePump(const std::shared_ptr<ServiceThread::Shared>& shared) {
   shared->pumpFrame = frame;
   const std::uint64_t id = ++shared->pumpId;
   std::weak_ptr<ServiceThread::Shared> weak = shared;
-  engine->dispatcher().Enqueue([weak, id] { Pump(weak, id); });
+  // The pump looks again each frame, never twice in one drain.
+  engine->dispatcher().EnqueueNextFrame([weak, id] { Pump(weak, id); });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Drawing backend: the SDL renderer (window or off-screen software) and the null renderer.
 // Coordinates: pixels, origin top-left, y down. Colours are straight alpha.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,6 +32,15 @@ class Renderer {
   virtual int height() const = 0;
   // rgba: width*height pixels, row-major from the top, bytes R,G,B,A.
   virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+  // Replaces every texel of a texture (rgba as above, at the texture's own size); false when there
+  // is no such texture or nothing is kept.
+  virtual bool UpdateTexture(TextureId, const uint8_t*) { return false; }
+  // For a texture whose pixels are still being made: `fill` runs once on the calling (main) thread
+  // just before the texture is first drawn, and fills it with UpdateTexture (it makes or destroys no texture). Dropped with the
+  // texture. Renderers that draw nothing run it at once.
+  virtual void SetTextureFill(TextureId, std::function<void()> fill) {
+    if (fill) fill();
+  }
   virtual void DestroyTexture(TextureId id) = 0;
   virtual TextureInfo GetTextureInfo(TextureId id) const = 0;
   virtual void Clear(Color c) = 0;

@@ -21,7 +21,8 @@ struct SdlRenderer::Tex {
   bool uniform = false;  // every texel has the colour `texel`
   bool opaque = false;   // every texel has alpha 255
   SDL_Color texel{255, 255, 255, 255};
-  std::vector<uint8_t> rgba;  // the texels, for looking at the region a copy takes
+  std::vector<uint8_t> rgba;   // the texels, for looking at the region a copy takes
+  std::function<void()> fill;  // makes the texels before the first draw
 };
 
 namespace {
@@ -219,38 +220,17 @@ bool SdlRenderer::EnsureTarget() {
 
 TextureId SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0) return 0;
-  SDL_Texture* t = SDL_CreateTexture(R(renderer_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!t) {
-    Log::Error(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
-    return 0;
-  }
   auto tex = std::make_unique<Tex>();
+  tex->width = width;
+  tex->height = height;
   if (rgba) {
-    SDL_UpdateTexture(t, nullptr, rgba, width * 4);
-    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-    bool uniform = true, opaque = true;
-    for (size_t p = 0; p < n && (uniform || opaque); ++p) {
-      const uint8_t* px = rgba + p * 4;
-      uniform = uniform && std::memcmp(px, rgba, 4) == 0;
-      opaque = opaque && px[3] == 255;
-    }
-    tex->uniform = uniform;
-    tex->opaque = opaque;
-    tex->texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
-    if (software_) tex->rgba.assign(rgba, rgba + n * 4);
+    if (!MakeSdlTexture(*tex)) return 0;
+    SetTexels(*tex, rgba);
   } else {
-    std::vector<uint8_t> clear(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
+    // Blank: the SDL texture is made when it is filled or first drawn.
     tex->uniform = true;
     tex->texel = {0, 0, 0, 0};
   }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  // The software rasteriser samples the nearest texel; copies do the same, so both look alike
-  // (and a linear scaled copy would go through temporary surfaces).
-  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  tex->texture = t;
-  tex->width = width;
-  tex->height = height;
   for (size_t i = 0; i < textures_.size(); ++i)
     if (!textures_[i]) {
       textures_[i] = std::move(tex);
@@ -258,6 +238,49 @@ TextureId SdlRenderer::CreateTexture(int width, int height, const uint8_t* rgba)
     }
   textures_.push_back(std::move(tex));
   return static_cast<TextureId>(textures_.size());
+}
+
+bool SdlRenderer::MakeSdlTexture(Tex& tex) {
+  SDL_Texture* t =
+      SDL_CreateTexture(R(renderer_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex.width, tex.height);
+  if (!t) {
+    Log::Error(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // The software rasteriser samples the nearest texel; copies do the same, so both look alike
+  // (and a linear scaled copy would go through temporary surfaces).
+  SDL_SetTextureScaleMode(t, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  tex.texture = t;
+  return true;
+}
+
+bool SdlRenderer::UpdateTexture(TextureId id, const uint8_t* rgba) {
+  if (!rgba || id <= 0 || static_cast<size_t>(id) > textures_.size()) return false;
+  Tex* t = textures_[static_cast<size_t>(id) - 1].get();
+  if (!t || (!t->texture && !MakeSdlTexture(*t))) return false;
+  SetTexels(*t, rgba);
+  return true;
+}
+
+void SdlRenderer::SetTextureFill(TextureId id, std::function<void()> fill) {
+  if (id <= 0 || static_cast<size_t>(id) > textures_.size() || !textures_[static_cast<size_t>(id) - 1]) return;
+  textures_[static_cast<size_t>(id) - 1]->fill = std::move(fill);
+}
+
+void SdlRenderer::SetTexels(Tex& tex, const uint8_t* rgba) {
+  SDL_UpdateTexture(tex.texture, nullptr, rgba, tex.width * 4);
+  const size_t n = static_cast<size_t>(tex.width) * static_cast<size_t>(tex.height);
+  bool uniform = true, opaque = true;
+  for (size_t p = 0; p < n && (uniform || opaque); ++p) {
+    const uint8_t* px = rgba + p * 4;
+    uniform = uniform && std::memcmp(px, rgba, 4) == 0;
+    opaque = opaque && px[3] == 255;
+  }
+  tex.uniform = uniform;
+  tex.opaque = opaque;
+  tex.texel = {rgba[0], rgba[1], rgba[2], rgba[3]};
+  if (software_) tex.rgba.assign(rgba, rgba + n * 4);
 }
 
 void SdlRenderer::DestroyTexture(TextureId id) {
@@ -293,6 +316,17 @@ void SdlRenderer::DrawGeometry(TextureId texture, std::span<const Vertex> vertic
   Tex* tex = nullptr;
   if (texture > 0 && static_cast<size_t>(texture) <= textures_.size() && textures_[static_cast<size_t>(texture) - 1])
     tex = textures_[static_cast<size_t>(texture) - 1].get();
+  if (tex && tex->fill) {
+    auto fill = std::move(tex->fill);
+    tex->fill = nullptr;
+    fill();
+  }
+  if (tex && !tex->texture) {
+    // A blank texture drawn before anything filled it.
+    if (!MakeSdlTexture(*tex)) return;
+    std::vector<uint8_t> clear(static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4, 0);
+    SDL_UpdateTexture(tex->texture, nullptr, clear.data(), tex->width * 4);
+  }
   ++drawCalls_;
   if (!software_ || indices.empty() || indices.size() % 6 != 0) {
     DrawTriangles(tex, vertices, indices);

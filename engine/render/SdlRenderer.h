@@ -24,6 +24,8 @@ class SdlRenderer : public Renderer {
   int width() const override;
   int height() const override;
   TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
+  bool UpdateTexture(TextureId id, const uint8_t* rgba) override;
+  void SetTextureFill(TextureId id, std::function<void()> fill) override;
   void DestroyTexture(TextureId id) override;
   TextureInfo GetTextureInfo(TextureId id) const override;
   void Clear(Color c) override;
@@ -45,6 +47,8 @@ class SdlRenderer : public Renderer {
     int x = 0, y = 0, w = 0, h = 0;
   };
   bool EnsureTarget();
+  bool MakeSdlTexture(Tex& tex);
+  void SetTexels(Tex& tex, const uint8_t* rgba);
   void DrawTriangles(Tex* tex, std::span<const Vertex> vertices, std::span<const int> indices);
   void DrawRect(Tex* tex, const QuadRect& q);
   void FillRect(const SDL_Rect& dst, SDL_Color c);

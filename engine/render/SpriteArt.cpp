@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <mutex>
 
 namespace engine {
@@ -134,6 +136,26 @@ bool LoadArtFile(const std::filesystem::path& path, ArtPixels& out, std::string&
     std::copy_n(src + static_cast<ptrdiff_t>(y) * rgba->pitch, row, out.rgba.data() + row * static_cast<size_t>(y));
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  return true;
+}
+
+bool ReadArtSize(const std::filesystem::path& path, int& width, int& height) {
+  // Signature, then the IHDR chunk: length, "IHDR", width and height (big-endian).
+  std::array<unsigned char, 24> h{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return false;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(kSignature, kSignature + 8, h.begin()) || h[12] != 'I' || h[13] != 'H' || h[14] != 'D' ||
+      h[15] != 'R')
+    return false;
+  auto be = [&h](size_t at) {
+    return static_cast<uint32_t>(h[at]) << 24 | static_cast<uint32_t>(h[at + 1]) << 16 |
+           static_cast<uint32_t>(h[at + 2]) << 8 | static_cast<uint32_t>(h[at + 3]);
+  };
+  const uint32_t w = be(16), hh = be(20);
+  if (w == 0 || hh == 0 || w > 16384 || hh > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(hh);
   return true;
 }
 

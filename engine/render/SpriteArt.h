@@ -34,6 +34,8 @@ struct ArtPixels {
 
 // Reads a PNG file; false with `error` set when it is missing or unreadable.
 bool LoadArtFile(const std::filesystem::path& path, ArtPixels& out, std::string& error);
+// The size a PNG file's header gives, without decoding it; false when the file is not a readable PNG.
+bool ReadArtSize(const std::filesystem::path& path, int& width, int& height);
 // Frees what the picture reader keeps for the calling thread; call at the end of a helper thread.
 void EndArtThread();
 // A magenta and black check of the given size: what a sprite shows when its file cannot be read.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -93,41 +94,162 @@ std::vector<std::filesystem::path> SpriteCatalogue::ArtFolders() {
 
 std::filesystem::path SpriteCatalogue::BakedArtFolder() { return FENNICK_BAKED_ART; }
 
+namespace {
+
+// What a picture file gives before it is decoded: its size, or the decoded picture itself when it
+// was read before (or had to be read now to report it).
+struct Probe {
+  int width = 0;
+  int height = 0;
+  Loaded done;  // set when nothing is left to decode
+};
+
+Probe ProbePicture(const SpriteArt& art) {
+  ArtStore& s = Store();
+  std::vector<std::filesystem::path> folders;
+  {
+    std::lock_guard lock(s.mutex);
+    folders = s.folders;
+  }
+  for (const auto& folder : folders) {
+    const std::filesystem::path path = folder / art.file;
+    {
+      std::lock_guard lock(s.mutex);
+      if (auto it = s.pictures.find(path.string()); it != s.pictures.end())
+        return {it->second->width, it->second->height, {it->second, {}}};
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) continue;
+    Probe p;
+    if (ReadArtSize(path, p.width, p.height)) return p;
+    break;
+  }
+  // Missing or not a picture: reported now, with its stand-in.
+  Loaded loaded = Picture(art);
+  return {loaded.pixels->width, loaded.pixels->height, std::move(loaded)};
+}
+
+}  // namespace
+
+// Pictures decoding on helper threads; shared with the textures' fills, which may run after the
+// catalogue let go of it.
+struct SpriteCatalogue::Pending {
+  explicit Pending(std::vector<size_t> tableEntries)
+      : entries(std::move(tableEntries)),
+        state(std::make_unique<std::atomic<int>[]>(entries.size())),
+        pictures(entries.size()),
+        logged(entries.size(), 0) {}
+
+  // Entry k is taken by whoever gets here first: a helper, or the main thread about to draw it.
+  bool Claim(size_t k) {
+    int expected = kWaiting;
+    return state[k].compare_exchange_strong(expected, kDecoding);
+  }
+  void Decode(size_t k) {
+    Loaded loaded = Picture(BuiltinSpriteArt()[entries[k]]);
+    {
+      std::lock_guard lock(mutex);
+      pictures[k] = std::move(loaded);
+      state[k] = kDecoded;
+    }
+    decoded.notify_all();
+  }
+  const Loaded& Await(size_t k) {
+    if (Claim(k)) {
+      Decode(k);
+    } else {
+      std::unique_lock lock(mutex);
+      decoded.wait(lock, [&] { return state[k] == kDecoded; });
+    }
+    return pictures[k];
+  }
+  // Main thread: the error of entry k, once.
+  void Report(size_t k) {
+    if (logged[k] || pictures[k].error.empty()) return;
+    logged[k] = 1;
+    Log::Error(pictures[k].error);
+  }
+
+  static constexpr int kWaiting = 0, kDecoding = 1, kDecoded = 2;
+  std::vector<size_t> entries;  // art table indices
+  std::unique_ptr<std::atomic<int>[]> state;
+  std::vector<Loaded> pictures;  // by entry
+  std::vector<char> logged;      // by entry; main thread only
+  std::atomic<size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable decoded;
+  std::vector<std::thread> threads;
+};
+
+SpriteCatalogue::SpriteCatalogue() = default;
+
+SpriteCatalogue::~SpriteCatalogue() { FinishPending(); }
+
 void SpriteCatalogue::Build(Renderer& renderer, Font*) {
   Clear();
   renderer_ = &renderer;
   const std::vector<SpriteArt>& table = BuiltinSpriteArt();
-  std::vector<Loaded> pictures(table.size());
-  if (renderer.hasPixels()) {
-    // Decoding is most of the work: a few threads share it (only the first build of a process decodes).
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-      for (size_t i = next++; i < table.size(); i = next++) pictures[i] = Picture(table[i]);
-    };
-    std::vector<std::thread> helpers;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    for (unsigned t = 1; t < threads; ++t)
-      helpers.emplace_back([&] {
-        work();
-        EndArtThread();
-      });
-    work();
-    for (std::thread& t : helpers) t.join();
+  if (!renderer.hasPixels()) {
+    for (const SpriteArt& a : table) AddSprite(a.name, a.width, a.height, {}, a.border, a.pixelsPerUnit, a.pivot);
+    built_ = true;
+    return;
   }
+  // Each sprite gets its size from its file's header and a blank texture now. Helper threads decode
+  // the pictures, and a texture takes its picture just before it is first drawn (waiting for it then
+  // if it is not decoded yet), so what is drawn never depends on the threads' timing.
+  std::vector<size_t> decode;
+  std::vector<const Sprite*> waiting;
   for (size_t i = 0; i < table.size(); ++i) {
     const SpriteArt& a = table[i];
-    const ArtPixels* p = pictures[i].pixels.get();
-    if (!p) {
-      Add(a.name, a.width, a.height, {}, a.border, a.pixelsPerUnit, a.pivot);
-      continue;
-    }
-    if (!pictures[i].error.empty()) Log::Error(pictures[i].error);
+    Probe probe = ProbePicture(a);
+    const ArtPixels* p = probe.done.pixels.get();
+    if (p && !probe.done.error.empty()) Log::Error(probe.done.error);
     // A picture drawn at another size keeps the sprite's size in the world and its slicing.
-    const float scale = static_cast<float>(p->width) / static_cast<float>(a.width);
+    const float scale = static_cast<float>(probe.width) / static_cast<float>(a.width);
     SpriteBorder border{a.border.left * scale, a.border.bottom * scale, a.border.right * scale, a.border.top * scale};
-    Add(a.name, p->width, p->height, p->rgba, border, a.pixelsPerUnit * scale, a.pivot);
+    const Sprite* s = AddSprite(a.name, probe.width, probe.height, p ? p->rgba : std::vector<uint8_t>{}, border,
+                                a.pixelsPerUnit * scale, a.pivot);
+    if (!p && s) {
+      decode.push_back(i);
+      waiting.push_back(s);
+    }
   }
   built_ = true;
+  if (decode.empty()) return;
+  auto pending = std::make_shared<Pending>(std::move(decode));
+  for (size_t k = 0; k < waiting.size(); ++k) {
+    const Sprite* s = waiting[k];
+    const int w = static_cast<int>(s->size().x), h = static_cast<int>(s->size().y);
+    Renderer* r = renderer_;
+    const TextureId id = s->texture;
+    renderer_->SetTextureFill(id, [pending, k, r, id, w, h] {
+      const ArtPixels* p = pending->Await(k).pixels.get();
+      pending->Report(k);
+      if (p && p->width == w && p->height == h) {
+        r->UpdateTexture(id, p->rgba.data());
+      } else {
+        r->UpdateTexture(id, MissingArt(w, h).rgba.data());
+      }
+    });
+  }
+  Pending* work = pending.get();
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (unsigned t = 0; t < threads && t < work->entries.size(); ++t)
+    work->threads.emplace_back([work] {
+      for (size_t k = work->next++; k < work->entries.size(); k = work->next++)
+        if (work->Claim(k)) work->Decode(k);
+      EndArtThread();
+    });
+  pending_ = std::move(pending);
+}
+
+void SpriteCatalogue::FinishPending() {
+  if (!pending_) return;
+  std::shared_ptr<Pending> pending = std::move(pending_);
+  for (std::thread& t : pending->threads) t.join();
+  pending->threads.clear();
+  // Pictures that failed and were never drawn are reported too.
+  for (size_t k = 0; k < pending->entries.size(); ++k) pending->Report(k);
 }
 
 const Sprite* SpriteCatalogue::Get(std::string_view name) const {
@@ -150,6 +272,11 @@ std::vector<std::string> SpriteCatalogue::Names() const {
 
 const Sprite* SpriteCatalogue::Add(std::string name, int width, int height, const std::vector<uint8_t>& rgba,
                                    SpriteBorder border, float pixelsPerUnit, Vector2 pivot) {
+  return AddSprite(std::move(name), width, height, rgba, border, pixelsPerUnit, pivot);
+}
+
+const Sprite* SpriteCatalogue::AddSprite(std::string name, int width, int height, const std::vector<uint8_t>& rgba,
+                                         SpriteBorder border, float pixelsPerUnit, Vector2 pivot) {
   if (!renderer_ || width <= 0 || height <= 0) return nullptr;
   const bool sized = rgba.size() >= static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   TextureId tex = renderer_->CreateTexture(width, height, sized ? rgba.data() : nullptr);
@@ -174,6 +301,7 @@ const Sprite* SpriteCatalogue::Add(std::string name, int width, int height, cons
 }
 
 void SpriteCatalogue::Clear() {
+  FinishPending();
   if (renderer_)
     for (auto& [k, s] : sprites_) renderer_->DestroyTexture(s->texture);
   // Sprites stay (pointers held by renderers remain valid); they point at no texture until rebuilt.

@@ -18,9 +18,17 @@ class Renderer;
 
 class SpriteCatalogue {
  public:
+  SpriteCatalogue();
+  ~SpriteCatalogue();
+  SpriteCatalogue(const SpriteCatalogue&) = delete;
+  SpriteCatalogue& operator=(const SpriteCatalogue&) = delete;
+
   // Makes every sprite of the art table as textures of `renderer`, reading each picture file once per
-  // process. A file that is missing or unreadable is logged as an error and its sprite shows a magenta
-  // check. A renderer without pixels gets the sprites' sizes only. Safe to call again after a renderer change.
+  // process. A file that is missing or not a picture is logged as an error and its sprite shows a
+  // magenta check. A renderer without pixels gets the sprites' sizes only. Safe to call again after a
+  // renderer change. Returns before the pictures are decoded: the sizes come from the files' headers
+  // and each texture takes its pixels just before it is first drawn. A file that fails to decode is
+  // logged then (or at Clear) and shows the stand-in.
   void Build(Renderer& renderer, Font* font = nullptr);
 
   // Folders searched in order for each picture file; the default is the build's baked art.
@@ -43,6 +51,12 @@ class SpriteCatalogue {
   void Clear();
 
  private:
+  struct Pending;
+  const Sprite* AddSprite(std::string name, int width, int height, const std::vector<uint8_t>& rgba,
+                          SpriteBorder border, float pixelsPerUnit, Vector2 pivot);
+  // Waits for the decoding threads.
+  void FinishPending();
+  std::shared_ptr<Pending> pending_;
   Renderer* renderer_ = nullptr;
   bool built_ = false;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;

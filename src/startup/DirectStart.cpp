@@ -52,7 +52,8 @@ class DirectStartLoader : public engine::Component {
 void DirectStart::LoadScene(const std::string& scene) {
   engine::Engine& eng = engine::Engine::Current();
   if (scene == LaunchScene::kSceneName) {
-    eng.scenes().LoadScene(scene);
+    // Built before the first frame, so that its first frame is the launch's own.
+    if (eng.scenes().LoadScene(scene)) eng.scenes().ApplyPendingLoad();
     return;
   }
   EnsureGameServices();

@@ -6,7 +6,8 @@
 
 namespace DirectStart {
 
-// Loads `scene` once the data is in (the launch scene itself is loaded at once: it loads its own).
+// Loads `scene` once the data is in (the launch scene itself is built at once, before
+// the next frame: it loads its own).
 void LoadScene(const std::string& scene);
 
 }  // namespace DirectStart

@@ -161,8 +161,8 @@ void GameLaunchHandle::OnboardingSequence() {
 }
 
 engine::Routine GameLaunchHandle::Sequence() {
-  // The first two steps wait here; the others run as routines of their own and cost no frame
-  // unless they wait (a routine that waits resumes this sequence one frame after it ends).
+  // Steps wait here, in this routine: an awaited routine that waits resumes this one only a frame
+  // after it ends. The privacy and update steps wait only for the player.
   LogData::Log("Onboarding started");
   co_await engine::WaitSeconds{0.5f};
   {
@@ -187,7 +187,12 @@ engine::Routine GameLaunchHandle::Sequence() {
   if (!settings.HasKey(StaticData::SESSION_COUNT)) Record(EVENT_CODE::USER_OPEN);
   settings.SetInt(StaticData::SESSION_COUNT, settings.GetInt(StaticData::SESSION_COUNT, 0) + 1);
 
-  co_await NotificationPermission();
+  if (std::shared_ptr<engine::PermissionRequest> request = StartNotificationPermission()) {
+    const engine::PermissionRequest* pending = request.get();
+    if (pending->Status() == engine::PermissionStatus::Pending)
+      co_await engine::WaitWhile{[pending] { return pending->Status() == engine::PermissionStatus::Pending; }};
+    FinishNotificationPermission(*request);
+  }
   MarkTaskComplete(2);
   Record(EVENT_CODE::ALLOW_NOTIFICATION);
 
@@ -286,23 +291,22 @@ void GameLaunchHandle::BindManualSignIn() {
   };
 }
 
-engine::Routine GameLaunchHandle::NotificationPermission() {
+std::shared_ptr<engine::PermissionRequest> GameLaunchHandle::StartNotificationPermission() {
   auto& notifications = engine::PlatformServices::Notifications();
   if (notifications.IsPermitted()) {
     isNotificationPermissionGranted = true;
-    co_return;
+    return nullptr;
   }
   if (!IsInitialized) {
     notifications.RegisterChannel({"notifications", "Notifications", "Game notifications"});
     IsInitialized = true;
   }
-  std::shared_ptr<engine::PermissionRequest> request = notifications.RequestPermission();
-  if (!request) co_return;
-  const engine::PermissionRequest* pending = request.get();
-  if (pending->Status() == engine::PermissionStatus::Pending)
-    co_await engine::WaitWhile{[pending] { return pending->Status() == engine::PermissionStatus::Pending; }};
-  LogData::Log(std::string("Request : ") + engine::PermissionStatusName(request->Status()));
-  isNotificationPermissionGranted = request->Status() == engine::PermissionStatus::Granted;
+  return notifications.RequestPermission();
+}
+
+void GameLaunchHandle::FinishNotificationPermission(const engine::PermissionRequest& request) {
+  LogData::Log(std::string("Request : ") + engine::PermissionStatusName(request.Status()));
+  isNotificationPermissionGranted = request.Status() == engine::PermissionStatus::Granted;
 }
 
 engine::Routine GameLaunchHandle::PrivacyPolicyStep() {
@@ -384,6 +388,8 @@ engine::Routine GameLaunchHandle::UpdateCheck() {
 
 engine::Routine GameLaunchHandle::LoadGame() {
   SetTaskName("Loading Game...");
+  // The map loads in the background during the wait (held: it is entered only through Play).
+  StartMapLoad();
   co_await engine::WaitSeconds{1.0f};
   Record(EVENT_CODE::GAME_STARTED);
   Record(NetworkData::IsInternetConnection() ? EVENT_CODE::INTERNET_CONNECTION_AVAILABLE
@@ -392,14 +398,19 @@ engine::Routine GameLaunchHandle::LoadGame() {
   if (!isGameStarted) co_await engine::WaitUntil{[this] { return isGameStarted; }};
 }
 
+void GameLaunchHandle::StartMapLoad() {
+  if (mapLoad_) return;
+  mapLoad_ = engine::Engine::Current().scenes().LoadSceneAsync("map");
+  if (mapLoad_) mapLoad_->allowSceneActivation = false;
+}
+
 engine::Routine GameLaunchHandle::LoadMap() {
   LogData::Log("start Loading");
-  mapLoad_ = engine::Engine::Current().scenes().LoadSceneAsync("map");
+  StartMapLoad();
   if (!mapLoad_) {
     LogData::LogError("[Launch] The map scene is not registered.");
     co_return;
   }
-  mapLoad_->allowSceneActivation = false;
   while (!mapLoad_->IsDone() && !isGameStarted) {
     if (!entryBound_ && mapLoad_->progress() >= 0.9f && !(ActiveButton(PlayBtn) && ActiveButton(GuestLoginBtn))) {
       entryBound_ = true;

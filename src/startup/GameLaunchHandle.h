@@ -18,6 +18,7 @@
 
 namespace engine {
 class AsyncOperation;
+class PermissionRequest;
 class Button;
 class Slider;
 class Text;
@@ -94,11 +95,16 @@ class GameLaunchHandle : public engine::Component {
   std::shared_ptr<bool> ReadLocalDataAndServices();
   // Step 1's start: the platform sign-in, then the backend login (loginReported_ when it reports).
   void SignInAndLogin();
-  engine::Routine NotificationPermission();
+  // Step 2: asks for the notification permission unless the platform allows it already; the
+  // sequence waits while the request returned is pending, then FinishNotificationPermission.
+  std::shared_ptr<engine::PermissionRequest> StartNotificationPermission();
+  void FinishNotificationPermission(const engine::PermissionRequest& request);
   engine::Routine PrivacyPolicyStep();
   engine::Routine UpdateCheck();
   engine::Routine LoadGame();
   engine::Routine LoadMap();
+  // The map's asynchronous load with its activation held (once; later calls keep the first).
+  void StartMapLoad();
   void OnSettingBtn();
   void EnterGame();
   void BindEntryButtons();

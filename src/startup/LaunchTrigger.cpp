@@ -6,10 +6,8 @@
 void LaunchTrigger::Start() {
   engine::Ref<LaunchTrigger> self(this);
   AdsStartup::Current().Start([self] {
-    if (!self) return;
-    engine::Engine::Current().dispatcher().Enqueue([self] {
-      if (!self) return;
+    // Called on the main thread, in the frame the advertising service reports.
+    if (self)
       if (GameLaunchHandle* launch = GameLaunchHandle::Instance()) launch->OnboardingSequence();
-    });
   });
 }

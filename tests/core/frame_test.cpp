@@ -169,6 +169,37 @@ TEST(Dispatcher, ActionsFromOtherThreadsRunOnTheNextFrame) {
   EXPECT_EQ(ran, 1);
 }
 
+TEST(Dispatcher, ActionsQueuedWhileDrainingRunInThatDrainUpToTheCapAndNextFrameOnesWait) {
+  Engine e;
+  std::vector<std::string> order;
+  auto& d = e.dispatcher();
+  d.Enqueue([&] {
+    order.push_back("a");
+    d.EnqueueNextFrame([&] { order.push_back("later"); });
+    d.Enqueue([&] {
+      order.push_back("b");
+      d.Enqueue([&] { order.push_back("c"); });
+    });
+  });
+  e.Frame(0.02f);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+  e.Frame(0.02f);
+  EXPECT_EQ(order.back(), "later");
+
+  // An action that queues itself again runs kMaxRounds times a frame, not forever.
+  int runs = 0;
+  std::function<void()> again = [&] {
+    ++runs;
+    d.Enqueue(again);
+  };
+  d.Enqueue(again);
+  e.Frame(0.02f);
+  EXPECT_EQ(runs, MainThreadDispatcher::kMaxRounds);
+  EXPECT_EQ(d.Pending(), 1u);
+  e.Frame(0.02f);
+  EXPECT_EQ(runs, 2 * MainThreadDispatcher::kMaxRounds);
+}
+
 TEST(RandomSource, SameSeedSameSequenceAndRangesHold) {
   RandomSource a(42), b(42);
   for (int i = 0; i < 1000; ++i) {

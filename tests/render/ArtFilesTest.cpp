@@ -126,6 +126,27 @@ TEST_F(ArtFallbackTest, ACorruptPictureIsReportedAndShowsTheStandIn) {
   EXPECT_FALSE(Logged("heart.png"));
 }
 
+TEST_F(ArtFallbackTest, APictureThatFailsToDecodeAfterAGoodHeaderShowsTheStandInWhenDrawn) {
+  // A true PNG signature and IHDR chunk (128x128), then nothing a decoder can use.
+  const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                0,    0,   0,   128, 0,    0,    0,    128, 8, 6, 0, 0, 0, 0, 0, 0};
+  {
+    std::ofstream out(dir_ / "coin.png", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(head), sizeof head);
+    out << "broken";
+  }
+  SpriteCatalogue::SetArtFolders({dir_, SpriteCatalogue::BakedArtFolder()});
+  ASSERT_TRUE(StartPresentation(eng(), PresentationMode::Headless, 540, 960));
+  const Sprite* coin = rs().sprites().Get("Coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->size().x, 128);
+  const auto c = CentreOf("Coin");
+  EXPECT_GT(c[0], 200);  // magenta
+  EXPECT_LT(c[1], 40);
+  EXPECT_GT(c[2], 200);
+  EXPECT_TRUE(Logged("\"Coin\" shows a stand-in"));
+}
+
 TEST_F(ArtFallbackTest, AMissingPictureIsReportedOnceAndTheGameStillHasTheSprite) {
   SpriteCatalogue::SetArtFolders({dir_});
   ASSERT_TRUE(StartPresentation(eng(), PresentationMode::Headless, 540, 960));

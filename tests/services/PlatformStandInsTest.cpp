@@ -165,6 +165,16 @@ TEST_F(PlatformStandInsTest, FrameDelayCountsFrames) {
   engine::RunAfterFrames(3, [&] { ran = frame; });
   for (frame = 1; frame <= 6; ++frame) host->RunFrames(1);
   EXPECT_EQ(ran, 4);  // three frames pass, then it runs at the start of the fourth
+
+  // Asked by an action the dispatcher is running, "the next drain" is that one.
+  int now = -1, later = -1;
+  engine::Engine::Current().dispatcher().Enqueue([&] {
+    engine::RunAfterFrames(0, [&] { now = frame; });
+    engine::RunAfterFrames(2, [&] { later = frame; });
+  });
+  for (frame = 1; frame <= 4; ++frame) host->RunFrames(1);
+  EXPECT_EQ(now, 1);
+  EXPECT_EQ(later, 3);
 }
 
 }  // namespace

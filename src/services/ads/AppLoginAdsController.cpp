@@ -144,7 +144,8 @@ void AppLoginAdsController::RunOnMainThread(std::function<void()> action) {
     LogData::LogError("[AppLovinAds] Main thread dispatcher is missing; the action is dropped.");
     return;
   }
-  e->dispatcher().Enqueue(std::move(action));
+  // Always on a later frame, also when queued by an action the dispatcher is running.
+  e->dispatcher().EnqueueNextFrame(std::move(action));
 }
 
 void AppLoginAdsController::UpdateParameter() {
