@@ -21,8 +21,8 @@ class ShotFeel : public ::testing::Test {
 };
 
 TEST_F(ShotFeel, ALevelPlaysToTheSameResultAtAnyFrameRate) {
-  // One pointer timeline (four taps, drags and pulls) on levels 4 and 6, each with a pot.
-  for (int level : {4, 6}) {
+  // One pointer timeline (four taps, drags and pulls) on levels 4 and 7, each with a pot.
+  for (int level : {4, 7}) {
     std::vector<shotprobe::FrameRun> runs;
     for (int fps : {30, 60, 120, 144}) runs.push_back(shotprobe::PlayTimeline(level, fps));
     ASSERT_TRUE(runs[0].loaded) << level;
@@ -46,9 +46,10 @@ TEST_F(ShotFeel, DistanceGrowsSmoothlyWithThePull) {
       EXPECT_LE(cue[i] / cue[i - 1], 2.0f) << "pull " << 0.05 * static_cast<double>(i + 1);
     }
   }
-  // An object ball struck full and straight runs about two-thirds as far.
-  float object = shotprobe::ObjectBallDistance(0, 0.5f);
-  EXPECT_NEAR(object / cue[9], 2.0f / 3, 0.12f);
+  // An object ball struck full and straight runs about two-thirds as far, at half and at full pull
+  // (where it comes back off the far cushion).
+  EXPECT_NEAR(shotprobe::ObjectBallDistance(0, 0.5f) / cue[9], 2.0f / 3, 0.1f);
+  EXPECT_NEAR(shotprobe::ObjectBallDistance(0, 1.0f) / cue.back(), 2.0f / 3, 0.1f);
 }
 
 class RollingCueBall : public CueWorld {
@@ -57,9 +58,11 @@ class RollingCueBall : public CueWorld {
     CueWorld::SetUp();
     AddCueBall({0, -3});
     object = AddBall({-1.0f, -1.0f});
+    nearCushion = AddBall({1.0f, 2.6f});
     Ready({0, 4, kZ});
   }
   Kelvra_PositionHandle* object = nullptr;
+  Kelvra_PositionHandle* nearCushion = nullptr;
 };
 
 // w = v x n / r, n the cloth's normal (+z): how a ball rolls on the cloth.
@@ -84,6 +87,21 @@ TEST_F(RollingCueBall, SpinsAsItRollsLikeTheObjectBalls) {
   Vector3 ov = Body(object)->velocity(), ow = Body(object)->angularVelocity();
   ASSERT_GT(ov.magnitude(), 0.5f);
   EXPECT_GT(Vector3::Dot(ow.normalized(), Rolling(ov).normalized()), 0.99f);
+}
+
+TEST_F(RollingCueBall, ABallRollingIntoACushionComesBackRolling) {
+  Vector3 in{0, 3, 0};
+  Body(nearCushion)->SetVelocity(in);
+  Body(nearCushion)->SetAngularVelocity(Rolling(in));
+  int steps = 0;
+  while (Body(nearCushion)->velocity().y > 0 && steps++ < 120) RunSteps(1);
+  ASSERT_LT(Body(nearCushion)->velocity().y, 0) << "never reached the cushion";
+  float rebound = -Body(nearCushion)->velocity().y;
+  RunSteps(20);  // back on the cloth
+  Vector3 v = Body(nearCushion)->velocity(), w = Body(nearCushion)->angularVelocity();
+  // Its roll turned round with it, so the cloth keeps it rolling instead of braking a backspin.
+  EXPECT_GT(Vector3::Dot(w.normalized(), Rolling(v).normalized()), 0.9f);
+  EXPECT_GT(-v.y, 0.75f * rebound);
 }
 
 class StrokeVolume : public CueWorld {

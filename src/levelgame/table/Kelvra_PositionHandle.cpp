@@ -188,6 +188,22 @@ void Kelvra_PositionHandle::Roll(float dt) {
   Rb->SetAngularVelocity(w);
 }
 
+void Kelvra_PositionHandle::TurnRollAtCushion(Vector3 normal) {
+  if (!Rb || Rb->isKinematic() || IsBallPoted || m_startingpot) return;
+  // The cushion's normal in the table plane, pointing away from it.
+  engine::Vector2 n{normal.x, normal.y};
+  if (n.sqrMagnitude() < 1e-6f) return;
+  n = n.normalized();
+  // The speed the spin rolls at on the cloth (the inverse of w = v x n / r).
+  Vector3 w = Rb->angularVelocity();
+  float r = kRollingRadius;
+  engine::Vector2 roll{-w.y * r, w.x * r};
+  float into = roll.x * n.x + roll.y * n.y;
+  if (into >= 0) return;  // already rolling away from it
+  roll -= n * ((1 + kCushionRollReturn) * into);
+  Rb->SetAngularVelocity({roll.y / r, -roll.x / r, w.z});
+}
+
 void Kelvra_PositionHandle::CheckBallState() {
   Vector3 position = transform().position();
   engine::Quaternion rotation = transform().rotation();
@@ -226,6 +242,7 @@ void Kelvra_PositionHandle::OnCollisionEnter(const engine::Collision& c) {
     auto* cue = Kelvra_CueController::Instance();
     if (IsWhiteBall && cue && cue->IsFirstCollision) StopTweening();
     IsBallMoveFromOrigin = true;
+    if (c.contactCount > 0) TurnRollAtCushion(c.contacts[0].normal);
     ShotHooks::Play("SFX_CushionCollision", KnockVolume(Sum(v)));
   }
   if (c.gameObject->name() == "Spike") HitSpike();

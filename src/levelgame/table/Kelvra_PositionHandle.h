@@ -35,6 +35,10 @@ class Kelvra_PositionHandle : public engine::Component {
   static constexpr float kRollingResistance = 0.15f;
   static constexpr float kRollingRadius = 0.21f;
   static constexpr float kRollBlendRate = 8.0f;
+  // Share of a ball's roll into a cushion that the cushion turns back with it (its nose sits above
+  // the ball's centre). Without it a ball would leave the cushion still rolling into it, and the
+  // cloth would brake it to about 40 % of its rebound speed within a few ball lengths.
+  static constexpr float kCushionRollReturn = 0.85f;
   // Contact speed (|x| + |y| + |z|) of a full knock: about the cue ball's speed at full power, so a
   // full-power break is loud and a touch soft.
   static constexpr float kLoudKnockSpeed = 9.0f;
@@ -181,6 +185,8 @@ class Kelvra_PositionHandle : public engine::Component {
   void FinishFeatureCalls();
   // One step of rolling on the cloth (and the cue ball's drawn spin).
   void Roll(float dt);
+  // Turns the roll into a cushion around, after a contact whose normal is `normal`.
+  void TurnRollAtCushion(engine::Vector3 normal);
   void ResetData();
   void PotStart(Kelvra_Pots& pot, engine::Collider& trigger);
   void GateCount();
