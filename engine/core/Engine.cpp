@@ -103,6 +103,7 @@ void Engine::Register(Component* c) {
 }
 
 void Engine::NotifyEnabled(Component* c) {
+  inactiveMarksStale_ = true;
   if (!c->started_) pendingStart_.emplace_back(c);
 }
 
@@ -125,6 +126,7 @@ void Engine::RunPendingStarts() {
     Component* c = r.get();
     if (!c || c->IsDestroying() || c->started_ || !c->enabledCalled_) continue;
     c->started_ = true;
+    inactiveMarksStale_ = true;
     c->Start();
   }
 }
@@ -157,13 +159,26 @@ void Engine::Frame(float dt) {
       t.fixedTime += fixed;
       t.deltaTime = t.fixedDeltaTime;
       size_t n = components_.size();
+      if (inactiveMarksStale_) {
+        for (uint8_t& f : noFixedUpdate_) f &= ~kInactive;
+        inactiveMarksStale_ = false;
+      }
       for (size_t i = 0; i < n; ++i) {
-        if (noFixedUpdate_[i]) continue;
+        uint8_t marks = noFixedUpdate_[i];
+        // A step's own FixedUpdates may enable components further on: those are read again.
+        if ((marks & kNoFixedUpdate) || (marks && !inactiveMarksStale_)) continue;
         Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
+        if (!c) continue;
+        // Inactive objects are most of a scene: marked until something starts or is enabled, they
+        // cost the step no memory read.
+        if (!c->started_ || !c->enabledCalled_) {
+          noFixedUpdate_[i] |= kInactive;
+          continue;
+        }
+        if (!c->IsDestroying()) {
           c->FixedUpdate();
           // Freeing is deferred to the frame's end: c is still valid here.
-          if (c->noFixedUpdate_) noFixedUpdate_[i] = 1;
+          if (c->noFixedUpdate_) noFixedUpdate_[i] |= kNoFixedUpdate;
         }
       }
       for (System* sys : Snapshot()) sys->FixedStep(t.fixedDeltaTime);

@@ -158,7 +158,10 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null once freed
-  std::vector<uint8_t> noFixedUpdate_;  // beside components_: 1 once a component showed it has no FixedUpdate
+  // Beside components_: why the fixed step may pass a component by without reading it.
+  enum : uint8_t { kNoFixedUpdate = 1, kInactive = 2 };
+  std::vector<uint8_t> noFixedUpdate_;
+  bool inactiveMarksStale_ = false;  // a component started or was enabled since the marks were made
   std::vector<Ref<Component>> pendingStart_;
   struct TimedDestroy {
     Ref<Object> obj;
