@@ -140,6 +140,8 @@ class Engine {
   void AddSystem(std::type_index type, std::unique_ptr<System> s);
   const std::vector<System*>& Snapshot();
   void RunPendingStarts();
+  void RunFixedUpdates();
+  void FixedUpdateAt(size_t i);
   void ResumeRoutines();
   void RunInvokes();
   void ProcessDestroyQueue();
@@ -162,6 +164,9 @@ class Engine {
   enum : uint8_t { kNoFixedUpdate = 1, kInactive = 2 };
   std::vector<uint8_t> noFixedUpdate_;
   bool inactiveMarksStale_ = false;  // a component started or was enabled since the marks were made
+  std::vector<uint32_t> fixedCandidates_;  // indices with no mark, in order
+  bool fixedCandidatesDirty_ = true;
+  uint64_t compactions_ = 0;  // times freed components left the list (indices moved)
   std::vector<Ref<Component>> pendingStart_;
   struct TimedDestroy {
     Ref<Object> obj;
