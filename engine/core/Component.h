@@ -53,11 +53,14 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   // Physics callbacks, delivered after the step that produced them.
   virtual void OnCollisionEnter(const Collision& c) {}
-  virtual void OnCollisionStay(const Collision& c) {}
+  // The default Stay callbacks mark the component as one without them: stay events pass it by.
+  virtual void OnCollisionStay(const Collision& c) { noCollisionStay_ = true; }
   virtual void OnCollisionExit(const Collision& c) {}
   virtual void OnTriggerEnter(Collider& other) {}
-  virtual void OnTriggerStay(Collider& other) {}
+  virtual void OnTriggerStay(Collider& other) { noTriggerStay_ = true; }
   virtual void OnTriggerExit(Collider& other) {}
+  // False once the default (empty) OnTriggerStay, or OnCollisionStay, has answered.
+  bool WantsStay(bool trigger) const { return !(trigger ? noTriggerStay_ : noCollisionStay_); }
 
   // Routines run on this component; they stop when it is destroyed or its object deactivated.
   RoutineHandle StartCoroutine(Routine routine);
@@ -85,6 +88,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool noFixedUpdate_ = false;  // FixedUpdate is the default's (it was called once)
+  bool noCollisionStay_ = false, noTriggerStay_ = false;  // the same for the Stay callbacks
   uint64_t creationId_ = 0;
   std::uint32_t classIndex_ = 0;
 };

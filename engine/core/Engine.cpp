@@ -113,10 +113,12 @@ void Engine::Register(Component* c) {
   c->classIndex_ = cast_detail::ClassIndex(typeid(*c));
   components_.push_back(c);
   noFixedUpdate_.push_back(0);
+  fixedCandidatesDirty_ = true;
   NoteAppearance();
 }
 
 void Engine::NotifyEnabled(Component* c) {
+  inactiveMarksStale_ = true;
   if (!c->started_) pendingStart_.emplace_back(c);
 }
 
@@ -139,7 +141,57 @@ void Engine::RunPendingStarts() {
     Component* c = r.get();
     if (!c || c->IsDestroying() || c->started_ || !c->enabledCalled_) continue;
     c->started_ = true;
+    inactiveMarksStale_ = true;
     c->Start();
+  }
+}
+
+// One component's FixedUpdate, unless it is marked or found inactive.
+void Engine::FixedUpdateAt(size_t i) {
+  uint8_t marks = noFixedUpdate_[i];
+  if ((marks & kNoFixedUpdate) || (marks && !inactiveMarksStale_)) return;
+  Component* c = components_[i];
+  if (!c) return;
+  // Inactive objects are most of a scene: marked until something starts or is enabled, they cost
+  // the step nothing.
+  if (!c->started_ || !c->enabledCalled_) {
+    noFixedUpdate_[i] |= kInactive;
+    fixedCandidatesDirty_ = true;
+    return;
+  }
+  if (c->IsDestroying()) return;
+  c->FixedUpdate();
+  // Freeing is deferred to the frame's end: c is still valid here.
+  if (c->noFixedUpdate_) {
+    noFixedUpdate_[i] |= kNoFixedUpdate;
+    fixedCandidatesDirty_ = true;
+  }
+}
+
+// Every component's FixedUpdate in creation order; only the unmarked ones are visited.
+void Engine::RunFixedUpdates() {
+  size_t n = components_.size();
+  if (inactiveMarksStale_) {
+    for (uint8_t& f : noFixedUpdate_) f &= ~kInactive;
+    inactiveMarksStale_ = false;
+    fixedCandidatesDirty_ = true;
+  }
+  if (fixedCandidatesDirty_) {
+    fixedCandidates_.clear();
+    for (size_t i = 0; i < n; ++i)
+      if (!noFixedUpdate_[i]) fixedCandidates_.push_back(static_cast<uint32_t>(i));
+    fixedCandidatesDirty_ = false;
+  }
+  const uint64_t compactions = compactions_;
+  for (size_t k = 0; k < fixedCandidates_.size(); ++k) {
+    size_t i = fixedCandidates_[k];
+    FixedUpdateAt(i);
+    if (inactiveMarksStale_ || compactions != compactions_) {
+      // This step's FixedUpdates enabled something or freed components at once: the rest of the
+      // step reads every component.
+      for (size_t j = i + 1; j < n && j < components_.size(); ++j) FixedUpdateAt(j);
+      break;
+    }
   }
 }
 
@@ -170,16 +222,7 @@ void Engine::Frame(float dt) {
       t.inFixedStep = true;
       t.fixedTime += fixed;
       t.deltaTime = t.fixedDeltaTime;
-      size_t n = components_.size();
-      for (size_t i = 0; i < n; ++i) {
-        if (noFixedUpdate_[i]) continue;
-        Component* c = components_[i];
-        if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
-          c->FixedUpdate();
-          // Freeing is deferred to the frame's end: c is still valid here.
-          if (c->noFixedUpdate_) noFixedUpdate_[i] = 1;
-        }
-      }
+      RunFixedUpdates();
       for (System* sys : Snapshot()) sys->FixedStep(t.fixedDeltaTime);
       t.inFixedStep = false;
       input_.EndFixedStep();
@@ -348,6 +391,8 @@ void Engine::ProcessDestroyQueue() {
   }
   components_.resize(kept);
   noFixedUpdate_.resize(kept);
+  fixedCandidatesDirty_ = true;
+  ++compactions_;
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
     if (r->running || !r->state->finished()) return false;
     if (r->handle) r->handle.destroy();

@@ -146,6 +146,8 @@ class Engine {
   void AddSystem(std::type_index type, std::unique_ptr<System> s);
   const std::vector<System*>& Snapshot();
   void RunPendingStarts();
+  void RunFixedUpdates();
+  void FixedUpdateAt(size_t i);
   void ResumeRoutines();
   void RunInvokes();
   void ProcessDestroyQueue();
@@ -164,7 +166,13 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null once freed
-  std::vector<uint8_t> noFixedUpdate_;  // beside components_: 1 once a component showed it has no FixedUpdate
+  // Beside components_: why the fixed step may pass a component by without reading it.
+  enum : uint8_t { kNoFixedUpdate = 1, kInactive = 2 };
+  std::vector<uint8_t> noFixedUpdate_;
+  bool inactiveMarksStale_ = false;  // a component started or was enabled since the marks were made
+  std::vector<uint32_t> fixedCandidates_;  // indices with no mark, in order
+  bool fixedCandidatesDirty_ = true;
+  uint64_t compactions_ = 0;  // times freed components left the list (indices moved)
   std::vector<Ref<Component>> pendingStart_;
   struct TimedDestroy {
     Ref<Object> obj;

@@ -17,15 +17,11 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
   return p;
 }
 
+// From the root down, without a list of the chain: moving a child must not allocate.
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    Vector3 q = t->localRotation_.Inverse() * (p - t->localPosition_);
-    p = {SafeDiv(q.x, t->localScale_.x), SafeDiv(q.y, t->localScale_.y), SafeDiv(q.z, t->localScale_.z)};
-  }
-  return p;
+  if (parent_) p = parent_->InverseTransformPoint(p);
+  Vector3 q = localRotation_.Inverse() * (p - localPosition_);
+  return {SafeDiv(q.x, localScale_.x), SafeDiv(q.y, localScale_.y), SafeDiv(q.z, localScale_.z)};
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }

@@ -106,6 +106,17 @@ void SendToSide(Collider& self, Rigidbody* body, const PairRecord& p, Call call)
   if (bodyObject && bodyObject != &own && bodyGuard && p.a && p.b) SendTo(*bodyObject, p, call);
 }
 
+// Whether any component of the side's objects has a Stay callback of its own.
+bool SideWantsStay(Collider& self, Rigidbody* body, bool trigger) {
+  auto wants = [trigger](GameObject& go) {
+    for (const auto& comp : go.components())
+      if (comp->WantsStay(trigger)) return true;
+    return false;
+  };
+  GameObject& own = self.gameObject();
+  return wants(own) || (body && &body->gameObject() != &own && wants(body->gameObject()));
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::DeliverEvents() {
@@ -116,6 +127,8 @@ void PhysicsWorld::Impl::DeliverEvents() {
       Collider& self = side == 0 ? *p.a : *p.b;
       Collider& other = side == 0 ? *p.b : *p.a;
       Rigidbody* body = side == 0 ? p.bodyA : p.bodyB;
+      // Resting contacts stay every step: most objects have no use for them.
+      if (e.kind == ContactEvent::Stay && !SideWantsStay(self, body, p.trigger)) continue;
       if (p.trigger) {
         SendToSide(self, body, p, [&](Component& c) {
           switch (e.kind) {

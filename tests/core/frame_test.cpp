@@ -219,3 +219,41 @@ TEST(RandomSource, SameSeedSameSequenceAndRangesHold) {
 }
 
 }  // namespace
+
+// The fixed step passes inactive components by; each comes back in the first step after it is
+// enabled or its object activated, started there or in a frame.
+TEST(FrameSteps, InactiveComponentsRejoinTheFixedStepOnceEnabled) {
+  Engine e({.fixedDeltaTime = 0.02f});
+  GameObject* sleeper = GameObject::Create("sleeper");
+  sleeper->SetActive(false);
+  auto* late = sleeper->AddComponent<Recorder>();
+  auto* toggled = GameObject::Create("toggled")->AddComponent<Recorder>();
+  e.RunFrames(3, 0.02f);
+  EXPECT_EQ(late->fixedSteps, 0);
+  EXPECT_EQ(toggled->fixedSteps, 3);
+  toggled->SetEnabled(false);
+  e.RunFrames(3, 0.02f);
+  EXPECT_EQ(toggled->fixedSteps, 3);
+  toggled->SetEnabled(true);
+  sleeper->SetActive(true);
+  e.RunFrames(2, 0.02f);
+  EXPECT_EQ(toggled->fixedSteps, 5);
+  EXPECT_EQ(late->fixedSteps, 2);
+  // Enabled by an earlier component's FixedUpdate: in that same step.
+  struct Enabler : Component {
+    Component* target = nullptr;
+    void FixedUpdate() override {
+      if (target) target->SetEnabled(true);
+      target = nullptr;
+    }
+  };
+  auto* enabler = GameObject::Create("enabler")->AddComponent<Enabler>();
+  auto* woken = GameObject::Create("woken")->AddComponent<Recorder>();
+  e.RunFrames(2, 0.02f);
+  EXPECT_EQ(woken->fixedSteps, 2);
+  woken->SetEnabled(false);
+  e.RunFrames(2, 0.02f);
+  enabler->target = woken;
+  e.Frame(0.06f);
+  EXPECT_EQ(woken->fixedSteps, 5);
+}

@@ -138,6 +138,17 @@ TEST(Transforms, WorldAndLocalFollowTheParent) {
   EXPECT_NEAR(c->transform().localPosition().x, -2, 1e-5);
   EXPECT_NEAR(c->transform().localPosition().y, 0, 1e-5);
   EXPECT_NEAR(c->transform().eulerAngles().z, 90, 1e-3);
+  // Two levels down: the world position set is the one read back.
+  GameObject* m = GameObject::Create("m", &p->transform());
+  m->transform().SetLocalPosition({1, 2, 0});
+  m->transform().SetLocalEulerAngles({0, 0, 30});
+  m->transform().SetLocalScale({0.5f, 3, 1});
+  GameObject* g = GameObject::Create("g", &m->transform());
+  g->transform().SetPosition({3, 7, 1});
+  Vector3 back = g->transform().position();
+  EXPECT_NEAR(back.x, 3, 1e-4);
+  EXPECT_NEAR(back.y, 7, 1e-4);
+  EXPECT_NEAR(back.z, 1, 1e-4);
   // Re-parenting keeps the world pose.
   c->transform().SetParent(nullptr);
   EXPECT_NEAR(c->transform().position().y, -4, 1e-5);

@@ -29,6 +29,8 @@
 #include "src/playerdata/UserLifeHandle.h"
 #include "src/services/FirebaseConfig.h"
 #include "src/services/FirebaseData.h"
+#include "src/startup/GameComposition.h"
+#include "src/startup/ProcessConfig.h"
 #include "tools/levelcheck/LevelTrial.h"
 
 namespace shotprobe {
@@ -46,6 +48,9 @@ void ResetStatics() {
   Kelvra_UIHandler::isGameRestart = false;
   Kelvra_LevelHandler::IsReplay = nullptr;
   FirebaseData::ResetToBuiltIn();
+  // A run ends wherever its level ended, a popup perhaps still opening: the next starts idle.
+  using Tobrel::ProcessConfig;
+  ProcessConfig::IsAnimationPlaying = ProcessConfig::IsPopupProcessing = ProcessConfig::IsLogging = false;
 }
 
 // Adds up the path of its ball, step by step, while the ball is on the table.
@@ -91,7 +96,8 @@ class Session {
       if (n == "UserLifeHandle") go->AddComponent<UserLifeHandle>();
       if (n == "FirebaseConfig") go->AddComponent<FirebaseConfig>();
     }
-    engine_.scenes().Register(LevelScene::kSceneName, &LevelScene::Build);
+    // The shipped composition: the game's scenes, popups and hooks, as the game builds them.
+    GameComposition::Compose();
   }
   ~Session() {
     engine::StopPresentation(engine_);

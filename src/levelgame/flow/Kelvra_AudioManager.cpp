@@ -117,7 +117,9 @@ const Sound* Kelvra_AudioManager::Find(std::string_view name) const {
   auto it = std::find_if(sounds.begin(), sounds.end(), [name](const Sound& s) { return s.name == name; });
   if (it != sounds.end() && it->source) return &*it;
   static std::set<std::string, std::less<>> logged;
-  if (logged.insert(std::string(name)).second) LogData::LogWarning("Sound not found: " + std::string(name));
+  // Looked up first: knocks ask for missing sounds inside physics steps, which must not allocate.
+  if (logged.find(name) == logged.end() && logged.emplace(name).second)
+    LogData::LogWarning("Sound not found: " + std::string(name));
   return nullptr;
 }
 
@@ -125,7 +127,7 @@ void Kelvra_AudioManager::Play(std::string_view name) {
   if (!StaticData::IsSoundActive()) return;
   if (Sound* s = Find(name)) {
     s->source->Play();
-    LogData::Log("Playing Sound " + std::string(name));
+    if (LogData::IsLogEnable) LogData::Log("Playing Sound " + std::string(name));
   }
 }
 
@@ -133,7 +135,7 @@ void Kelvra_AudioManager::PlayOneShot(std::string_view name) {
   if (!StaticData::IsSoundActive()) return;
   if (Sound* s = Find(name)) {
     s->source->PlayOneShot(s->source->clip);
-    LogData::Log("Playing Sound " + std::string(name));
+    if (LogData::IsLogEnable) LogData::Log("Playing Sound " + std::string(name));
   }
 }
 

@@ -167,6 +167,8 @@ void Kelvra_PositionHandle::SlowRoll(float speed, float angularSpeed, float t) {
 }
 
 void Kelvra_PositionHandle::Roll(float dt) {
+  // A sleeping object ball is still (both velocities zero): the loss below would leave it so.
+  if (!IsWhiteBall && Rb->IsSleeping()) return;
   Vector3 v = Rb->velocity();
   Vector3 w = Rb->angularVelocity();
   // The cloth's rolling resistance: a constant loss of speed in the table plane, taken from the spin
