@@ -98,8 +98,14 @@ void Engine::Register(Component* c) {
   c->creationId_ = ++nextCreationId_;
   c->classIndex_ = cast_detail::ClassIndex(typeid(*c));
   components_.push_back(c);
-  noFixedUpdate_.push_back(0);
+  classOf_.push_back(c->classIndex_);
+  if (defaultHooks_.size() <= c->classIndex_) defaultHooks_.resize(c->classIndex_ + 1, 0);
   NoteAppearance();
+}
+
+void Engine::NoteDefaultHooks(const Component& c) {
+  defaultHooks_[c.classIndex_] |=
+      (c.noFixedUpdate_ ? kNoFixedUpdate : 0) | (c.noUpdate_ ? kNoUpdate : 0) | (c.noLateUpdate_ ? kNoLateUpdate : 0);
 }
 
 void Engine::NotifyEnabled(Component* c) {
@@ -158,12 +164,12 @@ void Engine::Frame(float dt) {
       t.deltaTime = t.fixedDeltaTime;
       size_t n = components_.size();
       for (size_t i = 0; i < n; ++i) {
-        if (noFixedUpdate_[i]) continue;
+        if (defaultHooks_[classOf_[i]] & kNoFixedUpdate) continue;
         Component* c = components_[i];
         if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
           c->FixedUpdate();
           // Freeing is deferred to the frame's end: c is still valid here.
-          if (c->noFixedUpdate_) noFixedUpdate_[i] = 1;
+          NoteDefaultHooks(*c);
         }
       }
       for (System* sys : Snapshot()) sys->FixedStep(t.fixedDeltaTime);
@@ -180,8 +186,12 @@ void Engine::Frame(float dt) {
   RunPendingStarts();
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (defaultHooks_[classOf_[i]] & kNoUpdate) continue;
     Component* c = components_[i];
-    if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) c->Update();
+    if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
+      c->Update();
+      NoteDefaultHooks(*c);
+    }
   }
 
   // 5. Routines, delayed calls, scene load progress.
@@ -195,8 +205,12 @@ void Engine::Frame(float dt) {
   // 7. LateUpdate.
   n = components_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (defaultHooks_[classOf_[i]] & kNoLateUpdate) continue;
     Component* c = components_[i];
-    if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) c->LateUpdate();
+    if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
+      c->LateUpdate();
+      NoteDefaultHooks(*c);
+    }
   }
 
   // 8. Layout, rendering.
@@ -329,11 +343,11 @@ void Engine::ProcessDestroyQueue() {
   for (size_t i = 0; i < components_.size(); ++i) {
     if (!components_[i]) continue;
     components_[kept] = components_[i];
-    noFixedUpdate_[kept] = noFixedUpdate_[i];
+    classOf_[kept] = classOf_[i];
     ++kept;
   }
   components_.resize(kept);
-  noFixedUpdate_.resize(kept);
+  classOf_.resize(kept);
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
     if (r->running || !r->state->finished()) return false;
     if (r->handle) r->handle.destroy();

@@ -158,7 +158,12 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null once freed
-  std::vector<uint8_t> noFixedUpdate_;  // beside components_: 1 once a component showed it has no FixedUpdate
+  std::vector<std::uint32_t> classOf_;  // beside components_: each one's class index
+  // By class index: the hooks (kNoFixedUpdate...) a class showed it leaves at the default, which
+  // does nothing; the loops skip them for every component of that class without touching it.
+  std::vector<uint8_t> defaultHooks_;
+  static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+  void NoteDefaultHooks(const Component& c);
   std::vector<Ref<Component>> pendingStart_;
   struct TimedDestroy {
     Ref<Object> obj;
