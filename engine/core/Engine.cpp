@@ -100,6 +100,10 @@ void Engine::Register(Component* c) {
   components_.push_back(c);
   classOf_.push_back(c->classIndex_);
   if (defaultHooks_.size() <= c->classIndex_) defaultHooks_.resize(c->classIndex_ + 1, 0);
+  // An object's transform takes no part in the lifecycle, so its class's hooks would never be
+  // seen running: they are the defaults (transform classes have none of their own).
+  if (c->gameObject_ && &c->gameObject_->transform() == c)
+    defaultHooks_[c->classIndex_] = kNoFixedUpdate | kNoUpdate | kNoLateUpdate;
   NoteAppearance();
 }
 
