@@ -104,12 +104,27 @@ void Engine::Register(Component* c) {
   // seen running: they are the defaults (transform classes have none of their own).
   if (c->gameObject_ && &c->gameObject_->transform() == c)
     defaultHooks_[c->classIndex_] = kNoFixedUpdate | kNoUpdate | kNoLateUpdate;
+  ++hooksStamp_;
   NoteAppearance();
 }
 
 void Engine::NoteDefaultHooks(const Component& c) {
-  defaultHooks_[c.classIndex_] |=
-      (c.noFixedUpdate_ ? kNoFixedUpdate : 0) | (c.noUpdate_ ? kNoUpdate : 0) | (c.noLateUpdate_ ? kNoLateUpdate : 0);
+  uint8_t& hooks = defaultHooks_[c.classIndex_];
+  const uint8_t now = hooks | (c.noFixedUpdate_ ? kNoFixedUpdate : 0) | (c.noUpdate_ ? kNoUpdate : 0) |
+                      (c.noLateUpdate_ ? kNoLateUpdate : 0);
+  if (now != hooks) ++hooksStamp_;
+  hooks = now;
+}
+
+const std::vector<std::uint32_t>& Engine::MayHave(int list, uint8_t bit) {
+  HookList& l = hookLists_[list];
+  if (l.stamp != hooksStamp_) {
+    l.at.clear();
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (!(defaultHooks_[classOf_[i]] & bit)) l.at.push_back(static_cast<std::uint32_t>(i));
+    l.stamp = hooksStamp_;
+  }
+  return l.at;
 }
 
 void Engine::NotifyEnabled(Component* c) {
@@ -166,8 +181,10 @@ void Engine::Frame(float dt) {
       t.inFixedStep = true;
       t.fixedTime += fixed;
       t.deltaTime = t.fixedDeltaTime;
-      size_t n = components_.size();
-      for (size_t i = 0; i < n; ++i) {
+      const std::vector<std::uint32_t>& due = MayHave(0, kNoFixedUpdate);
+      for (size_t k = 0, n = due.size(); k < n; ++k) {
+        const size_t i = due[k];
+        if (i >= components_.size()) break;  // freed at once by a hook
         if (defaultHooks_[classOf_[i]] & kNoFixedUpdate) continue;
         Component* c = components_[i];
         if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
@@ -188,8 +205,10 @@ void Engine::Frame(float dt) {
 
   // 3-4. Starts, Update.
   RunPendingStarts();
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const std::vector<std::uint32_t>& updates = MayHave(1, kNoUpdate);
+  for (size_t k = 0, n = updates.size(); k < n; ++k) {
+    const size_t i = updates[k];
+    if (i >= components_.size()) break;  // freed at once by a hook
     if (defaultHooks_[classOf_[i]] & kNoUpdate) continue;
     Component* c = components_[i];
     if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
@@ -207,8 +226,10 @@ void Engine::Frame(float dt) {
   for (System* sys : Snapshot()) sys->Animate(scaled, dt);
 
   // 7. LateUpdate.
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const std::vector<std::uint32_t>& lates = MayHave(2, kNoLateUpdate);
+  for (size_t k = 0, n = lates.size(); k < n; ++k) {
+    const size_t i = lates[k];
+    if (i >= components_.size()) break;  // freed at once by a hook
     if (defaultHooks_[classOf_[i]] & kNoLateUpdate) continue;
     Component* c = components_[i];
     if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
@@ -350,6 +371,7 @@ void Engine::ProcessDestroyQueue() {
     classOf_[kept] = classOf_[i];
     ++kept;
   }
+  if (kept != components_.size()) ++hooksStamp_;
   components_.resize(kept);
   classOf_.resize(kept);
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {

@@ -164,6 +164,15 @@ class Engine {
   std::vector<uint8_t> defaultHooks_;
   static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
   void NoteDefaultHooks(const Component& c);
+  // Indices into components_ of those whose class may have the hook `bit`, in creation order;
+  // found again only after components came or went or a class showed a default.
+  const std::vector<std::uint32_t>& MayHave(int list, uint8_t bit);
+  struct HookList {
+    std::vector<std::uint32_t> at;
+    uint64_t stamp = ~0ull;
+  };
+  HookList hookLists_[3];
+  uint64_t hooksStamp_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   struct TimedDestroy {
     Ref<Object> obj;
