@@ -42,10 +42,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The default marks the component as one without a fixed step: the loop skips it from then on.
+  // The defaults mark the component's class as one without that hook: the loops skip it from then on.
   virtual void FixedUpdate() { noFixedUpdate_ = true; }
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -89,6 +89,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool noFixedUpdate_ = false;  // FixedUpdate is the default's (it was called once)
   bool noCollisionStay_ = false, noTriggerStay_ = false;  // the same for the Stay callbacks
+  bool noUpdate_ = false, noLateUpdate_ = false;  // the same for Update and LateUpdate
   uint64_t creationId_ = 0;
   std::uint32_t classIndex_ = 0;
 };

@@ -112,13 +112,36 @@ void Engine::Register(Component* c) {
   c->creationId_ = ++nextCreationId_;
   c->classIndex_ = cast_detail::ClassIndex(typeid(*c));
   components_.push_back(c);
-  noFixedUpdate_.push_back(0);
-  fixedCandidatesDirty_ = true;
+  classOf_.push_back(c->classIndex_);
+  if (defaultHooks_.size() <= c->classIndex_) defaultHooks_.resize(c->classIndex_ + 1, 0);
+  // An object's transform takes no part in the lifecycle, so its class's hooks would never be
+  // seen running: they are the defaults (transform classes have none of their own).
+  if (c->gameObject_ && &c->gameObject_->transform() == c)
+    defaultHooks_[c->classIndex_] = kNoFixedUpdate | kNoUpdate | kNoLateUpdate;
+  ++hooksStamp_;
   NoteAppearance();
 }
 
+void Engine::NoteDefaultHooks(const Component& c) {
+  uint8_t& hooks = defaultHooks_[c.classIndex_];
+  const uint8_t now = hooks | (c.noFixedUpdate_ ? kNoFixedUpdate : 0) | (c.noUpdate_ ? kNoUpdate : 0) |
+                      (c.noLateUpdate_ ? kNoLateUpdate : 0);
+  if (now != hooks) ++hooksStamp_;
+  hooks = now;
+}
+
+const std::vector<std::uint32_t>& Engine::MayHave(int list, uint8_t bit) {
+  HookList& l = hookLists_[list];
+  if (l.stamp != hooksStamp_) {
+    l.at.clear();
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (!(defaultHooks_[classOf_[i]] & bit)) l.at.push_back(static_cast<std::uint32_t>(i));
+    l.stamp = hooksStamp_;
+  }
+  return l.at;
+}
+
 void Engine::NotifyEnabled(Component* c) {
-  inactiveMarksStale_ = true;
   if (!c->started_) pendingStart_.emplace_back(c);
 }
 
@@ -141,57 +164,7 @@ void Engine::RunPendingStarts() {
     Component* c = r.get();
     if (!c || c->IsDestroying() || c->started_ || !c->enabledCalled_) continue;
     c->started_ = true;
-    inactiveMarksStale_ = true;
     c->Start();
-  }
-}
-
-// One component's FixedUpdate, unless it is marked or found inactive.
-void Engine::FixedUpdateAt(size_t i) {
-  uint8_t marks = noFixedUpdate_[i];
-  if ((marks & kNoFixedUpdate) || (marks && !inactiveMarksStale_)) return;
-  Component* c = components_[i];
-  if (!c) return;
-  // Inactive objects are most of a scene: marked until something starts or is enabled, they cost
-  // the step nothing.
-  if (!c->started_ || !c->enabledCalled_) {
-    noFixedUpdate_[i] |= kInactive;
-    fixedCandidatesDirty_ = true;
-    return;
-  }
-  if (c->IsDestroying()) return;
-  c->FixedUpdate();
-  // Freeing is deferred to the frame's end: c is still valid here.
-  if (c->noFixedUpdate_) {
-    noFixedUpdate_[i] |= kNoFixedUpdate;
-    fixedCandidatesDirty_ = true;
-  }
-}
-
-// Every component's FixedUpdate in creation order; only the unmarked ones are visited.
-void Engine::RunFixedUpdates() {
-  size_t n = components_.size();
-  if (inactiveMarksStale_) {
-    for (uint8_t& f : noFixedUpdate_) f &= ~kInactive;
-    inactiveMarksStale_ = false;
-    fixedCandidatesDirty_ = true;
-  }
-  if (fixedCandidatesDirty_) {
-    fixedCandidates_.clear();
-    for (size_t i = 0; i < n; ++i)
-      if (!noFixedUpdate_[i]) fixedCandidates_.push_back(static_cast<uint32_t>(i));
-    fixedCandidatesDirty_ = false;
-  }
-  const uint64_t compactions = compactions_;
-  for (size_t k = 0; k < fixedCandidates_.size(); ++k) {
-    size_t i = fixedCandidates_[k];
-    FixedUpdateAt(i);
-    if (inactiveMarksStale_ || compactions != compactions_) {
-      // This step's FixedUpdates enabled something or freed components at once: the rest of the
-      // step reads every component.
-      for (size_t j = i + 1; j < n && j < components_.size(); ++j) FixedUpdateAt(j);
-      break;
-    }
   }
 }
 
@@ -222,7 +195,18 @@ void Engine::Frame(float dt) {
       t.inFixedStep = true;
       t.fixedTime += fixed;
       t.deltaTime = t.fixedDeltaTime;
-      RunFixedUpdates();
+      const std::vector<std::uint32_t>& due = MayHave(0, kNoFixedUpdate);
+      for (size_t k = 0, n = due.size(); k < n; ++k) {
+        const size_t i = due[k];
+        if (i >= components_.size()) break;  // freed at once by a hook
+        if (defaultHooks_[classOf_[i]] & kNoFixedUpdate) continue;
+        Component* c = components_[i];
+        if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
+          c->FixedUpdate();
+          // Freeing is deferred to the frame's end: c is still valid here.
+          NoteDefaultHooks(*c);
+        }
+      }
       for (System* sys : Snapshot()) sys->FixedStep(t.fixedDeltaTime);
       t.inFixedStep = false;
       input_.EndFixedStep();
@@ -235,10 +219,16 @@ void Engine::Frame(float dt) {
 
   // 3-4. Starts, Update.
   RunPendingStarts();
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const std::vector<std::uint32_t>& updates = MayHave(1, kNoUpdate);
+  for (size_t k = 0, n = updates.size(); k < n; ++k) {
+    const size_t i = updates[k];
+    if (i >= components_.size()) break;  // freed at once by a hook
+    if (defaultHooks_[classOf_[i]] & kNoUpdate) continue;
     Component* c = components_[i];
-    if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) c->Update();
+    if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
+      c->Update();
+      NoteDefaultHooks(*c);
+    }
   }
 
   // 5. Routines, delayed calls, scene load progress.
@@ -250,10 +240,16 @@ void Engine::Frame(float dt) {
   for (System* sys : Snapshot()) sys->Animate(scaled, dt);
 
   // 7. LateUpdate.
-  n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const std::vector<std::uint32_t>& lates = MayHave(2, kNoLateUpdate);
+  for (size_t k = 0, n = lates.size(); k < n; ++k) {
+    const size_t i = lates[k];
+    if (i >= components_.size()) break;  // freed at once by a hook
+    if (defaultHooks_[classOf_[i]] & kNoLateUpdate) continue;
     Component* c = components_[i];
-    if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) c->LateUpdate();
+    if (c && c->started_ && c->enabledCalled_ && !c->IsDestroying()) {
+      c->LateUpdate();
+      NoteDefaultHooks(*c);
+    }
   }
 
   // 8. Layout, rendering.
@@ -386,13 +382,12 @@ void Engine::ProcessDestroyQueue() {
   for (size_t i = 0; i < components_.size(); ++i) {
     if (!components_[i]) continue;
     components_[kept] = components_[i];
-    noFixedUpdate_[kept] = noFixedUpdate_[i];
+    classOf_[kept] = classOf_[i];
     ++kept;
   }
+  if (kept != components_.size()) ++hooksStamp_;
   components_.resize(kept);
-  noFixedUpdate_.resize(kept);
-  fixedCandidatesDirty_ = true;
-  ++compactions_;
+  classOf_.resize(kept);
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
     if (r->running || !r->state->finished()) return false;
     if (r->handle) r->handle.destroy();

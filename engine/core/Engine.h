@@ -146,8 +146,6 @@ class Engine {
   void AddSystem(std::type_index type, std::unique_ptr<System> s);
   const std::vector<System*>& Snapshot();
   void RunPendingStarts();
-  void RunFixedUpdates();
-  void FixedUpdateAt(size_t i);
   void ResumeRoutines();
   void RunInvokes();
   void ProcessDestroyQueue();
@@ -166,13 +164,21 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null once freed
-  // Beside components_: why the fixed step may pass a component by without reading it.
-  enum : uint8_t { kNoFixedUpdate = 1, kInactive = 2 };
-  std::vector<uint8_t> noFixedUpdate_;
-  bool inactiveMarksStale_ = false;  // a component started or was enabled since the marks were made
-  std::vector<uint32_t> fixedCandidates_;  // indices with no mark, in order
-  bool fixedCandidatesDirty_ = true;
-  uint64_t compactions_ = 0;  // times freed components left the list (indices moved)
+  std::vector<std::uint32_t> classOf_;  // beside components_: each one's class index
+  // By class index: the hooks (kNoFixedUpdate...) a class showed it leaves at the default, which
+  // does nothing; the loops skip them for every component of that class without touching it.
+  std::vector<uint8_t> defaultHooks_;
+  static constexpr uint8_t kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+  void NoteDefaultHooks(const Component& c);
+  // Indices into components_ of those whose class may have the hook `bit`, in creation order;
+  // found again only after components came or went or a class showed a default.
+  const std::vector<std::uint32_t>& MayHave(int list, uint8_t bit);
+  struct HookList {
+    std::vector<std::uint32_t> at;
+    uint64_t stamp = ~0ull;
+  };
+  HookList hookLists_[3];
+  uint64_t hooksStamp_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   struct TimedDestroy {
     Ref<Object> obj;

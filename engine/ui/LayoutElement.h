@@ -26,9 +26,18 @@ class ILayoutElement {
 
 class ILayoutController {
  public:
-  virtual ~ILayoutController() = default;
+  ILayoutController() { ++live_; }
+  ILayoutController(const ILayoutController&) { ++live_; }
+  ILayoutController& operator=(const ILayoutController&) = default;
+  virtual ~ILayoutController() { --live_; }
   virtual void SetLayoutHorizontal() = 0;
   virtual void SetLayoutVertical() = 0;
+  // Controllers in existence (any engine, any state). Elements' sizes only serve controllers, so
+  // with none the layout passes have nothing to do.
+  static int LiveCount() { return live_; }
+
+ private:
+  static inline int live_ = 0;
 };
 
 // A controller that sizes its own rectangle (runs before the groups of the same object).

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -167,8 +168,9 @@ void UiSystem::LayoutNow() {
     if (Canvas* c = ref.get(); c && !c->IsDestroying() && c->gameObject().activeInHierarchy())
       if (c->isRootCanvas() && c->rectTransform()) roots.push_back(c);
   for (Canvas* c : roots) c->FitToScreen(screen);
-  for (Canvas* c : roots)
-    if (Ref<Canvas> alive{c}; alive.IsLive()) LayoutRebuilder::Rebuild(*c->rectTransform(), false);
+  if (ILayoutController::LiveCount() > 0)
+    for (Canvas* c : roots)
+      if (Ref<Canvas> alive{c}; alive.IsLive()) LayoutRebuilder::Rebuild(*c->rectTransform(), false);
   BuildDrawList(roots);
 }
 

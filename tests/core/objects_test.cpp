@@ -61,6 +61,47 @@ TEST(Lifecycle, ParentDeactivationReachesChildrenAndDisabledComponentsSkipUpdate
   EXPECT_EQ(c->update, before);
 }
 
+// The loops skip a class's default hooks once seen; every hook a class has still runs, for
+// components made or woken later too.
+struct OnlyLate : Component {
+  int late = 0;
+  void LateUpdate() override { ++late; }
+};
+struct OnlyFixed : Component {
+  int fixed = 0;
+  void FixedUpdate() override { ++fixed; }
+};
+struct FixedAndUpdate : OnlyFixed {
+  int update = 0;
+  void Update() override { ++update; }
+};
+
+TEST(Lifecycle, EveryHookAClassHasRunsWhileItsOtherHooksAreSkipped) {
+  Engine e(EngineConfig{.fixedDeltaTime = 0.01f});
+  auto* late = GameObject::Create("late")->AddComponent<OnlyLate>();
+  auto* fixed = GameObject::Create("fixed")->AddComponent<OnlyFixed>();
+  auto* both = GameObject::Create("both")->AddComponent<FixedAndUpdate>();
+  GameObject::Create("none")->AddComponent<Other>();
+  GameObject* sleeper = GameObject::Create("sleeper");
+  sleeper->SetActive(false);
+  auto* lateLater = sleeper->AddComponent<OnlyLate>();
+  auto* bothLater = sleeper->AddComponent<FixedAndUpdate>();
+  for (int i = 0; i < 3; ++i) e.Frame(0.02f);
+  EXPECT_EQ(late->late, 3);
+  EXPECT_EQ(fixed->fixed, 6);
+  EXPECT_EQ(both->fixed, 6);
+  EXPECT_EQ(both->update, 3);
+  sleeper->SetActive(true);
+  auto* lateNew = GameObject::Create("new")->AddComponent<OnlyLate>();
+  for (int i = 0; i < 2; ++i) e.Frame(0.02f);
+  EXPECT_EQ(late->late, 5);
+  EXPECT_EQ(lateLater->late, 2);
+  EXPECT_EQ(lateNew->late, 2);
+  EXPECT_EQ(bothLater->fixed, 4);
+  EXPECT_EQ(bothLater->update, 2);
+  EXPECT_EQ(both->update, 5);
+}
+
 TEST(Lifecycle, ActiveInHierarchyFollowsEveryFlagAndParentChange) {
   Engine e;
   GameObject* top = GameObject::Create("top");

@@ -114,6 +114,58 @@ TEST_F(Aiming, TheGhostBallLooksThroughATriggerZoneToTheBallBehindIt) {
   EXPECT_EQ(cue->hitInfo.collider, box);  // the zone was the first thing the aim met
 }
 
+// The aim lines are not worked out again while nothing they depend on changes: after a still
+// moment, each change still shows at the next step.
+TEST_F(Aiming, AfterAStillMomentTheLinesFollowEveryChange) {
+  Vector3 c = cueBall->transform().position();
+  auto ghostFor = [&](Vector3 b) { return b - (b - c).normalized() * (2 * SD::kBallRadius); };
+  auto expectGhostAt = [&](Vector3 expected, const char* what) {
+    Vector3 ghost = cue->_circle->transform().position();
+    EXPECT_NEAR(ghost.x, expected.x, 0.01f) << what;
+    EXPECT_NEAR(ghost.y, expected.y, 0.01f) << what;
+  };
+  AimAt(object->transform().position());
+  host->RunFrames(30);
+  expectGhostAt(ghostFor(object->transform().position()), "still");
+
+  // The aimed ball set a little aside (the aim stays).
+  Vector3 moved = object->transform().position() + Vector3{0.1f, 0, 0};
+  object->transform().SetPosition(moved);
+  host->RunFrames(1);
+  const Vector3 d = Aim(*cue);
+  const float along = Vector3::Dot(moved - c, d);
+  const float side = (moved - c - d * along).magnitude();
+  const float reach = along - std::sqrt(4 * SD::kBallRadius * SD::kBallRadius - side * side);
+  expectGhostAt(c + d * reach, "ball moved");
+  EXPECT_EQ(cue->ReflactionBall.get(), object);
+
+  // The object line hidden from outside comes back.
+  host->RunFrames(30);
+  cue->_line03->gameObject().SetActive(false);
+  host->RunFrames(1);
+  EXPECT_TRUE(cue->_line03->gameObject().activeSelf());
+
+  // The ball taken off the table: the line runs on past where it was.
+  host->RunFrames(30);
+  object->m_collider->SetEnabled(false);
+  host->RunFrames(1);
+  EXPECT_EQ(cue->_BallNumber, 0);
+  EXPECT_FALSE(cue->_line03->gameObject().activeSelf());
+  EXPECT_GT(Vector3::Distance(cue->_circle->transform().position(), c), reach + 0.5f);
+
+  // A zone that appears on the line is met first, and the ghost ball stops at it.
+  host->RunFrames(30);
+  GameObject* zone = GameObject::Create("WindZoneTrigger");
+  zone->SetLayer(SD::kPocketLayer);
+  zone->transform().SetPosition((c + moved) * 0.5f);
+  auto* box = zone->AddComponent<engine::BoxCollider>();
+  box->SetSize({0.8f, 0.8f, 1});
+  box->SetIsTrigger(true);
+  host->RunFrames(1);
+  EXPECT_EQ(cue->hitInfo.collider, box);
+  EXPECT_LT(Vector3::Distance(cue->_circle->transform().position(), c), reach);
+}
+
 // The turn a drag gives: below the ball a drag goes the finger's way; above it a sideways drag
 // that began above turns the other way; an up-down drag turns opposite ways left and right of it.
 TEST_F(Aiming, TheDragsSignFollowsWhereTheTouchIsAgainstTheCueBall) {

@@ -246,6 +246,37 @@ class Kelvra_CueController : public engine::Component {
   void ApplyLineColours();
   void HideObjectLines();
 
+  // What a pass of the aim lines reads and writes of this controller and its line objects.
+  struct AimLineState {
+    engine::Vector3 rayOrigin, rayDirection;
+    engine::Vector3 hitPoint, hitNormal;
+    float hitDistance = 0;
+    const void *hitCollider = nullptr, *hitBody = nullptr, *hitTransform = nullptr;
+    engine::Vector3 endposition;
+    float castline = 0;
+    engine::Vector3 line01[2], line03[2], flow[2];
+    bool line03Shown = false, flowShown = false, circleShown = false, wrongShown = false;
+    engine::Vector3 circlePosition, circleScale;
+    const void *circleSprite = nullptr, *lineTexture = nullptr;
+    engine::Vector3 tempPosition;
+    engine::Quaternion tempRotation;
+    bool boosterPlaying = false, boosterPlayed = false;
+    float centre = 0, stickSpeed = 0, ballDistance = 0, ballAngles = 0;
+    int ballNumber = 0;
+    const void *reflaction = nullptr, *currentHit = nullptr;
+    engine::Vector3 pos, posdirection, shotDirection, manualShotDirection, of;
+    float spherecastLength = 0, raycasts = 0, raycastsPots = 0, raycastsX = 0, raycastsY = 0, reflacted = 0,
+          potdistance = 0, ballCollisionDistance = 0;
+    bool xPockets = false, yPockets = false, pocketFounded = false, blockedOnPath = false, ballCollision = false;
+    bool ballMoving = false, serviceStart = false, shotTaken = false, rotating = false;
+    bool operator==(const AimLineState&) const = default;
+  };
+  AimLineState CaptureAimLines() const;
+  // A digest of everything else a pass reads: the cue, the tutorial step, the boosters and every
+  // collider the casts can see (false when it cannot be told).
+  bool AimLineInputs(uint64_t& digest) const;
+  void DrawTargetLinesNow();
+
   void BuildRig();
   Kelvra_PowerHandle* BuildPowerControl();
 
@@ -262,6 +293,11 @@ class Kelvra_CueController : public engine::Component {
   bool respotPending_ = false;    // the potted cue ball waits for its re-spot
   engine::Vector3 cueRestLocal_;  // the cue picture's place on the cue when no stroke pulls it
   bool pressedOnCueBall_ = false;
+  // The aim lines' last pass: its inputs and what it left. When a pass left everything as it found
+  // it, another over the same inputs would too, so it is not run again until something changes.
+  uint64_t aimInputs_ = 0;
+  AimLineState aimAfter_{};
+  bool aimSettled_ = false;
   void PlacementPointer();
   bool HitsCueBall(engine::Vector2 screen) const;
   static inline engine::Ref<Kelvra_CueController> instance_;

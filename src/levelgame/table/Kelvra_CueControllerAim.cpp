@@ -1,6 +1,9 @@
 // Aim lines, the ghost ball, the object ball's predicted path and the assisted first contact.
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -73,7 +76,169 @@ void Kelvra_CueController::HideObjectLines() {
   Show(_DirectionFlow.get(), false);
 }
 
+namespace {
+
+// Digest of raw bits (so -0 and 0 differ, and a NaN equals itself): equal digests, equal inputs.
+struct Digest {
+  uint64_t h = 0x9e3779b97f4a7c15ull;
+  void Add(uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+  }
+  void Add(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    Add(static_cast<uint64_t>(bits));
+  }
+  void Add(Vector3 v) {
+    Add(v.x);
+    Add(v.y);
+    Add(v.z);
+  }
+  void Add(engine::Quaternion q) {
+    Add(q.x);
+    Add(q.y);
+    Add(q.z);
+    Add(q.w);
+  }
+  void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+  void Add(std::string_view s) { Add(static_cast<uint64_t>(std::hash<std::string_view>{}(s))); }
+};
+
+bool Shown(const engine::Component* c) { return c && c->gameObject().activeSelf(); }
+
+}  // namespace
+
+Kelvra_CueController::AimLineState Kelvra_CueController::CaptureAimLines() const {
+  AimLineState s;
+  s.rayOrigin = ray.origin;
+  s.rayDirection = ray.direction;
+  s.hitPoint = hitInfo.point;
+  s.hitNormal = hitInfo.normal;
+  s.hitDistance = hitInfo.distance;
+  s.hitCollider = hitInfo.collider;
+  s.hitBody = hitInfo.rigidbody;
+  s.hitTransform = hitInfo.transform;
+  s.endposition = _endposition;
+  s.castline = distance_of_castline;
+  for (int i = 0; i < 2; ++i) {
+    if (_line01) s.line01[i] = _line01->GetPosition(i);
+    if (_line03) s.line03[i] = _line03->GetPosition(i);
+    if (_DirectionFlow) s.flow[i] = _DirectionFlow->GetPosition(i);
+  }
+  s.line03Shown = Shown(_line03.get());
+  s.flowShown = Shown(_DirectionFlow.get());
+  s.circleShown = Shown(_circle.get());
+  s.wrongShown = _iswrongdirection && _iswrongdirection->activeSelf();
+  if (_circle) {
+    s.circlePosition = _circle->transform().position();
+    s.circleScale = _circle->transform().localScale();
+    s.circleSprite = _circle->sprite;
+  }
+  if (_line03) s.lineTexture = _line03->texture;
+  if (temp_position) {
+    s.tempPosition = temp_position->position();
+    s.tempRotation = temp_position->rotation();
+  }
+  s.boosterPlaying = is_lengthbooster_animation_playing;
+  s.boosterPlayed = is_lengthbooster_animation_played;
+  s.centre = CenterCalculation;
+  s.stickSpeed = _stickspeedincreaser;
+  s.ballDistance = _BallDistance;
+  s.ballAngles = _BallAngles;
+  s.ballNumber = _BallNumber;
+  s.reflaction = ReflactionBall.get();
+  s.currentHit = CurrentHitBall.get();
+  s.pos = pos;
+  s.posdirection = posdirection;
+  s.shotDirection = _ShotDirection;
+  s.manualShotDirection = _ManualShotDirection;
+  s.of = of;
+  s.spherecastLength = distance_of_spherecast_length;
+  s.raycasts = distance_of_raycasts;
+  s.raycastsPots = distance_of_raycasts_pots;
+  s.raycastsX = distance_of_raycasts_x_pockets;
+  s.raycastsY = distance_of_raycasts_y_pockets;
+  s.reflacted = length_of_reflacted_rays;
+  s.potdistance = _potdistance;
+  s.ballCollisionDistance = _isballdistance;
+  s.xPockets = x_pockets;
+  s.yPockets = y_pockets;
+  s.pocketFounded = pocket_founded;
+  s.blockedOnPath = is_pocket_blocked_on_path;
+  s.ballCollision = _isballcollision;
+  s.ballMoving = _isballmoving;
+  s.serviceStart = _isservicestart;
+  s.shotTaken = _isshothadbeentaken;
+  s.rotating = ismoving;
+  return s;
+}
+
+bool Kelvra_CueController::AimLineInputs(uint64_t& digest) const {
+  const int step = ShotHooks::Step();
+  // The tutorial's aim steps act on every pass.
+  if (step == ShotHooks::kShoot || step == ShotHooks::kAim) return false;
+  Digest d;
+  d.Add(static_cast<uint64_t>(step));
+  d.Add(transform().position());
+  d.Add(_PositionDetection ? _PositionDetection->right()
+                           : (_CueHandle ? _CueHandle->transform().right() : Vector3::right()));
+  d.Add(offset_of_origin);
+  d.Add(_radiusofsphere);
+  for (int mask : {_Layermask, _BallRayLayerMasks, _PotLayerMasks, pocket_side_layermasks})
+    d.Add(static_cast<uint64_t>(static_cast<uint32_t>(mask)));
+  d.Add(static_cast<uint64_t>(LengthBooster()) | static_cast<uint64_t>(CueBallVisible()) << 1 |
+        static_cast<uint64_t>(engine::Physics::queriesHitTriggers()) << 2);
+  if (const Kelvra_PositionHandle* ball = ReflactionBall.get()) {
+    d.Add(static_cast<uint64_t>(ball->IsObstacleBall));
+    d.Add(std::string_view(ball->BallRaySprites));
+    d.Add(ball->m_collider.get());
+  }
+  if (auto* table = Kelvra_TableHandler::Instance())
+    for (const auto& pot : table->Pots) {
+      d.Add(pot.get());
+      if (pot) d.Add(pot->transform().position());
+    }
+  // Every collider in the world: those the casts may hit, and the rest for the world's bounds,
+  // which set how far an unbounded cast reaches.
+  std::array<engine::Collider*, 256> all;
+  const int n =
+      engine::Physics::OverlapSphere({}, 1e9f, all, engine::kAllLayers, engine::QueryTriggerInteraction::Collide);
+  if (n >= static_cast<int>(all.size())) return false;
+  d.Add(static_cast<uint64_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const engine::Collider* c = all[static_cast<size_t>(i)];
+    const engine::GameObject& go = c->gameObject();
+    const engine::Transform& t = c->transform();
+    d.Add(c);
+    d.Add(static_cast<uint64_t>(go.layer()) << 1 | static_cast<uint64_t>(c->isTrigger()));
+    d.Add(t.position());
+    d.Add(t.rotation());
+    d.Add(t.lossyScale());
+    const engine::Bounds b = c->bounds();
+    d.Add(b.center);
+    d.Add(b.extents);
+    d.Add(std::string_view(go.tag()));
+    d.Add(std::string_view(go.name()));
+  }
+  digest = d.h;
+  return true;
+}
+
 void Kelvra_CueController::DrawTargetLines() {
+  if (_isballmoving || !_isservicestart || !_line01 || !_circle) return;
+  uint64_t inputs = 0;
+  const bool known = AimLineInputs(inputs);
+  const AimLineState before = CaptureAimLines();
+  if (known && aimSettled_ && inputs == aimInputs_ && before == aimAfter_) return;
+  DrawTargetLinesNow();
+  aimAfter_ = CaptureAimLines();
+  aimInputs_ = inputs;
+  aimSettled_ = known && aimAfter_ == before;
+}
+
+void Kelvra_CueController::DrawTargetLinesNow() {
   if (_isballmoving || !_isservicestart || !_line01 || !_circle) return;
   Vector3 cue = transform().position();
   _line01->SetPosition(0, AtZ(cue, kLineZ));
