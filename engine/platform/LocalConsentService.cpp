@@ -60,6 +60,11 @@ namespace {
 using StatePtr = std::shared_ptr<LocalConsentService::State>;
 
 void Answer(const StatePtr& state, ConsentService::Done done, std::optional<ConsentError> error) {
+  // A local answer with no latency set is there before the call returns.
+  if (state->settings.latencySeconds <= 0) {
+    if (done) done(error);
+    return;
+  }
   std::weak_ptr<LocalConsentService::State> weak = state;
   state->thread->Submit(state->settings.latencySeconds,
                         [weak, done = std::move(done), error]() -> ServiceThread::Answer {

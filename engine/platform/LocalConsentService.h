@@ -2,7 +2,7 @@
 // The consent service the desktop game runs with. The region either needs the consent form or
 // not; the form is a popup with Agree and Decline (the window build) or answers at once with the
 // set choice (headless runs, tests). Answers reach the game through the dispatcher after the
-// set latency; a script can make the update or the form fail.
+// set latency (without one, within the call); a script can make the update or the form fail.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,7 +16,7 @@ struct LocalConsentSettings {
   bool formRequired = false;  // the region needs the consent form
   bool agree = true;          // the headless form's answer
   bool popup = false;         // show the form as a popup and wait for the user
-  double latencySeconds = 0;  // real time before each answer
+  double latencySeconds = 0;  // real time before each answer (0: within the call)
   bool synchronous = false;   // answers without the worker thread
 
   // Keys: "region" ("required" or "notRequired"), "answer" ("agree" or "decline"),

@@ -53,10 +53,16 @@ std::shared_ptr<PermissionRequest> LocalNotificationService::RequestPermission()
   PermissionStatus answer = state_->script.answer;
   if (answer == PermissionStatus::Pending) return request;
   std::weak_ptr<State> weak = state_;
-  RunAfterFrames(state_->script.latencyFrames, [weak, request, answer] {
+  auto reply = [weak, request, answer] {
     if (auto s = weak.lock(); s && answer == PermissionStatus::Granted) s->permitted = true;
     request->Answer(answer);
-  });
+  };
+  // Without a scripted latency the desktop has nothing to ask: the answer is there at once.
+  if (state_->script.latencyFrames <= 0) {
+    reply();
+    return request;
+  }
+  RunAfterFrames(state_->script.latencyFrames, std::move(reply));
   return request;
 }
 

@@ -38,7 +38,7 @@ class NotificationService {
 
 struct NotificationScript {
   PermissionStatus answer = PermissionStatus::Granted;  // Pending: never answers
-  int latencyFrames = 0;
+  int latencyFrames = 0;  // 0: answered within the request
   bool permittedAtStart = false;
 };
 

@@ -75,6 +75,15 @@ TaskPtr<T> Later(int frames, Fn fn) {
   RunAfterFrames(frames, [task, fn = std::move(fn)]() mutable { fn(*task); });
   return task;
 }
+
+// A local answer with no scripted latency: done before the call returns.
+template <class T, class Fn>
+TaskPtr<T> LocalAnswer(int frames, Fn fn) {
+  if (frames > 0) return Later<T>(frames, std::move(fn));
+  auto task = MakeTask<T>();
+  fn(*task);
+  return task;
+}
 }  // namespace
 
 LocalRemoteConfigService::LocalRemoteConfigService() : state_(std::make_shared<State>()) {}
@@ -94,14 +103,14 @@ int LocalRemoteConfigService::FetchCount() const { return state_->fetchCount; }
 
 TaskPtr<DependencyStatus> LocalRemoteConfigService::CheckDependencies() {
   bool unavailable = state_->script.failure == RemoteConfigFailure::Unavailable;
-  return Later<DependencyStatus>(state_->script.latencyFrames, [unavailable](PlatformTask<DependencyStatus>& t) {
+  return LocalAnswer<DependencyStatus>(state_->script.latencyFrames, [unavailable](PlatformTask<DependencyStatus>& t) {
     t.Complete(unavailable ? DependencyStatus::UnavailableOther : DependencyStatus::Available);
   });
 }
 
 TaskPtr<bool> LocalRemoteConfigService::SetConfigSettings(const RemoteConfigSettings& settings) {
   std::weak_ptr<State> weak = state_;
-  return Later<bool>(state_->script.latencyFrames, [weak, settings](PlatformTask<bool>& t) {
+  return LocalAnswer<bool>(state_->script.latencyFrames, [weak, settings](PlatformTask<bool>& t) {
     auto s = weak.lock();
     if (!s) return t.Fault("service closed");
     if (s->script.failure == RemoteConfigFailure::SettingsFail) return t.Complete(false);

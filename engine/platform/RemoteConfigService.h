@@ -58,7 +58,8 @@ enum class RemoteConfigFailure {
 };
 
 struct RemoteConfigScript {
-  int latencyFrames = 0;        // frames before every answer
+  int latencyFrames = 0;        // frames before every answer (0: the dependency check and the settings
+                                // answer within the call, the rest at the next drain)
   int fetchLatencyFrames = -1;  // frames before the fetch's answer; -1: latencyFrames
   RemoteConfigFailure failure = RemoteConfigFailure::None;
 };

@@ -77,7 +77,7 @@ struct ServiceThread::Shared {
 
 namespace {
 
-void SchedulePump(const std::shared_ptr<ServiceThread::Shared>& shared);
+void SchedulePump(const std::shared_ptr<ServiceThread::Shared>& shared, bool dueNow = false);
 
 void Pump(const std::weak_ptr<ServiceThread::Shared>& weak, std::uint64_t id) {
   auto shared = weak.lock();
@@ -124,9 +124,16 @@ void Pump(const std::weak_ptr<ServiceThread::Shared>& weak, std::uint64_t id) {
   if (more) SchedulePump(shared);
 }
 
-void SchedulePump(const std::shared_ptr<ServiceThread::Shared>& shared) {
+void SchedulePump(const std::shared_ptr<ServiceThread::Shared>& shared, bool dueNow) {
   Engine* engine = Engine::TryCurrent();
   if (!engine) return;
+  if (dueNow) {
+    // An answer due at once is delivered at the next drain: this one when asked from an action it
+    // runs. The pump scheduled for a later frame (if any) stays.
+    std::weak_ptr<ServiceThread::Shared> weak = shared;
+    engine->dispatcher().Enqueue([weak] { Pump(weak, 0); });
+    return;
+  }
   // A pump queued on an engine that is gone (or long ago) will never run. One queued in the last
   // frame runs at this frame's drain.
   const std::int64_t frame = Time::frameCount();
@@ -174,7 +181,7 @@ void ServiceThread::Submit(double delaySeconds, Job job) {
     shared_->tickets.push_back(std::move(ticket));
   }
   shared_->workAvailable.notify_one();
-  SchedulePump(shared_);
+  SchedulePump(shared_, delaySeconds <= 0);
 }
 
 std::size_t ServiceThread::Outstanding() const {

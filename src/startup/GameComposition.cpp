@@ -54,7 +54,6 @@ void Compose() {
   // Interface, level and scene sounds and the music go through the session's sound player.
   Kelvra_AudioManager::InstallHooks();
   Kelvra_AudioManager::Ensure();  // lives for the session; its start plays the music
-  ui::PopupTemplate::Validate(ui::PopupTemplate::Registered());
   for (const std::string& missing : Missing()) engine::Log::Warning("Not built in this game: " + missing);
 }
 

@@ -43,6 +43,13 @@ class Launch : public ::testing::Test {
     world->Load("launch");
   }
   GameLaunchHandle& launch() { return *GameLaunchHandle::Instance(); }
+  // The permission answers a frame after it is asked, so a test can change the remote values
+  // between the login and the steps that read them.
+  static void PermissionTakesAFrame() {
+    auto notifications = std::make_shared<engine::LocalNotificationService>();
+    notifications->SetScript({engine::PermissionStatus::Granted, 1, false});
+    engine::PlatformServices::SetNotifications(notifications);
+  }
   bool Step(int i) { return GameLaunchHandle::Instance() && launch().taskCompletionFlags[static_cast<size_t>(i)]; }
   // Frames until pred, recording every new bar target and whether the bar ever moved back.
   bool Trace(const std::function<bool()>& pred, int maxFrames = 1200) {
@@ -111,6 +118,7 @@ TEST_F(Launch, FirstRunDefaultsAreStampedByTheCommonDataClock) {
 }
 
 TEST_F(Launch, PrivacyPolicyHoldsTheBarUntilAccepted) {
+  PermissionTakesAFrame();
   ASSERT_TRUE(Trace([&] { return Step(1); }));
   FirebaseData::Data().ConstantData.IsPrivacyPolicyEnable = true;
   ASSERT_TRUE(Trace([&] { return world->IsOpen("PrivacyPolicy"); }));
@@ -127,6 +135,7 @@ TEST_F(Launch, PrivacyPolicyHoldsTheBarUntilAccepted) {
 }
 
 TEST_F(Launch, OptionalUpdateOffersLaterAndGoesOn) {
+  PermissionTakesAFrame();
   ASSERT_TRUE(Trace([&] { return Step(1); }));
   FirebaseData::Data().ConstantData.NormalUpdate = 2.0f;
   ASSERT_TRUE(Trace([&] { return world->IsOpen("AppUpdate"); }));
@@ -142,6 +151,7 @@ TEST_F(Launch, OptionalUpdateOffersLaterAndGoesOn) {
 }
 
 TEST_F(Launch, ForcedUpdateKeepsThePlayerInThePrompt) {
+  PermissionTakesAFrame();
   ASSERT_TRUE(Trace([&] { return Step(1); }));
   FirebaseData::Data().ConstantData.MinSupportedVersion = 1.5f;
   ASSERT_TRUE(Trace([&] { return world->IsOpen("AppUpdate"); }));

@@ -33,6 +33,7 @@
 #include "src/ui/MenuOver.h"
 #include "src/ui/MenuPlay.h"
 #include "src/ui/MessagePopup.h"
+#include "src/ui/PopupTemplate.h"
 #include "src/ui/TournamentHooks.h"
 
 namespace {
@@ -294,6 +295,10 @@ TEST(Composition, EveryWindowAndSceneTheCodeOpensExists) {
   }
   EXPECT_GT(found, 20);
   for (const std::string& missing : GameComposition::Missing()) ADD_FAILURE() << "not built: " << missing;
+  // Every registered template builds its popup with both animation states.
+  namespace ui = Tobrel::Scripts::CommonUI;
+  for (const std::string& problem : ui::PopupTemplate::Validate(ui::PopupTemplate::Registered()))
+    ADD_FAILURE() << problem;
 }
 
 }  // namespace

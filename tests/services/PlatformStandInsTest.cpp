@@ -1,6 +1,9 @@
 #include <cstdlib>
 
 #include "engine/platform/FrameDelay.h"
+#include "engine/platform/LocalConsentService.h"
+#include "engine/platform/RemoteConfigService.h"
+#include "engine/platform/ServiceThread.h"
 #include "engine/storage/Files.h"
 #include "tests/services/ServicesFixture.h"
 
@@ -175,6 +178,52 @@ TEST_F(PlatformStandInsTest, FrameDelayCountsFrames) {
   for (frame = 1; frame <= 4; ++frame) host->RunFrames(1);
   EXPECT_EQ(now, 1);
   EXPECT_EQ(later, 3);
+}
+
+// Without a scripted latency the local services answer within the call, or (worker answers) in
+// the drain that asked; a latency still holds the answer back.
+TEST_F(PlatformStandInsTest, AnswersWithoutLatencyComeAtOnceAndLatenciesStillHold) {
+  for (int latency : {0, 2}) {
+    SCOPED_TRACE(latency);
+    engine::LocalNotificationService notifications;
+    notifications.SetScript({PermissionStatus::Granted, latency, false});
+    auto permission = notifications.RequestPermission();
+
+    engine::LocalRemoteConfigService config;
+    config.SetScript({latency, -1, engine::RemoteConfigFailure::None});
+    auto dependencies = config.CheckDependencies();
+    auto settings = config.SetConfigSettings({});
+
+    engine::LocalConsentSettings consentSettings;
+    consentSettings.latencySeconds = latency * 0.01;
+    engine::LocalConsentService consent(consentSettings);
+    bool consentAnswered = false;
+    consent.RequestConsentInfoUpdate({false},
+                                     [&](const std::optional<engine::ConsentError>&) { consentAnswered = true; });
+
+    const bool atOnce = latency == 0;
+    EXPECT_EQ(permission->IsDone(), atOnce);
+    EXPECT_EQ(dependencies->IsDone(), atOnce);
+    EXPECT_EQ(settings->IsDone(), atOnce);
+    EXPECT_EQ(consentAnswered, atOnce);
+    host->RunFrames(5);
+    EXPECT_TRUE(permission->IsDone());
+    EXPECT_TRUE(dependencies->IsDone());
+    EXPECT_TRUE(settings->IsDone());
+    EXPECT_TRUE(consentAnswered);
+  }
+
+  // A worker's answer due at once, asked by an action the dispatcher runs, comes in that drain;
+  // one with a delay waits for a later frame.
+  engine::ServiceThread worker;
+  int frame = 0, now = -1, later = -1;
+  engine::Engine::Current().dispatcher().Enqueue([&] {
+    worker.Submit(0, [&]() -> engine::ServiceThread::Answer { return [&] { now = frame; }; });
+    worker.Submit(0.05, [&]() -> engine::ServiceThread::Answer { return [&] { later = frame; }; });
+  });
+  for (frame = 1; frame <= 8; ++frame) host->RunFrames(1);
+  EXPECT_EQ(now, 1);
+  EXPECT_GT(later, 1);
 }
 
 }  // namespace
