@@ -207,7 +207,8 @@ void SdlRenderer::OnResize() {
 }
 
 bool SdlRenderer::EnsureTarget() {
-  if (surface_) return true;
+  // The software renderer draws a window straight into its surface, where the fast paths write too.
+  if (surface_ || (software_ && FramePixels())) return true;
   if (!target_) {
     SDL_Texture* t = SDL_CreateTexture(R(renderer_), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (!t) return false;  // draws straight into the window; screenshots read the back buffer
@@ -296,14 +297,24 @@ TextureInfo SdlRenderer::GetTextureInfo(TextureId id) const {
   return t ? TextureInfo{t->width, t->height} : TextureInfo{};
 }
 
+void* SdlRenderer::FramePixels() const {
+  if (surface_) return surface_;
+  if (!software_ || !window_ || target_) return nullptr;
+  SDL_Surface* s = SDL_GetWindowSurface(static_cast<SDL_Window*>(window_));
+  // The fast paths write B, G, R, A bytes; a frame without alpha has the same layout.
+  if (!s || (s->format->format != kFrameFormat && s->format->format != SDL_PIXELFORMAT_RGB888)) return nullptr;
+  if (s->w != width_ || s->h != height_) return nullptr;
+  return s;
+}
+
 void SdlRenderer::Clear(Color c) {
   EnsureTarget();
   drawCalls_ = 0;
   clipOn_ = false;
   SDL_RenderSetClipRect(R(renderer_), nullptr);
-  if (surface_) {
+  if (auto* frame = static_cast<SDL_Surface*>(FramePixels())) {
     SDL_RenderFlush(R(renderer_));
-    SolidFill(static_cast<SDL_Surface*>(surface_), {0, 0, width_, height_},
+    SolidFill(frame, {0, 0, width_, height_},
               {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
     return;
   }
@@ -362,15 +373,16 @@ void SdlRenderer::DrawTriangles(Tex* tex, std::span<const Vertex> vertices, std:
 
 void SdlRenderer::FillRect(const SDL_Rect& dst, SDL_Color c) {
   if (c.a == 0) return;
-  if (surface_ && c.a < 255) {
+  auto* frame = static_cast<SDL_Surface*>(FramePixels());
+  if (frame && c.a < 255) {
     // SDL's blended fill goes pixel by pixel through its generic path; this one is several times faster.
     SDL_RenderFlush(R(renderer_));
-    BlendFill(static_cast<SDL_Surface*>(surface_), dst, c);
+    BlendFill(frame, dst, c);
     return;
   }
-  if (surface_) {
+  if (frame) {
     SDL_RenderFlush(R(renderer_));
-    SolidFill(static_cast<SDL_Surface*>(surface_), dst, c);
+    SolidFill(frame, dst, c);
     return;
   }
   SDL_SetRenderDrawColor(R(renderer_), c.r, c.g, c.b, c.a);
@@ -461,9 +473,10 @@ void SdlRenderer::DrawRect(Tex* tex, const QuadRect& q) {
     }
   }
   const bool opaque = regionOpaque && c.a == 255;
-  if (surface_ && !opaque && !tex->rgba.empty() && (src.w != dst.w || src.h != dst.h)) {
+  auto* frame = static_cast<SDL_Surface*>(FramePixels());
+  if (frame && !opaque && !tex->rgba.empty() && (src.w != dst.w || src.h != dst.h)) {
     SDL_RenderFlush(R(renderer_));
-    BlendCopyScaled(static_cast<SDL_Surface*>(surface_), tex->rgba.data(), tex->width * 4, src, dst, c);
+    BlendCopyScaled(frame, tex->rgba.data(), tex->width * 4, src, dst, c);
     return;
   }
   SDL_Texture* t = tex->texture;

@@ -52,6 +52,9 @@ class SdlRenderer : public Renderer {
   void DrawTriangles(Tex* tex, std::span<const Vertex> vertices, std::span<const int> indices);
   void DrawRect(Tex* tex, const QuadRect& q);
   void FillRect(const SDL_Rect& dst, SDL_Color c);
+  // The surface the frame is drawn on, when this code may write its pixels itself: the off-screen
+  // one, or the window's own when the software renderer draws straight into it.
+  void* FramePixels() const;
   std::shared_ptr<void> windowOwner_;
   void* window_ = nullptr;    // SDL_Window*
   void* renderer_ = nullptr;  // SDL_Renderer*

@@ -198,4 +198,47 @@ TEST(QuadRect, ScaledBlendedCopiesMatchSdlsOwnBlit) {
   }
 }
 
+// The software renderer on a window draws into the window's own surface, where the fast fills and
+// scaled copies write as they do off screen: the same frame either way.
+TEST(QuadRect, ASoftwareWindowDrawsTheFrameTheOffScreenSurfaceDraws) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+  constexpr int kW = 120, kH = 100, kT = 8;
+  SDL_Window* win = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+  ASSERT_TRUE(win) << SDL_GetError();
+  std::vector<uint8_t> texels(kT * kT * 4);
+  for (size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<uint8_t>(i * 37 % 256);
+  auto draw = [&](SdlRenderer& r) {
+    const TextureId t = r.CreateTexture(kT, kT, texels.data());
+    r.Clear({0.2f, 0.6f, 0.4f, 1});
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    const Color dim{0, 0, 0, 0.5f}, white = Color::white();
+    const Vertex fill[4] = {V(5, 5, 0, 0, dim), V(5, 60, 0, 1, dim), V(70, 60, 1, 1, dim), V(70, 5, 1, 0, dim)};
+    r.DrawGeometry(0, fill, kIdx);
+    const Vertex copy[4] = {V(30, 20, 0, 0, white), V(30, 90, 0, 1, white), V(110, 90, 1, 1, white),
+                            V(110, 20, 1, 0, white)};
+    r.DrawGeometry(t, copy, kIdx);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(r.ReadPixels(px, w, h));
+    return px;
+  };
+  std::vector<uint8_t> windowed, offscreen;
+  {
+    auto r = SdlRenderer::CreateForWindow(
+        std::shared_ptr<void>(win, [](void* w) { SDL_DestroyWindow(static_cast<SDL_Window*>(w)); }), false);
+    ASSERT_TRUE(r);
+    windowed = draw(*r);
+  }
+  auto o = SdlRenderer::CreateOffscreen(kW, kH);
+  ASSERT_TRUE(o);
+  offscreen = draw(*o);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(windowed.size(), offscreen.size());
+  int differ = 0;
+  for (size_t i = 0; i < windowed.size(); ++i) differ += i % 4 != 3 && windowed[i] != offscreen[i];
+  EXPECT_EQ(differ, 0) << "colour channels that differ";
+}
+
 }  // namespace
