@@ -3,13 +3,15 @@
 // from its launch: the launch screen, the level start popup the map opens, the map, a level, the
 // win popup and the fail popup. Prints `scene NAME frame_ms X` (median) per screen; then the same
 // walk with the null renderer (the CPU a frame costs without pixels), `scene NAME null_frame_ms X`,
-// `null_slowest_single_frame_ms` (any one frame, scene loads included) and `null_worst_frame_ms: X`;
+// `null_slowest_single_frame_ms` (any one frame, scene loads included), the same in the thread's CPU
+// time `null_slowest_single_frame_cpu_ms`, and `null_worst_frame_ms: X`;
 // then `slowest_single_frame_ms` and last `worst_frame_ms: X` (the largest of the medians).
 //   --frames N        frames measured per screen (default 180)
 //   --null            only the null renderer's walk (printed as the software one is)
 //   --screenshots DIR a PNG of each screen (NAME.png) at the end of its measurement
 //   --width, --height another frame size (540x960 unless given)
 #include <CLI/CLI.hpp>
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,13 +54,23 @@ struct Bench {
   double worst = 0;
   double slowest = 0;  // any single frame of the run, scene changes included
   std::string slowestScene;
+  double slowestCpu = 0;  // the same in the thread's CPU time (waits on the disk left out)
+  std::string slowestCpuScene;
   bool failed = false;
 
+  static double CpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+  }
   double Frame() {
     auto t0 = Clock::now();
+    const double c0 = CpuMs();
     eng.Frame(kFrame);
+    const double cpu = CpuMs() - c0;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     if (ms > slowest) slowest = ms, slowestScene = Scene();
+    if (cpu > slowestCpu) slowestCpu = cpu, slowestCpuScene = Scene();
     return ms;
   }
   void Run(int frames) {
@@ -111,6 +123,8 @@ struct Pass {
   double worst = 0;
   double slowest = 0;
   std::string slowestScene;
+  double slowestCpu = 0;
+  std::string slowestCpuScene;
 };
 
 // One walk through the screens on a fresh data folder; `label` names the printed figure.
@@ -163,7 +177,7 @@ Pass RunPass(bool null, int width, int height, int frames, const std::string& sh
     b.Run(30);
     b.Measure("fail", frames);
 
-    out = {!b.failed, b.worst, b.slowest, b.slowestScene};
+    out = {!b.failed, b.worst, b.slowest, b.slowestScene, b.slowestCpu, b.slowestCpuScene};
     engine::StopPresentation(eng);
   }
   std::error_code ec;
@@ -197,6 +211,8 @@ int main(int argc, char** argv) {
     const Pass nul = RunPass(true, width, height, frames, "", "null_frame_ms");
     if (!soft.ok || !nul.ok) rc = 1;
     std::printf("null_slowest_single_frame_ms %.2f (scene %s once it ran)\n", nul.slowest, nul.slowestScene.c_str());
+    std::printf("null_slowest_single_frame_cpu_ms %.2f (scene %s once it ran)\n", nul.slowestCpu,
+                nul.slowestCpuScene.c_str());
     std::printf("null_worst_frame_ms: %.2f\n", nul.worst);
     std::printf("slowest_single_frame_ms %.2f (scene %s once it ran)\n", soft.slowest, soft.slowestScene.c_str());
     std::printf("worst_frame_ms: %.2f\n", soft.worst);
@@ -204,6 +220,8 @@ int main(int argc, char** argv) {
     const Pass nul = RunPass(true, width, height, frames, shots, "frame_ms");
     if (!nul.ok) rc = 1;
     std::printf("slowest_single_frame_ms %.2f (scene %s once it ran)\n", nul.slowest, nul.slowestScene.c_str());
+    std::printf("slowest_single_frame_cpu_ms %.2f (scene %s once it ran)\n", nul.slowestCpu,
+                nul.slowestCpuScene.c_str());
     std::printf("worst_frame_ms: %.2f\n", nul.worst);
   }
   return rc;
