@@ -1,4 +1,5 @@
 // Which colliders may meet: layers, pair ignores and the static/kinematic/trigger rules.
+#include "engine/core/Hash.h"
 #include "engine/physics/internal/PhysicsImpl.h"
 
 namespace engine {
@@ -17,18 +18,11 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
   return static_cast<Collider*>(shape->getUserPointer());
 }
 
-namespace {
-uint64_t Mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h;
-}
-}  // namespace
-
 uint64_t PoseSignature(const Transform& t) {
   uint64_t h = 0x84222325cbf29ce4ull;
   for (const Transform* p = &t; p; p = p->parent()) {
-    h = Mix(h, reinterpret_cast<uintptr_t>(p));
-    h = Mix(h, p->version());
+    h = HashMix(h, reinterpret_cast<uintptr_t>(p));
+    h = HashMix(h, p->version());
   }
   return h;
 }
@@ -36,8 +30,8 @@ uint64_t PoseSignature(const Transform& t) {
 void Signatures(const Transform& t, uint64_t& parents, uint64_t& pose) {
   uint64_t a = 0x84222325cbf29ce4ull, b = a;
   for (const Transform* p = &t; p; p = p->parent()) {
-    a = Mix(a, reinterpret_cast<uintptr_t>(p));
-    b = Mix(Mix(b, reinterpret_cast<uintptr_t>(p)), p->version());
+    a = HashMix(a, reinterpret_cast<uintptr_t>(p));
+    b = HashMix(HashMix(b, reinterpret_cast<uintptr_t>(p)), p->version());
   }
   parents = a;
   pose = b;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/Hash.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -82,7 +83,7 @@ namespace {
 struct Digest {
   uint64_t h = 0x9e3779b97f4a7c15ull;
   void Add(uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h = engine::HashMix(h, v);
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
   }
