@@ -10,8 +10,13 @@
 //   --null            only the null renderer's walk (printed as the software one is)
 //   --screenshots DIR a PNG of each screen (NAME.png) at the end of its measurement
 //   --width, --height another frame size (540x960 unless given)
-#include <CLI/CLI.hpp>
+//   --trace-ms X      each frame of at least X ms of CPU on stderr (frame number, scene, page faults)
+//   --perf-control FD --perf-frames A [--perf-frames-to B]  perf records only frames A..B
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +36,7 @@
 #include "engine/ui/UiQuery.h"
 #include "src/common/LogData.h"
 #include "src/levelgame/flow/LevelFlowHooks.h"
+#include "src/startup/DirectStart.h"
 #include "src/startup/GameComposition.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/ProcessConfig.h"
@@ -46,6 +52,18 @@ using Tobrel::Scripts::CommonUI::MenuManager;
 using Tobrel::Scripts::CommonUI::Popups::MenuPlay;
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Diagnostics of single frames: a line on stderr for each frame that took at least cpuMs of CPU
+// (off below 0), and perf's control descriptor, sent "enable" and "disable" around frames
+// perfFrom..perfTo (for `perf record -D -1 --control fd:N`).
+struct Trace {
+  double cpuMs = -1;
+  int perfFd = -1;
+  int perfFrom = 0, perfTo = 0;
+} trace;
+
+void Mark(int fd, const std::string& text) {
+  if (write(fd, text.data(), text.size()) < 0) return;  // fd -1: only strace sees it
+}
 
 struct Bench {
   engine::Engine& eng;
@@ -57,6 +75,7 @@ struct Bench {
   double slowestCpu = 0;  // the same in the thread's CPU time (waits on the disk left out)
   std::string slowestCpuScene;
   bool failed = false;
+  int frame = 0;  // frames run so far
 
   static double CpuMs() {
     timespec ts{};
@@ -64,11 +83,27 @@ struct Bench {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
   }
   double Frame() {
+    const int n = frame + 1;
+    rusage r0{};
+    if (trace.cpuMs >= 0) {
+      getrusage(RUSAGE_THREAD, &r0);
+      Mark(-1, "frame " + std::to_string(n) + " begins");  // shows in strace
+    }
+    const bool profiled = trace.perfFd >= 0 && n >= trace.perfFrom && n <= trace.perfTo;
+    if (profiled) Mark(trace.perfFd, "enable\n");
     auto t0 = Clock::now();
     const double c0 = CpuMs();
     eng.Frame(kFrame);
     const double cpu = CpuMs() - c0;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (profiled) Mark(trace.perfFd, "disable\n");
+    frame = n;
+    if (trace.cpuMs >= 0 && cpu >= trace.cpuMs) {
+      rusage r1{};
+      getrusage(RUSAGE_THREAD, &r1);
+      std::fprintf(stderr, "frame %d scene %s cpu_ms %.2f wall_ms %.2f minflt %ld majflt %ld\n", n, Scene().c_str(),
+                   cpu, ms, r1.ru_minflt - r0.ru_minflt, r1.ru_majflt - r0.ru_majflt);
+    }
     if (ms > slowest) slowest = ms, slowestScene = Scene();
     if (cpu > slowestCpu) slowestCpu = cpu, slowestCpuScene = Scene();
     return ms;
@@ -143,7 +178,7 @@ Pass RunPass(bool null, int width, int height, int frames, const std::string& sh
                               height);
     GameComposition::Compose();
     GameLaunchHandle::AutoEnter = true;  // as a headless run enters, also with the null renderer
-    eng.scenes().LoadScene("launch");
+    DirectStart::LoadScene("launch");    // built before the first frame, as the game starts
     Bench b{eng, shots, label};
 
     b.Run(30);
@@ -197,8 +232,13 @@ int main(int argc, char** argv) {
   app.add_option("--height", height, "Frame height in pixels")->check(CLI::PositiveNumber);
   app.add_option("--frames", frames, "Frames measured per screen")->check(CLI::PositiveNumber);
   app.add_flag("--null", null, "Only the null renderer (by default the software pass is followed by a null one)");
+  app.add_option("--trace-ms", trace.cpuMs, "Print every frame that takes at least this much CPU (ms) to stderr");
+  app.add_option("--perf-control", trace.perfFd, "perf's control descriptor (perf record -D -1 --control fd:N)");
+  app.add_option("--perf-frames", trace.perfFrom, "First frame perf records (with --perf-control)");
+  app.add_option("--perf-frames-to", trace.perfTo, "Last frame perf records (default: the first)");
   app.add_option("--screenshots", shots, "Folder for a PNG of each screen");
   CLI11_PARSE(app, argc, argv);
+  if (trace.perfTo < trace.perfFrom) trace.perfTo = trace.perfFrom;
 
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   engine::UrlOpener::SetLauncher([](const std::string&) { return true; });

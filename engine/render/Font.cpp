@@ -5,16 +5,53 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <mutex>
 #include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// A font file's contents, shared by every Font that loads the file while one of them holds it
+// (the render system's font and the interface's measuring font open the same files).
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+  std::filesystem::file_time_type written;
+};
+
+std::shared_ptr<const FileBytes> ReadFileBytes(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0 || size > static_cast<uintmax_t>(std::numeric_limits<int>::max())) return nullptr;
+  const auto written = std::filesystem::last_write_time(path, ec);
+  if (ec) return nullptr;
+
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const FileBytes>> files;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::weak_ptr<const FileBytes>& slot = files[path];
+  if (auto held = slot.lock(); held && held->size == size && held->written == written) return held;
+
+  auto bytes = std::make_shared<FileBytes>();
+  bytes->data = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
+  bytes->size = static_cast<size_t>(size);
+  bytes->written = written;
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !in.read(reinterpret_cast<char*>(bytes->data.get()), static_cast<std::streamsize>(size))) return nullptr;
+  slot = bytes;
+  return bytes;
+}
+
+}  // namespace
 
 // Each style's file is read once and kept in memory; faces are made from those bytes. A few
 // faces per style stay open; a size that is not among them is set on the least recently used one.
@@ -26,38 +63,25 @@ struct Font::Impl {
     uint64_t lastUsed = 0;
   };
   std::string paths[4];
-  std::vector<uint8_t> bytes[4];  // file contents; a style without its own file uses the regular bytes
+  // File contents; a style without its own file uses the regular bytes.
+  std::shared_ptr<const FileBytes> bytes[4];
   Face faces[4][kFacesPerStyle];
   std::map<std::pair<int, int>, FontMetrics> metrics;  // (style, size)
   uint64_t clock = 0;
   bool ttfInit = false;
 
-  static bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    out.clear();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(out.data()), size)) out.clear();
-    return !out.empty();
-  }
-
   // Reads the four files (each path once, shared when styles fall back to the same file).
   void ReadAll() {
     for (int s = 0; s < 4; ++s) {
-      bytes[s].clear();
-      for (int o = 0; o < s; ++o)
-        if (paths[o] == paths[s]) bytes[s] = bytes[o];
-      if (bytes[s].empty() && !ReadFile(paths[s], bytes[s]) && s != 0) bytes[s] = bytes[0];
+      bytes[s] = ReadFileBytes(paths[s]);
+      if (!bytes[s] && s != 0) bytes[s] = bytes[0];
     }
   }
 
   TTF_Font* Open(int s, int size) {
-    const std::vector<uint8_t>& b = bytes[s].empty() ? bytes[0] : bytes[s];
-    if (b.empty()) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(b.data(), static_cast<int>(b.size()));
+    const FileBytes* b = bytes[s] ? bytes[s].get() : bytes[0].get();
+    if (!b) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(b->data.get(), static_cast<int>(b->size));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!f && s != 0) return Open(0, size);
     if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);

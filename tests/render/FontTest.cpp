@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -103,6 +105,41 @@ TEST_F(FontTest, ManySizesComeFromOneReadOfEachFileAndMatchFreshFaces) {
     EXPECT_EQ(f.MeasureText("PULL 42", size).x, once.MeasureText("PULL 42", size).x);
     EXPECT_EQ(f.Metrics(size).descent, once.Metrics(size).descent);
   }
+}
+
+// Fonts that load the same files share one read of each (the render system's and the
+// interface's); a file changed on disk since is read again.
+TEST_F(FontTest, FontsOfTheSameFilesShareOneReadUntilAFileChanges) {
+  namespace fs = std::filesystem;
+  fs::path from = "/usr/share/fonts/truetype/dejavu";
+  if (const char* env = std::getenv("FENNICK_FONT_DIR"); env && *env) from = env;
+  testsupport::TempDir dir("fennick-font-share");
+  const fs::path regular = dir.path() / "Regular.ttf";
+  fs::copy_file(from / "DejaVuSans.ttf", regular);
+  const std::string path = regular.string();
+  Font first;
+  ASSERT_TRUE(first.Load(path, "", "", ""));
+  const float width = first.MeasureText("PULL", 40).x;
+
+  // Same size and time, other bytes: a second font still gets the bytes the first one read.
+  const auto size = fs::file_size(regular);
+  const auto written = fs::last_write_time(regular);
+  {
+    std::ofstream out(regular, std::ios::binary | std::ios::trunc);
+    out << std::string(static_cast<size_t>(size), 'x');
+  }
+  fs::last_write_time(regular, written);
+  Font second;
+  ASSERT_TRUE(second.Load(path, "", "", ""));
+  EXPECT_EQ(second.MeasureText("PULL", 40).x, width);
+
+  // A file replaced by another font is read afresh.
+  fs::remove(regular);
+  fs::copy_file(from / "DejaVuSans-Bold.ttf", regular);
+  Font third;
+  ASSERT_TRUE(third.Load(path, "", "", ""));
+  EXPECT_EQ(third.MeasureText("PULL", 40).x, rs().font().MeasureText("PULL", 40, FontStyle::Bold).x);
+  EXPECT_NE(third.MeasureText("PULL", 40).x, width);
 }
 
 }  // namespace
