@@ -95,14 +95,18 @@ struct Bench {
     const double c0 = CpuMs();
     eng.Frame(kFrame);
     const double cpu = CpuMs() - c0;
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const auto t1 = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     if (profiled) Mark(trace.perfFd, "disable\n");
     frame = n;
     if (trace.cpuMs >= 0 && cpu >= trace.cpuMs) {
       rusage r1{};
       getrusage(RUSAGE_THREAD, &r1);
-      std::fprintf(stderr, "frame %d scene %s cpu_ms %.2f wall_ms %.2f minflt %ld majflt %ld\n", n, Scene().c_str(),
-                   cpu, ms, r1.ru_minflt - r0.ru_minflt, r1.ru_majflt - r0.ru_majflt);
+      // Monotonic seconds, as `perf record -k CLOCK_MONOTONIC` stamps its samples.
+      auto seconds = [](Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+      std::fprintf(stderr, "frame %d scene %s cpu_ms %.2f wall_ms %.2f minflt %ld majflt %ld from %.6f to %.6f\n", n,
+                   Scene().c_str(), cpu, ms, r1.ru_minflt - r0.ru_minflt, r1.ru_majflt - r0.ru_majflt, seconds(t0),
+                   seconds(t1));
     }
     if (ms > slowest) slowest = ms, slowestScene = Scene();
     if (cpu > slowestCpu) slowestCpu = cpu, slowestCpuScene = Scene();

@@ -46,6 +46,12 @@ Cipher::Cipher(std::string_view keyText, const Iv& iv) : iv_(iv) {
   valid_ = true;
 }
 
+void Cipher::Prepare() {
+  // A context set to the cipher without a key: the library starts and finds its implementation.
+  CtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (ctx) EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, nullptr, nullptr, 1);
+}
+
 Cipher::~Cipher() { OPENSSL_cleanse(key_.data(), key_.size()); }
 Cipher::Cipher(const Cipher&) = default;
 Cipher& Cipher::operator=(const Cipher&) = default;

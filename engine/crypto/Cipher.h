@@ -23,6 +23,10 @@ class Cipher {
 
   bool IsValid() const { return valid_; }
 
+  // Starts the cipher library and looks up AES-256-CBC now: the one-time cost (about a
+  // millisecond, reading the library's configuration) the first encryption would otherwise pay.
+  static void Prepare();
+
   // Base64 of the encrypted bytes of `plain` (an empty text gives one block of padding).
   // Empty on an invalid cipher or an OpenSSL failure.
   std::string Encrypt(std::string_view plain) const;

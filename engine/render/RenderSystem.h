@@ -94,6 +94,7 @@ class RenderSystem : public System {
   void SetRecordDrawOrder(bool on) { recordDrawOrder_ = on; }
   // Off: frames are not drawn nor presented (tools that only simulate the game).
   void SetDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
 
  private:
   struct Callback {

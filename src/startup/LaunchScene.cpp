@@ -1,5 +1,7 @@
 #include "src/startup/LaunchScene.h"
 
+#include "engine/crypto/Cipher.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "engine/ui/UiSystem.h"
 #include "src/playerdata/UnbiasedTime.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/GameServices.h"
@@ -101,4 +104,17 @@ void LaunchScene::Build() {
   // builds (the first-run and reset defaults).
   GameObject::Create("UnbiasedTime")->AddComponent<Tobrel::Scripts::CommonData::UnbiasedTime>();
   GameObject::Create("LaunchTrigger")->AddComponent<LaunchTrigger>();
+  PrepareFirstFrames();
+}
+
+void LaunchScene::PrepareFirstFrames() {
+  // The screen laid out and drawn once, not presented: the faces its texts use open and their
+  // glyphs load here. The game builds this scene before its first frame.
+  engine::UiSystem::Get().Layout();
+  engine::RenderSystem& render = engine::RenderSystem::Get();
+  if (render.drawing()) render.DrawFrame();
+  // The cipher library's start, which the first saved file would pay in a launch step.
+  engine::Cipher::Prepare();
+  // The physics world's pools, which the first level would otherwise set up in its first frame.
+  engine::Physics::world();
 }

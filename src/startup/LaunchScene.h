@@ -5,4 +5,8 @@
 struct LaunchScene {
   static constexpr const char* kSceneName = "launch";
   static void Build();
+
+ private:
+  // One-time costs moved out of the first frames: fonts, glyphs and the physics world.
+  static void PrepareFirstFrames();
 };

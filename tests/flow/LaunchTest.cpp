@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "FlowWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -22,6 +25,7 @@
 #include "src/playerdata/UnbiasedTime.h"
 #include "src/playerdata/UserDataHandle.h"
 #include "src/services/FirebaseData.h"
+#include "src/startup/DirectStart.h"
 #include "src/startup/GameLaunchHandle.h"
 #include "src/startup/ProcessConfig.h"
 #include "src/ui/AppUpdate.h"
@@ -338,3 +342,32 @@ TEST(LaunchWithoutSettings, KeepsTheSaveAndSaysSoOnScreen) {
 }
 
 }  // namespace
+
+// The game builds the launch screen before its first frame, and with it what that frame and the
+// first level would otherwise set up once: the screen is laid out and drawn (its texts' faces
+// open and their glyphs load; nothing is presented) and the physics world is made.
+TEST(LaunchAsTheGameStarts, TheScreenIsDrawnOnceAndThePhysicsWorldMadeBeforeTheFirstFrame) {
+  FlowWorld world;
+  GameLaunchHandle::AutoEnter = false;
+  engine::RenderSystem& rs = engine::RenderSystem::Get();
+  auto* null = dynamic_cast<engine::NullRenderer*>(&rs.renderer());
+  ASSERT_NE(null, nullptr);
+  ASSERT_EQ(world.engine().FindSystem<engine::PhysicsWorld>(), nullptr);
+  ASSERT_EQ(rs.font().cachedCount(), 0u);
+
+  DirectStart::LoadScene("launch");
+  EXPECT_EQ(world.Scene(), "launch");
+  EXPECT_NE(world.engine().FindSystem<engine::PhysicsWorld>(), nullptr);
+  EXPECT_EQ(null->presentedFrames(), 0);
+  EXPECT_GT(null->draws().size(), 0u);
+  const size_t prepared = rs.font().cachedCount();
+  EXPECT_GE(prepared, 2u);  // the title and the subtitle
+
+  // The first frame draws the same screen, with the welcome text its start sets, from the texts
+  // drawn before it.
+  world.host().RunFrames(1);
+  EXPECT_EQ(null->presentedFrames(), 1);
+  EXPECT_EQ(GameLaunchHandle::Instance()->ProcessText->text, GameLaunchHandle::kFirstLaunchText);
+  const size_t welcomeLines = GameLaunchHandle::Instance()->ProcessText->layout().lines.size();
+  EXPECT_EQ(rs.font().cachedCount(), prepared + welcomeLines);
+}
