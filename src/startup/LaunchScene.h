@@ -7,6 +7,7 @@ struct LaunchScene {
   static void Build();
 
  private:
-  // One-time costs moved out of the first frames: fonts, glyphs and the physics world.
+  // One-time costs moved out of the first frames: the fonts and glyphs of the screen, the cipher
+  // library and the physics world.
   static void PrepareFirstFrames();
 };
