@@ -10,8 +10,11 @@
 //   --null            only the null renderer's walk (printed as the software one is)
 //   --screenshots DIR a PNG of each screen (NAME.png) at the end of its measurement
 //   --width, --height another frame size (540x960 unless given)
-//   --trace-ms X      each frame of at least X ms of CPU on stderr (frame number, scene, page faults)
-//   --perf-control FD --perf-frames A [--perf-frames-to B]  perf records only frames A..B
+//   --trace-ms X      each frame of at least X ms of CPU on stderr: number, scene, CPU and wall ms,
+//                     page faults, its start and end in monotonic seconds (for `perf script --time`
+//                     over `perf record -k CLOCK_MONOTONIC`)
+//   --perf-control FD --perf-frames A [--perf-frames-to B]  perf records only frames A..B (perf
+//                     acts on the commands a little late: the time window above is exact)
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
