@@ -170,6 +170,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(Collider& c) {
   s.inBodyShape = false;
   s.inWorld = false;
   s.dirty = true;
+  collidersEdited = true;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Rigidbody& b) {
