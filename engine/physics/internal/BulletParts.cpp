@@ -51,6 +51,14 @@ btScalar DepenetrationSolver::solveGroupCacheFriendlySetup(btCollisionObject** b
       !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) &&
       m_maxOverrideNumSolverIterations <= info.m_numIterations;
   if (!plainContacts_) return r;
+  if (m_tmpSolverContactConstraintPool.size() == 0) {
+    contactIsland_.clear();
+    frictionIsland_.clear();
+    settled_.clear();
+    splitSettled_.clear();
+    moved_.clear();
+    return r;
+  }
   const int nBodies = m_tmpSolverBodyPool.size();
   root_.resize(size_t(nBodies));
   for (int i = 0; i < nBodies; ++i) root_[size_t(i)] = i;
