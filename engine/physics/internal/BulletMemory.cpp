@@ -25,9 +25,9 @@ namespace {
 // Classes: 16, 32, 48, 64, then two per power of two (96, 128, 192, 256, ...) up to 128 MiB.
 constexpr int kSmallClasses = 4;
 constexpr int kLargestShift = 27;
-constexpr int kClasses = kSmallClasses + 2 * (kLargestShift - 6);
-constexpr uint32_t kUnpooled = 0xffffffffu;
-constexpr uint64_t kMagic = 0x4b4e4546'6d656d31ull;
+[[maybe_unused]] constexpr int kClasses = kSmallClasses + 2 * (kLargestShift - 6);
+[[maybe_unused]] constexpr uint32_t kUnpooled = 0xffffffffu;
+[[maybe_unused]] constexpr uint64_t kMagic = 0x4b4e4546'6d656d31ull;
 
 // Sits before every block we hand out; keeps the block 16-byte aligned.
 struct alignas(16) Header {
@@ -58,8 +58,10 @@ size_t ClassSize(int cls) {
 // Constant-initialised, so usable from other static initialisers; never destroyed, so blocks
 // freed during exit still find their lists.
 std::mutex gLock;
-FreeBlock* gFree[kClasses] = {};
 BulletMemoryStats gStats;
+
+#if FENNICK_BULLET_POOL
+FreeBlock* gFree[kClasses] = {};
 
 void* Fresh(size_t payload, uint32_t cls) {
   auto* h = static_cast<Header*>(::operator new(sizeof(Header) + payload));
@@ -110,6 +112,7 @@ void Release(void* p) {
   gFree[h->cls] = b;
   ++gStats.cached;
 }
+#endif
 
 }  // namespace
 
