@@ -6,9 +6,8 @@
 // physics_realtime_ratio only the physics system's step. layer_overhead_ratio compares the time spent in
 // PhysicsWorld::FixedStep with raw Bullet stepping the same bodies and shapes for the same number of steps (Bullet
 // damping and sleeping in place of our drag and rest rule), measured in the same run. Allocations are counted through
-// the global operator new and Bullet's aligned allocator.
+// the global operator new: Bullet's memory comes from the physics layer's pool, which takes fresh blocks from it.
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
-#include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -38,8 +37,6 @@ void* CountedAlloc(size_t n) {
   ++gAllocs;
   return std::malloc(n ? n : 1);
 }
-void* BulletAlloc(size_t n) { return CountedAlloc(n); }
-void BulletFree(void* p) { std::free(p); }
 }  // namespace
 
 void* operator new(std::size_t n) {
@@ -524,7 +521,6 @@ RealBreak RunRealBreak() {
 }  // namespace
 
 int main() {
-  btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
   Log::SetStderrLevel(LogLevel::Error);
 
   std::optional<LayerTable> tableOwner;

@@ -39,6 +39,7 @@ void GameObject::SetLayer(int layer) {
   if (layer_ != layer) {
     layer_ = layer;
     ++layerVersion_;
+    ++layerStamp_;
   }
 }
 

@@ -41,6 +41,7 @@ class GameObject : public Object {
   // Grows whenever an object's active flag or parent changes: a cached activeInHierarchy holds
   // while it is unchanged.
   static void NoteHierarchyChange() { ++hierarchyStamp_; }
+  static std::uint64_t hierarchyStamp() { return hierarchyStamp_; }
   void SetActive(bool on);
 
   template <class T, class... A>
@@ -79,6 +80,8 @@ class GameObject : public Object {
 
   // Layer change listeners (physics refreshes its pairs).
   int layerVersion() const { return layerVersion_; }
+  // Grows whenever any object's layer changes.
+  static std::uint64_t layerStamp() { return layerStamp_; }
 
  private:
   friend class Engine;
@@ -96,6 +99,7 @@ class GameObject : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   static inline std::uint64_t hierarchyStamp_ = 1;
+  static inline std::uint64_t layerStamp_ = 1;
   mutable std::uint64_t activeStamp_ = 0;  // hierarchyStamp_ when activeCached_ was found
   mutable bool activeCached_ = false;
 };

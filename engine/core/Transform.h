@@ -53,9 +53,12 @@ class Transform : public Component {
 
   // Bumped on every write of this transform's own local values (not when an ancestor moves).
   uint64_t version() const { return version_; }
+  // Bumped on every write of any transform's local values: world poses read while it stays the
+  // same still hold (a parent change also writes the transform it moves).
+  static uint64_t changeCount() { return changeCount_; }
 
  protected:
-  virtual void Changed() { ++version_; }
+  virtual void Changed() { ++version_; ++changeCount_; }
 
  private:
   friend class GameObject;
@@ -67,6 +70,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
+  static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

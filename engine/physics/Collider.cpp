@@ -26,6 +26,7 @@ void Collider::OnEnable() {
   ++state_->epoch;
   state_->dirty = true;
   state_->parentSignature = 0;  // look for the rigidbody again
+  impl.collidersEdited = true;
 }
 
 void Collider::OnDisable() {
@@ -50,6 +51,7 @@ void Collider::SetIsTrigger(bool on) {
 
 void Collider::ShapeChanged() {
   state_->resized = true;
+  if (world_) world_->impl().collidersEdited = true;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

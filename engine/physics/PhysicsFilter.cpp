@@ -18,23 +18,16 @@ Collider* ColliderOf(const btCollisionObject* object, int childIndex) {
   return static_cast<Collider*>(shape->getUserPointer());
 }
 
-uint64_t PoseSignature(const Transform& t) {
-  uint64_t h = 0x84222325cbf29ce4ull;
-  for (const Transform* p = &t; p; p = p->parent()) {
-    h = HashMix(h, reinterpret_cast<uintptr_t>(p));
-    h = HashMix(h, p->version());
-  }
-  return h;
+uint64_t PoseKey(const Transform& t) {
+  uint64_t k = 0;
+  for (const Transform* p = &t; p; p = p->parent()) k += p->version();
+  return k;
 }
 
-void Signatures(const Transform& t, uint64_t& parents, uint64_t& pose) {
-  uint64_t a = 0x84222325cbf29ce4ull, b = a;
-  for (const Transform* p = &t; p; p = p->parent()) {
-    a = HashMix(a, reinterpret_cast<uintptr_t>(p));
-    b = HashMix(HashMix(b, reinterpret_cast<uintptr_t>(p)), p->version());
-  }
-  parents = a;
-  pose = b;
+uint64_t ChainSignature(const Transform& t) {
+  uint64_t h = 0x84222325cbf29ce4ull;
+  for (const Transform* p = &t; p; p = p->parent()) h = HashMix(h, reinterpret_cast<uintptr_t>(p));
+  return h;
 }
 
 }  // namespace physics_detail
@@ -74,10 +67,10 @@ bool PhysicsWorld::Impl::ObjectsMayPair(const btCollisionObject* a, const btColl
   if (a->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE ||
       b->getCollisionShape()->getShapeType() == EMPTY_SHAPE_PROXYTYPE)
     return false;
-  Rigidbody* ra = a->getUserIndex() == physics_detail::kBodyObject ? static_cast<Rigidbody*>(a->getUserPointer())
-                                                                    : nullptr;
-  Rigidbody* rb = b->getUserIndex() == physics_detail::kBodyObject ? static_cast<Rigidbody*>(b->getUserPointer())
-                                                                    : nullptr;
+  Rigidbody* ra =
+      a->getUserIndex() == physics_detail::kBodyObject ? static_cast<Rigidbody*>(a->getUserPointer()) : nullptr;
+  Rigidbody* rb =
+      b->getUserIndex() == physics_detail::kBodyObject ? static_cast<Rigidbody*>(b->getUserPointer()) : nullptr;
   if (!ra) {
     Collider* c = ColliderOf(a, -1);
     ra = c ? S(*c).body : nullptr;

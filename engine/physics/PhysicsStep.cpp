@@ -8,7 +8,7 @@ namespace engine {
 
 using physics_detail::BodyState;
 using physics_detail::ColliderOf;
-using physics_detail::PoseSignature;
+using physics_detail::PoseKey;
 using physics_detail::ToBt;
 using physics_detail::ToQuat;
 using physics_detail::ToVec;
@@ -186,7 +186,7 @@ void PhysicsWorld::Impl::PostStep(float dt) {
         const btTransform& pose = rb.getWorldTransform();
         t.SetPosition(ToVec(pose.getOrigin()));
         t.SetRotation(ToQuat(pose.getRotation()));
-        bs.poseSignature = PoseSignature(t);
+        bs.poseSignature = PoseKey(t);
         bs.hasMovePosition = bs.hasMoveRotation = false;
       }
       continue;
@@ -214,7 +214,7 @@ void PhysicsWorld::Impl::PostStep(float dt) {
     if (rotated || pose.getOrigin() != bs.stepStart.getOrigin()) {
       t.SetPosition(ToVec(pose.getOrigin()));
       if (rotated) t.SetRotation(ToQuat(RotationOf(bs, pose.getBasis())));
-      bs.poseSignature = PoseSignature(t);
+      bs.poseSignature = PoseKey(t);
       // Colliders on the body's own transform saw this write too: nothing for Sync to do.
       for (Collider* c : bs.colliders)
         if (&c->transform() == &t) S(*c).poseSignature = bs.poseSignature;

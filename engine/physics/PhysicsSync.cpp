@@ -12,8 +12,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, Vector3 scale, C
 }
 
 using physics_detail::BodyState;
+using physics_detail::ChainSignature;
 using physics_detail::ColliderState;
-using physics_detail::PoseSignature;
+using physics_detail::PoseKey;
 using physics_detail::ToBt;
 using physics_detail::ToVec;
 
@@ -60,45 +61,67 @@ void PhysicsWorld::Impl::Sync() {
     // A mesh joins only static or kinematic bodies: a kinematic switch re-decides its membership.
     if (S(*b).kinematic == S(*b).kinematicApplied) continue;
     for (Collider* c : colliders)
-      if (S(*c).body == b && c->shapeType() == ColliderShape::Mesh) S(*c).dirty = true;
-  }
-  for (Collider* c : colliders) {
-    ColliderState& s = S(*c);
-    if (!s.enabled) continue;
-    const Transform& t = c->transform();
-    uint64_t parents = 0, pose = 0;
-    physics_detail::Signatures(t, parents, pose);
-    if (parents != s.parentSignature || attachmentsDirty) {
-      s.parentSignature = parents;
-      Rigidbody* b = FindBody(*c);
-      if (b != s.body) {
-        RemoveFromWorld(*c);
-        if (s.body) S(*s.body).dirty = true;
-        s.body = b;
-        if (b) S(*b).dirty = true;
+      if (S(*c).body == b && c->shapeType() == ColliderShape::Mesh) {
+        S(*c).dirty = true;
+        collidersEdited = true;
       }
+  }
+  // Nothing written, reparented, relayered or edited since the last sync: every collider is as
+  // Bullet has it. Otherwise only what the counters allow is looked at.
+  const uint64_t moves = Transform::changeCount();
+  const uint64_t hierarchy = GameObject::hierarchyStamp();
+  const uint64_t layers = GameObject::layerStamp();
+  const bool chainsMayDiffer = attachmentsDirty || hierarchy != seenHierarchy;
+  const bool posesMayDiffer = moves != seenMoves;
+  if (chainsMayDiffer || posesMayDiffer || layers != seenLayers || collidersEdited) {
+    for (Collider* c : colliders) {
+      ColliderState& s = S(*c);
+      if (!s.enabled) continue;
+      const Transform& t = c->transform();
+      bool chainMoved = false;
+      if (chainsMayDiffer || s.dirty) {
+        uint64_t parents = ChainSignature(t);
+        chainMoved = parents != s.parentSignature;
+        if (chainMoved || attachmentsDirty) {
+          s.parentSignature = parents;
+          Rigidbody* b = FindBody(*c);
+          if (b != s.body) {
+            RemoveFromWorld(*c);
+            if (s.body) S(*s.body).dirty = true;
+            s.body = b;
+            if (b) S(*b).dirty = true;
+          }
+        }
+      }
+      int layerVersion = c->gameObject().layerVersion();
+      if (layerVersion != s.layerVersion) {
+        s.layerVersion = layerVersion;
+        s.layer = c->gameObject().layer();
+        CleanPairs(*c);
+      }
+      if (posesMayDiffer || chainMoved || s.dirty) {
+        uint64_t pose = PoseKey(t);
+        if (pose != s.poseSignature || chainMoved) {
+          s.poseSignature = pose;
+          if (!(t.lossyScale() == s.builtScale)) s.resized = true;
+          s.poseChanged = true;
+        }
+      }
+      if (s.resized && !s.dirty && !ResizeInPlace(*c)) s.dirty = true;
+      if (s.dirty) RebuildCollider(*c);
     }
-    int layerVersion = c->gameObject().layerVersion();
-    if (layerVersion != s.layerVersion) {
-      s.layerVersion = layerVersion;
-      s.layer = c->gameObject().layer();
-      CleanPairs(*c);
-    }
-    if (pose != s.poseSignature) {
-      s.poseSignature = pose;
-      if (!(t.lossyScale() == s.builtScale)) s.resized = true;
-      s.poseChanged = true;
-    }
-    if (s.resized && !s.dirty && !ResizeInPlace(*c)) s.dirty = true;
-    if (s.dirty) RebuildCollider(*c);
   }
   attachmentsDirty = false;
+  collidersEdited = false;
   for (Rigidbody* b : bodies) {
     BodyState& bs = S(*b);
     if (bs.enabled && (bs.dirty || !bs.inWorld)) RebuildBody(*b);
     if (bs.inWorld && bs.kinematic != bs.kinematicApplied) ApplyMassAndKind(*b);
   }
-  SyncPoses();
+  SyncPoses(chainsMayDiffer, posesMayDiffer);
+  seenMoves = moves;
+  seenHierarchy = hierarchy;
+  seenLayers = layers;
 }
 
 void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
@@ -112,7 +135,8 @@ void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
   Rigidbody* b = s.body;
   bool inBody = b && !c.isTrigger();
   if (want && inBody && c.shapeType() == ColliderShape::Mesh && !S(*b).kinematic) {
-    if (!s.warnedMesh) Log::Warning("MeshCollider under a dynamic Rigidbody is not simulated: " + c.gameObject().name());
+    if (!s.warnedMesh)
+      Log::Warning("MeshCollider under a dynamic Rigidbody is not simulated: " + c.gameObject().name());
     s.warnedMesh = true;
     want = false;
   }
@@ -227,7 +251,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& b) {
     rb.forceActivationState(bs.sleeping && !bs.kinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     bs.inWorld = true;
   }
-  bs.poseSignature = PoseSignature(b.transform());
+  bs.poseSignature = PoseKey(b.transform());
+  bs.chainSignature = ChainSignature(b.transform());
   bs.dirty = false;
 }
 
@@ -256,25 +281,33 @@ void PhysicsWorld::Impl::ApplyMassAndKind(Rigidbody& b) {
   bs.kinematicApplied = bs.kinematic;
 }
 
-void PhysicsWorld::Impl::SyncPoses() {
-  for (Collider* c : colliders) {
-    ColliderState& s = S(*c);
-    if (!s.poseChanged) continue;
-    s.poseChanged = false;
-    if (s.inWorld && s.object) {
-      s.object->setWorldTransform(ShapeWorld(*c));
-      s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
-      world->updateSingleAabb(s.object.get());
+void PhysicsWorld::Impl::SyncPoses(bool chainsMayDiffer, bool posesMayDiffer) {
+  if (posesMayDiffer || chainsMayDiffer)
+    for (Collider* c : colliders) {
+      ColliderState& s = S(*c);
+      if (!s.poseChanged) continue;
+      s.poseChanged = false;
+      if (s.inWorld && s.object) {
+        s.object->setWorldTransform(ShapeWorld(*c));
+        s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
+        world->updateSingleAabb(s.object.get());
+      }
     }
-  }
+  if (!posesMayDiffer && !chainsMayDiffer) return;
   for (Rigidbody* b : bodies) {
     BodyState& bs = S(*b);
     if (!bs.inWorld) continue;
     btRigidBody& rb = *bs.body;
-    uint64_t sig = PoseSignature(b->transform());
-    if (sig != bs.poseSignature) {
+    bool chainMoved = false;
+    if (chainsMayDiffer) {
+      uint64_t chain = ChainSignature(b->transform());
+      chainMoved = chain != bs.chainSignature;
+      bs.chainSignature = chain;
+    }
+    uint64_t key = PoseKey(b->transform());
+    if (key != bs.poseSignature || chainMoved) {
       // Someone moved the transform: the body is teleported there and woken.
-      bs.poseSignature = sig;
+      bs.poseSignature = key;
       btTransform pose = TransformPose(b->transform());
       rb.setWorldTransform(pose);
       rb.setInterpolationWorldTransform(pose);

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/physics/internal/BulletMemory.h"
 #include "engine/physics/internal/BulletParts.h"
 
 namespace engine {
@@ -16,6 +17,9 @@ using physics_detail::ColliderState;
 using physics_detail::BodyState;
 
 namespace {
+
+// Before main: no Bullet block of the process comes from elsewhere.
+[[maybe_unused]] const bool kBulletMemory = physics_detail::InstallBulletMemory();
 
 // Settled when one pass changes the impulses by less than this (sum of squares, in N s).
 constexpr float kSolverResidual = 1e-9f;
@@ -166,6 +170,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(Collider& c) {
   s.inBodyShape = false;
   s.inWorld = false;
   s.dirty = true;
+  collidersEdited = true;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Rigidbody& b) {

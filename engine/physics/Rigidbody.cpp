@@ -8,7 +8,7 @@
 
 namespace engine {
 
-using physics_detail::PoseSignature;
+using physics_detail::PoseKey;
 using physics_detail::ToBt;
 using physics_detail::ToQuat;
 using physics_detail::ToVec;
@@ -158,7 +158,7 @@ void Rigidbody::SetPosition(Vector3 p) {
   pose.setOrigin(ToBt(p));
   bs.body->setWorldTransform(pose);
   bs.body->setInterpolationWorldTransform(pose);
-  bs.poseSignature = PoseSignature(transform());
+  bs.poseSignature = PoseKey(transform());
   if (bs.sleeping) WakeUp();
 }
 
@@ -170,7 +170,7 @@ void Rigidbody::SetRotation(Quaternion q) {
   bs.body->setWorldTransform(pose);
   bs.body->setInterpolationWorldTransform(pose);
   bs.body->updateInertiaTensor();
-  bs.poseSignature = PoseSignature(transform());
+  bs.poseSignature = PoseKey(transform());
   if (bs.sleeping) WakeUp();
 }
 

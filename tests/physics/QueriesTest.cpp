@@ -1,5 +1,7 @@
 // Rays, sphere casts and overlaps: order, masks, triggers, lengths, origins inside, mesh faces.
 #include <array>
+#include <functional>
+#include <string>
 
 #include "PhysicsFixtures.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -65,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MaskCase{"defaultHitsTriggers", kAllLayers, QueryTriggerInteraction::UseGlobal, true, "trigger"},
                       MaskCase{"ignoreTriggers", kAllLayers, QueryTriggerInteraction::Ignore, true, "near"},
                       MaskCase{"globalOff", kAllLayers, QueryTriggerInteraction::UseGlobal, false, "near"},
-                      MaskCase{"collideOverridesGlobal", kAllLayers, QueryTriggerInteraction::Collide, false, "trigger"},
+                      MaskCase{"collideOverridesGlobal", kAllLayers, QueryTriggerInteraction::Collide, false,
+                               "trigger"},
                       MaskCase{"layer6Only", 1 << 6, QueryTriggerInteraction::UseGlobal, true, "far"},
                       MaskCase{"noLayer", 1 << 9, QueryTriggerInteraction::UseGlobal, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -108,6 +111,73 @@ TEST_F(QueryScene, MovedTransformsAreSeenWithoutAStep) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, kAllLayers, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider->gameObject().name(), "far");
+}
+
+// After a query has seen the world, one change alone (nothing else written in between) is seen by
+// the next query: poses, parents, layers, shapes, enable and trigger flags.
+TEST_F(QueryScene, EachKindOfChangeIsSeenByTheNextQuery) {
+  GameObject* holderA = GameObject::Create("holderA");
+  holderA->transform().SetPosition({0, 0, 0});
+  holderA->transform().SetPosition({0.5f, 0, 0});  // two writes
+  GameObject* holderB = GameObject::Create("holderB");
+  holderB->transform().SetPosition({0, 5, 0});  // one write
+  GameObject* child = GameObject::Create("child", &holderA->transform());
+  child->transform().SetLocalPosition({1, 0, 0});  // at x 1.5, nearer than "near"
+  auto* box = child->AddComponent<BoxCollider>();
+  box->SetSize({0.2f, 1, 1});
+  auto nearest = [&] {
+    RaycastHit hit;
+    bool any = Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, kAllLayers, QueryTriggerInteraction::Ignore);
+    return any ? hit.collider->gameObject().name() : std::string("-");
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      // Same sum of versions along the new chain (1 + 3 against 2 + 2): seen through the parent change.
+      {"a new parent", [&] { child->transform().SetParent(&holderB->transform(), false); }, "child", "near"},
+      {"the old parent again", [&] { child->transform().SetParent(&holderA->transform(), false); }, "near", "child"},
+      {"a parent's move",
+       [&] {
+         holderA->transform().SetPosition({0.5f, 3, 0});
+       },
+       "child", "near"},
+      {"the move back",
+       [&] {
+         holderA->transform().SetPosition({0.5f, 0, 0});
+       },
+       "near", "child"},
+      {"a shape change",
+       [&] {
+         box->SetSize({0.2f, 0.01f, 0.01f});
+         box->SetCenter({0, 2, 0});
+       },
+       "child", "near"},
+      {"the shape back",
+       [&] {
+         box->SetSize({0.2f, 1, 1});
+         box->SetCenter({});
+       },
+       "near", "child"},
+      {"a trigger flag", [&] { box->SetIsTrigger(true); }, "child", "near"},
+      {"a solid again", [&] { box->SetIsTrigger(false); }, "near", "child"},
+      {"a disable", [&] { box->SetEnabled(false); }, "child", "near"},
+      {"an enable", [&] { box->SetEnabled(true); }, "near", "child"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nearest(), c.before) << c.what;
+    c.change();
+    EXPECT_EQ(nearest(), c.after) << c.what;
+  }
+  // Layers are seen the same way, through the mask.
+  RaycastHit hit;
+  child->SetLayer(9);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, 1 << 9, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.collider->gameObject().name(), "child");
+  child->SetLayer(0);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, 1 << 9, QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(QueryScene, OverlapSphereListsNearestFirst) {

@@ -1,5 +1,6 @@
 #include "engine/physics/internal/BulletParts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -17,10 +18,156 @@ DepenetrationSolver::DepenetrationSolver() {
   m_orderFrictionConstraintPool.reserve(2 * kContacts);
   m_orderNonContactConstraintPool.reserve(kJoints);
   m_tmpConstraintSizesPool.reserve(kJoints);
+  root_.reserve(kBodies);
+  contactIsland_.reserve(kContacts);
+  frictionIsland_.reserve(2 * kContacts);
+  settled_.reserve(kBodies);
+  splitSettled_.reserve(kBodies);
+  moved_.reserve(kBodies);
+}
+
+int DepenetrationSolver::Find(int body) {
+  while (root_[body] != body) body = root_[body] = root_[root_[body]];
+  return body;
+}
+
+// The island of a row: its bodies' set, through a body Bullet lets the row move.
+int DepenetrationSolver::IslandOf(const btSolverConstraint& row) {
+  const bool a = m_tmpSolverBodyPool[row.m_solverBodyIdA].m_originalBody != nullptr;
+  const bool b = m_tmpSolverBodyPool[row.m_solverBodyIdB].m_originalBody != nullptr;
+  if (!a && !b) return -1;
+  return Find(a ? row.m_solverBodyIdA : row.m_solverBodyIdB);
+}
+
+btScalar DepenetrationSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                           btPersistentManifold** manifolds, int numManifolds,
+                                                           btTypedConstraint** constraints, int numConstraints,
+                                                           const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+  btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+      bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  plainContacts_ =
+      numConstraints == 0 && m_tmpSolverNonContactConstraintPool.size() == 0 &&
+      m_tmpSolverContactRollingFrictionConstraintPool.size() == 0 &&
+      !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) &&
+      m_maxOverrideNumSolverIterations <= info.m_numIterations;
+  if (!plainContacts_) return r;
+  if (m_tmpSolverContactConstraintPool.size() == 0) {
+    contactIsland_.clear();
+    frictionIsland_.clear();
+    settled_.clear();
+    splitSettled_.clear();
+    moved_.clear();
+    return r;
+  }
+  const int nBodies = m_tmpSolverBodyPool.size();
+  root_.resize(size_t(nBodies));
+  for (int i = 0; i < nBodies; ++i) root_[size_t(i)] = i;
+  auto link = [&](const btSolverConstraint& row) {
+    if (!m_tmpSolverBodyPool[row.m_solverBodyIdA].m_originalBody ||
+        !m_tmpSolverBodyPool[row.m_solverBodyIdB].m_originalBody)
+      return;
+    int a = Find(row.m_solverBodyIdA), b = Find(row.m_solverBodyIdB);
+    if (a != b) root_[size_t(std::max(a, b))] = std::min(a, b);
+  };
+  const int nContacts = m_tmpSolverContactConstraintPool.size();
+  const int nFriction = m_tmpSolverContactFrictionConstraintPool.size();
+  for (int i = 0; i < nContacts; ++i) link(m_tmpSolverContactConstraintPool[i]);
+  for (int i = 0; i < nFriction; ++i) link(m_tmpSolverContactFrictionConstraintPool[i]);
+  // Island indices 0..k-1, numbered by their lowest body.
+  int islands = 0;
+  std::vector<int>& index = root_;  // a root's slot is reused for its island once all finds are done
+  contactIsland_.resize(size_t(nContacts));
+  frictionIsland_.resize(size_t(nFriction));
+  for (int i = 0; i < nContacts; ++i) contactIsland_[size_t(i)] = IslandOf(m_tmpSolverContactConstraintPool[i]);
+  for (int i = 0; i < nFriction; ++i)
+    frictionIsland_[size_t(i)] = IslandOf(m_tmpSolverContactFrictionConstraintPool[i]);
+  for (int i = 0; i < nBodies; ++i) index[size_t(i)] = index[size_t(i)] == i ? -(++islands) : 0;
+  auto renumber = [&](int& island) {
+    if (island >= 0) island = -index[size_t(island)] - 1;
+  };
+  for (int& i : contactIsland_) renumber(i);
+  for (int& i : frictionIsland_) renumber(i);
+  settled_.assign(size_t(islands), 0);
+  splitSettled_.assign(size_t(islands), 0);
+  moved_.assign(size_t(islands), 0);
+  return r;
+}
+
+// Bullet's split-impulse passes, without the rows of islands that stopped moving.
+void DepenetrationSolver::solveGroupCacheFriendlySplitImpulseIterations(
+    btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+    btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+  if (!plainContacts_) {
+    btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySplitImpulseIterations(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    return;
+  }
+  if (!info.m_splitImpulse) return;
+  const int nContacts = m_tmpSolverContactConstraintPool.size();
+  for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
+    btScalar residual = 0;
+    std::fill(moved_.begin(), moved_.end(), uint8_t(0));
+    for (int j = 0; j < nContacts; ++j) {
+      const int k = m_orderTmpConstraintPool[j];
+      const int island = contactIsland_[size_t(k)];
+      if (island >= 0 && splitSettled_[size_t(island)]) continue;
+      const btSolverConstraint& row = m_tmpSolverContactConstraintPool[k];
+      btScalar d = resolveSplitPenetrationImpulse(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                  m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+      residual = btMax(residual, d * d);
+      if (island >= 0 && d != 0) moved_[size_t(island)] = 1;
+    }
+    if (residual <= info.m_leastSquaresResidualThreshold || iteration >= info.m_numIterations - 1) break;
+    for (size_t i = 0; i < moved_.size(); ++i)
+      if (!moved_[i]) splitSettled_[i] = 1;
+  }
+}
+
+// Bullet's pass for contacts and friction (contacts first, then friction, in pool order), without
+// the rows of islands that stopped moving.
+btScalar DepenetrationSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                                   btPersistentManifold** manifolds, int numManifolds,
+                                                   btTypedConstraint** constraints, int numConstraints,
+                                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+  if (!plainContacts_)
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  btScalar residual = 0;
+  if (iteration >= info.m_numIterations) return residual;
+  std::fill(moved_.begin(), moved_.end(), uint8_t(0));
+  const int nContacts = m_tmpSolverContactConstraintPool.size();
+  for (int j = 0; j < nContacts; ++j) {
+    const int k = m_orderTmpConstraintPool[j];
+    const int island = contactIsland_[size_t(k)];
+    if (island >= 0 && settled_[size_t(island)]) continue;
+    const btSolverConstraint& row = m_tmpSolverContactConstraintPool[k];
+    btScalar d = resolveSingleConstraintRowLowerLimit(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                      m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+    residual = btMax(residual, d * d);
+    if (island >= 0 && d != 0) moved_[size_t(island)] = 1;
+  }
+  const int nFriction = m_tmpSolverContactFrictionConstraintPool.size();
+  for (int j = 0; j < nFriction; ++j) {
+    const int k = m_orderFrictionConstraintPool[j];
+    const int island = frictionIsland_[size_t(k)];
+    if (island >= 0 && settled_[size_t(island)]) continue;
+    btSolverConstraint& row = m_tmpSolverContactFrictionConstraintPool[k];
+    btScalar total = m_tmpSolverContactConstraintPool[row.m_frictionIndex].m_appliedImpulse;
+    if (!(total > btScalar(0))) continue;
+    row.m_lowerLimit = -(row.m_friction * total);
+    row.m_upperLimit = row.m_friction * total;
+    btScalar d = resolveSingleConstraintRowGeneric(m_tmpSolverBodyPool[row.m_solverBodyIdA],
+                                                   m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+    residual = btMax(residual, d * d);
+    if (island >= 0 && d != 0) moved_[size_t(island)] = 1;
+  }
+  for (size_t i = 0; i < moved_.size(); ++i)
+    if (!moved_[i]) settled_[i] = 1;
+  return residual;
 }
 
 btScalar DepenetrationSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
-                                                           const btContactSolverInfo& info) {
+                                                            const btContactSolverInfo& info) {
   if (info.m_splitImpulse) {
     for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
       btSolverBody& sb = m_tmpSolverBodyPool[i];

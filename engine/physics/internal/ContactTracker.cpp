@@ -11,7 +11,10 @@ ContactTracker::ContactTracker() {
 }
 
 void ContactTracker::SortAndMerge() {
-  std::sort(current_.begin(), current_.end(), [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+  // Manifolds mostly come in key order already: records are large, so only move them when needed.
+  auto out_of_order = [](const PairRecord& x, const PairRecord& y) { return x.key >= y.key; };
+  if (std::adjacent_find(current_.begin(), current_.end(), out_of_order) != current_.end())
+    std::sort(current_.begin(), current_.end(), [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
   // Two manifolds of one collider pair become one record.
   size_t out = 0;
   for (size_t k = 0; k < current_.size(); ++k) {

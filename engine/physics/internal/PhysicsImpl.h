@@ -28,10 +28,11 @@ enum ObjectKind : int { kStandaloneObject = 1, kBodyObject = 2 };
 // btCollisionShape::getUserIndex() of our shapes (other worlds' shapes are left alone).
 constexpr int kShapeTag = 0x46454e4b;
 
-// Hash of a transform chain: changes when any transform of the chain is written or reparented.
-uint64_t PoseSignature(const Transform& t);
-// Both at once: the chain's transform pointers only (changes when the hierarchy changes), and PoseSignature.
-void Signatures(const Transform& t, uint64_t& parents, uint64_t& pose);
+// Sum of the versions of a transform chain: grows whenever any transform of the chain is written.
+// Two keys compare only while the chain is made of the same transforms (see ChainSignature).
+uint64_t PoseKey(const Transform& t);
+// Hash of the chain's transform pointers: changes when the hierarchy above t changes.
+uint64_t ChainSignature(const Transform& t);
 
 struct ColliderState {
   uint32_t id = 0;
@@ -53,8 +54,8 @@ struct ColliderState {
   bool poseChanged = false;
   int layer = 0;
   int layerVersion = -1;
-  uint64_t poseSignature = 0;
-  uint64_t parentSignature = 0;
+  uint64_t poseSignature = 0;    // PoseKey of its transform when last looked at
+  uint64_t parentSignature = 0;  // ChainSignature of its transform
   Vector3 builtScale{0, 0, 0};
   float minExtent = 0;        // smallest half size, world units (CCD)
 };
@@ -78,7 +79,8 @@ struct BodyState {
   std::vector<Collider*> colliders;   // child index order when compound
   bool isCompound = false;
   std::vector<btTransform> childFrames;
-  uint64_t poseSignature = 0;
+  uint64_t poseSignature = 0;   // PoseKey of its transform when last synced or written back
+  uint64_t chainSignature = 0;  // ChainSignature of its transform
   float sleepTimer = 0;
   float ccdThreshold = 0;   // motion per step (units) above which the step is swept
   float sweptRadius = 0;
@@ -135,6 +137,10 @@ struct PhysicsWorld::Impl {
   std::vector<ConstantForce*> constantForces;
   uint32_t nextId = 0;
   bool attachmentsDirty = true;
+  // What Sync has seen: the transform, hierarchy and layer counters, and whether a collider's
+  // flags (enable, shape, trigger, membership) changed since. Unchanged, a sync has nothing to do.
+  uint64_t seenMoves = 0, seenHierarchy = 0, seenLayers = 0;
+  bool collidersEdited = true;
   int64_t steps = 0;
   float stepDt = 0.02f;
   physics_detail::ContactTracker contacts;
@@ -164,7 +170,7 @@ struct PhysicsWorld::Impl {
   bool ResizeInPlace(Collider& c);
   void RebuildBody(Rigidbody& b);
   void ApplyMassAndKind(Rigidbody& b);
-  void SyncPoses();
+  void SyncPoses(bool chainsMayDiffer, bool posesMayDiffer);
   btTransform ShapeWorld(const Collider& c) const;
   Rigidbody* FindBody(const Collider& c) const;
 

@@ -1,0 +1,93 @@
+// Our solver skips the passes of islands that have settled: a table of balls resting on the cloth
+// while others collide ends bit for bit where Bullet's own solver puts it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/internal/BulletParts.h"
+
+namespace physics_test {
+namespace {
+
+struct RawTable {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  btBoxShape clothShape{btVector3(3, 2, 0.05f)};
+  btBoxShape cushionShape{btVector3(0.1f, 2, 0.3f)};
+  btSphereShape ballShape{0.2f};
+  btCollisionObject cloth, cushion;
+  std::vector<std::unique_ptr<btRigidBody>> balls;
+
+  explicit RawTable(std::unique_ptr<btSequentialImpulseConstraintSolver> s) : solver(std::move(s)) {
+    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
+    world->setGravity(btVector3(0, 0, 9.81f));
+    btContactSolverInfo& info = world->getSolverInfo();
+    info.m_numIterations = 50;
+    info.m_splitImpulse = 1;
+    info.m_splitImpulsePenetrationThreshold = 1e30f;
+    info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
+    info.m_leastSquaresResidualThreshold = 1e-9f;
+    cloth.setCollisionShape(&clothShape);
+    cloth.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.25f)));
+    cloth.setFriction(0.2f);
+    world->addCollisionObject(&cloth);
+    cushion.setCollisionShape(&cushionShape);
+    cushion.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(2.5f, 0, 0)));
+    cushion.setRestitution(0.8f);
+    world->addCollisionObject(&cushion);
+    btVector3 inertia;
+    ballShape.calculateLocalInertia(0.08f, inertia);
+    const btVector3 at[] = {{-2, 0, 0}, {0, 0.8f, 0}, {0.5f, -0.9f, 0}, {1, 0, 0}, {1.4f, 0.05f, 0}, {-1, 1.2f, 0}};
+    for (const btVector3& p : at) {
+      btRigidBody::btRigidBodyConstructionInfo ci(0.08f, nullptr, &ballShape, inertia);
+      ci.m_friction = 0.2f;
+      ci.m_restitution = 0.9f;
+      ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), p);
+      balls.push_back(std::make_unique<btRigidBody>(ci));
+      balls.back()->setActivationState(DISABLE_DEACTIVATION);
+      world->addRigidBody(balls.back().get());
+    }
+    balls[0]->setLinearVelocity(btVector3(6, 0.1f, 0));
+  }
+  ~RawTable() {
+    for (auto& b : balls) world->removeRigidBody(b.get());
+    world->removeCollisionObject(&cushion);
+    world->removeCollisionObject(&cloth);
+  }
+
+  std::vector<float> State() const {
+    std::vector<float> s;
+    for (const auto& b : balls) {
+      const btTransform& t = b->getWorldTransform();
+      for (int i = 0; i < 3; ++i) {
+        s.push_back(t.getOrigin()[i]);
+        s.push_back(b->getLinearVelocity()[i]);
+        s.push_back(b->getAngularVelocity()[i]);
+        for (int j = 0; j < 3; ++j) s.push_back(t.getBasis()[i][j]);
+      }
+    }
+    return s;
+  }
+};
+
+TEST(SolverPasses, SettledIslandsEndWhereBulletsOwnPassesPutThem) {
+  RawTable ours(std::make_unique<engine::DepenetrationSolver>());
+  RawTable bullet(std::make_unique<btSequentialImpulseConstraintSolver>());
+  for (int step = 0; step < 300; ++step) {
+    ours.world->stepSimulation(0.0125f, 0, 0.0125f);
+    bullet.world->stepSimulation(0.0125f, 0, 0.0125f);
+    std::vector<float> a = ours.State(), b = bullet.State();
+    ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "step " << step;
+  }
+  // The balls hit each other and the cushion, and rest on the cloth.
+  EXPECT_LT(ours.balls[0]->getWorldTransform().getOrigin().x(), 2.2f);
+  EXPECT_NE(ours.balls[3]->getLinearVelocity().length2(), 0);
+}
+
+}  // namespace
+}  // namespace physics_test
