@@ -12,10 +12,24 @@
 
 namespace engine {
 
+namespace {
+
+// The first (or last) enabled canvas on an object, without gathering a list.
+Canvas* EnabledCanvasOn(const GameObject& go, bool last) {
+  Canvas* found = nullptr;
+  for (const auto& owned : go.components())
+    if (Canvas* c = ComponentCast<Canvas>(owned.get()); c && !c->IsDestroying() && c->isActiveAndEnabled()) {
+      if (!last) return c;
+      found = c;
+    }
+  return found;
+}
+
+}  // namespace
+
 Canvas* FindCanvasOf(const Transform& t) {
   for (const Transform* p = &t; p; p = p->parent())
-    for (Canvas* c : p->gameObject().GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) return c;
+    if (Canvas* c = EnabledCanvasOn(p->gameObject(), false)) return c;
   return nullptr;
 }
 
@@ -35,8 +49,7 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
   Canvas* root = this;
   for (const Transform* p = transform().parent(); p; p = p->parent())
-    for (Canvas* c : p->gameObject().GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) root = c;
+    if (Canvas* c = EnabledCanvasOn(p->gameObject(), true)) root = c;
   return root;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // What a graphic draws with: the renderer, the mapping from its canvas to renderer pixels, the
 // inherited alpha and the font. Built by the interface system for each graphic it draws.
+#include <optional>
 #include <span>
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/CameraMapping.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ class Canvas;
 class Font;
 
 struct UiPainter {
+  UiPainter(Renderer& r, const Canvas& root, Font* f, float a);
+
   Renderer& renderer;
   const Canvas& canvas;  // the root canvas
   Font* font = nullptr;
@@ -28,6 +32,12 @@ struct UiPainter {
     if (!vertices.empty()) renderer.DrawGeometry(texture, vertices, indices);
   }
   Color Tint(Color c) const { return {c.r, c.g, c.b, c.a * alpha}; }
+
+ private:
+  // The canvas's screen mapping, found once: nothing a graphic draws moves the camera or resizes
+  // the screen. Empty for an overlay canvas (its world units are screen pixels).
+  std::optional<CameraMapping> map_;
+  float height_;
 };
 
 }  // namespace engine

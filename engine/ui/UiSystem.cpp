@@ -46,8 +46,8 @@ bool HasEnabled(const GameObject& go) {
 }
 
 Canvas* EnabledCanvas(const GameObject& go) {
-  for (Canvas* c : go.GetComponents<Canvas>())
-    if (c->isActiveAndEnabled()) return c;
+  for (const auto& owned : go.components())
+    if (Canvas* c = ComponentCast<Canvas>(owned.get()); c && !c->IsDestroying() && c->isActiveAndEnabled()) return c;
   return nullptr;
 }
 
