@@ -32,9 +32,11 @@ void Graphic::DrawRect(const UiPainter& painter, Rect r, int texture, Vector2 uv
   painter.Quad(texture, w, uv, c);
 }
 
-UiPainter::UiPainter(Renderer& r, const Canvas& root, Font* f, float a)
-    : renderer(r), canvas(root), font(f), alpha(a), height_(static_cast<float>(r.height())) {
-  if (const Camera* cam = root.eventCamera()) map_.emplace(*cam, UiSystem::Get().screenSize());
+UiPainter::UiPainter(Renderer& r, const Canvas& root, Font* f, float a) : UiPainter(r, root, f, a, MappingOf(root)) {}
+
+std::optional<CameraMapping> UiPainter::MappingOf(const Canvas& root) {
+  if (const Camera* cam = root.eventCamera()) return CameraMapping(*cam, UiSystem::Get().screenSize());
+  return std::nullopt;
 }
 
 // Canvas::WorldToScreen with the mapping found once.

@@ -15,6 +15,11 @@ class Font;
 
 struct UiPainter {
   UiPainter(Renderer& r, const Canvas& root, Font* f, float a);
+  // With the root canvas's mapping already found (MappingOf).
+  UiPainter(Renderer& r, const Canvas& root, Font* f, float a, const std::optional<CameraMapping>& map)
+      : renderer(r), canvas(root), font(f), alpha(a), map_(map), height_(static_cast<float>(r.height())) {}
+  // A root canvas's screen mapping: empty for an overlay canvas (its world units are screen pixels).
+  static std::optional<CameraMapping> MappingOf(const Canvas& root);
 
   Renderer& renderer;
   const Canvas& canvas;  // the root canvas
@@ -34,8 +39,7 @@ struct UiPainter {
   Color Tint(Color c) const { return {c.r, c.g, c.b, c.a * alpha}; }
 
  private:
-  // The canvas's screen mapping, found once: nothing a graphic draws moves the camera or resizes
-  // the screen. Empty for an overlay canvas (its world units are screen pixels).
+  // Found once: nothing a graphic draws moves the camera or resizes the screen.
   std::optional<CameraMapping> map_;
   float height_;
 };

@@ -313,6 +313,8 @@ void UiSystem::Draw(Renderer& renderer) {
   Font* font = rs ? &rs->font() : &measureFont();
   float rh = static_cast<float>(renderer.height());
   bool clipOn = false;
+  const Canvas* mappedRoot = nullptr;
+  std::optional<CameraMapping> map;
   for (const UiDrawItem& it : drawList_) {
     Graphic* g = it.graphic.get();
     if (!g || g->IsDestroying() || !g->isActiveAndEnabled() || it.alpha <= 0 || !it.root) continue;
@@ -325,7 +327,11 @@ void UiSystem::Draw(Renderer& renderer) {
       renderer.SetClip(nullptr);
       clipOn = false;
     }
-    UiPainter painter{renderer, *it.root, font, it.alpha};
+    if (it.root != mappedRoot) {
+      mappedRoot = it.root;
+      map = UiPainter::MappingOf(*it.root);
+    }
+    UiPainter painter{renderer, *it.root, font, it.alpha, map};
     g->Draw(painter);
     ++lastDrawCount_;
   }
