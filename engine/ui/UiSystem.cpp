@@ -45,12 +45,6 @@ bool HasEnabled(const GameObject& go) {
   return false;
 }
 
-Canvas* EnabledCanvas(const GameObject& go) {
-  for (const auto& owned : go.components())
-    if (Canvas* c = ComponentCast<Canvas>(owned.get()); c && !c->IsDestroying() && c->isActiveAndEnabled()) return c;
-  return nullptr;
-}
-
 bool Intersect(Rect a, Rect b, Rect& out) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -70,6 +64,40 @@ Rect ScreenRectOf(const RectTransform& rt, const Canvas& root) {
 }
 
 bool IsMask(const GameObject& go) { return HasEnabled<RectMask2D>(go) || HasEnabled<Mask>(go); }
+
+// What the draw-list walk looks for in a component, by its class (the first that applies, in
+// this order): found once per class, then read from a table instead of five casts.
+enum Role : uint8_t { kNoRole = 0, kCanvas, kGroup, kMask, kRectMask, kGraphic, kUnknown };
+
+Role RoleOf(Component* c) {
+  static std::vector<uint8_t> roles;  // by class index
+  const std::uint32_t index = c->classIndex();
+  if (index == 0) return kUnknown;
+  if (index < roles.size() && roles[index] != kUnknown) return static_cast<Role>(roles[index]);
+  Role r = kNoRole;
+  if (ComponentCast<Canvas>(c))
+    r = kCanvas;
+  else if (ComponentCast<CanvasGroup>(c))
+    r = kGroup;
+  else if (ComponentCast<Mask>(c))
+    r = kMask;
+  else if (ComponentCast<RectMask2D>(c))
+    r = kRectMask;
+  else if (ComponentCast<Graphic>(c))
+    r = kGraphic;
+  if (roles.size() <= index) roles.resize(index + 1, kUnknown);
+  roles[index] = r;
+  return r;
+}
+
+Canvas* EnabledCanvas(const GameObject& go) {
+  for (const auto& owned : go.components()) {
+    const Role role = RoleOf(owned.get());
+    if (role != kCanvas && role != kUnknown) continue;
+    if (Canvas* c = ComponentCast<Canvas>(owned.get()); c && !c->IsDestroying() && c->isActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
 
 struct VisitState {
   CanvasGroup::State group;
@@ -190,6 +218,8 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
     if (a.order != b.order) return a.order < b.order;
     return a.seq < b.seq;
   });
+  std::vector<std::pair<Transform*, VisitState>> stack;  // one for every batch's walk
+  stack.reserve(64);
   for (const Batch& b : batches) {
     VisitState st;
     Transform& start = b.canvas->transform();
@@ -207,7 +237,8 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
         st.clipped = true;
       }
     }
-    std::vector<std::pair<Transform*, VisitState>> stack{{&start, st}};
+    stack.clear();
+    stack.push_back({&start, st});
     while (!stack.empty()) {
       auto [t, s] = stack.back();
       stack.pop_back();
@@ -220,17 +251,34 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
       for (const auto& owned : go.components()) {
         Component* c = owned.get();
         if (c->IsDestroying()) continue;
-        if (Canvas* k = ComponentCast<Canvas>(c)) {
-          if (!cv && k->isActiveAndEnabled()) cv = k;
-        } else if (ComponentCast<CanvasGroup>(c)) {
-          hasGroup = true;
-        } else if (Mask* k = ComponentCast<Mask>(c)) {
-          if (!m) m = k;
-          mask = mask || k->isActiveAndEnabled();
-        } else if (ComponentCast<RectMask2D>(c)) {
-          mask = mask || c->isActiveAndEnabled();
-        } else if (ComponentCast<Graphic>(c)) {
-          hasGraphic = true;
+        Role role = RoleOf(c);
+        if (role == kUnknown) {  // not registered yet: ask the casts
+          role = ComponentCast<Canvas>(c)        ? kCanvas
+                 : ComponentCast<CanvasGroup>(c) ? kGroup
+                 : ComponentCast<Mask>(c)        ? kMask
+                 : ComponentCast<RectMask2D>(c)  ? kRectMask
+                 : ComponentCast<Graphic>(c)     ? kGraphic
+                                                 : kNoRole;
+        }
+        switch (role) {
+          case kCanvas:
+            if (Canvas* k = ComponentCast<Canvas>(c); !cv && k->isActiveAndEnabled()) cv = k;
+            break;
+          case kGroup:
+            hasGroup = true;
+            break;
+          case kMask:
+            if (!m) m = ComponentCast<Mask>(c);
+            mask = mask || c->isActiveAndEnabled();
+            break;
+          case kRectMask:
+            mask = mask || c->isActiveAndEnabled();
+            break;
+          case kGraphic:
+            hasGraphic = true;
+            break;
+          default:
+            break;
         }
       }
       if (cv) {
