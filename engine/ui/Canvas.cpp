@@ -108,19 +108,23 @@ void Canvas::FitToScreen(Vector2 screen) {
   float s = ComputeScaleFactor(screen);
   scaleFactor_ = s;
   const Camera* cam = eventCamera();
+  // Every frame: values it already has are not written again, so that a still screen leaves the
+  // interface's transforms (and what is found from them) untouched.
   rt->SetPivot({0.5f, 0.5f});
   rt->SetSizeDelta({screen.x / s, screen.y / s});
-  rt->SetLocalRotation(Quaternion::identity());
+  if (!(rt->localRotation() == Quaternion::identity())) rt->SetLocalRotation(Quaternion::identity());
+  auto place = [rt](Vector3 scale, Vector3 position) {
+    if (!(rt->localScale() == scale)) rt->SetLocalScale(scale);
+    if (rt->parent() || !(rt->localPosition() == position)) rt->SetPosition(position);
+  };
   if (!cam) {
-    rt->SetLocalScale({s, s, s});
-    rt->SetPosition({screen.x / 2, screen.y / 2, 0});
+    place({s, s, s}, {screen.x / 2, screen.y / 2, 0});
     return;
   }
   CameraMapping map(*cam, screen);
   float k = s / map.pixelsPerUnit;  // world units per canvas unit
-  rt->SetLocalScale({k, k, k});
   Vector3 c = map.ScreenToWorld({screen.x / 2, screen.y / 2});
-  rt->SetPosition({c.x, c.y, cam->transform().position().z + planeDistance});
+  place({k, k, k}, {c.x, c.y, cam->transform().position().z + planeDistance});
 }
 
 }  // namespace engine
