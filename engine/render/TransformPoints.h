@@ -1,7 +1,9 @@
 #pragma once
 // Several local points of one transform to world space in one walk up the parents. Each point
-// gets exactly the arithmetic of Transform::TransformPoint (same operations, same order), so the
-// results are bit for bit the same; only the walk and the rotation's coefficients are shared.
+// gets the arithmetic of Transform::TransformPoint (same operations, same order), so the results
+// are the same; only the walk and the rotation's coefficients are shared. A level without rotation
+// skips the rotation, whose products are then exact (1 * v and 0 * v): at most the sign of a zero
+// coordinate can differ, which no later sum with a non-zero offset keeps.
 #include <cstddef>
 
 #include "engine/core/Math.h"
@@ -13,6 +15,10 @@ inline void TransformPoints(const Transform& t, Vector3* points, size_t count) {
   for (const Transform* p = &t; p; p = p->parent()) {
     const Quaternion q = p->localRotation();
     const Vector3 s = p->localScale(), o = p->localPosition();
+    if (q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1) {
+      for (size_t i = 0; i < count; ++i) points[i] = Vector3::Scale(s, points[i]) + o;
+      continue;
+    }
     // Quaternion::operator*(Vector3)'s coefficients.
     const float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
     const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2, xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
