@@ -318,28 +318,34 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
   }
 }
 
+bool UiSystem::Hits(size_t i, Vector2 screen, RaycastResult& out) const {
+  const UiDrawItem& it = drawList_[i];
+  Graphic* g = it.graphic.get();
+  if (!g || g->IsDestroying() || !g->raycastTarget || !g->isActiveAndEnabled() || !it.blocksRaycasts) return false;
+  if (!it.canvas || !HasEnabled<GraphicRaycaster>(it.canvas->gameObject())) return false;
+  if (it.clipped && !it.clip.Contains(screen)) return false;
+  if (!g->ContainsScreenPoint(screen)) return false;
+  out.gameObject = &g->gameObject();
+  out.graphic = g;
+  out.canvas = it.canvas;
+  out.screenPosition = screen;
+  out.depth = static_cast<int>(i);
+  return true;
+}
+
 RaycastResult UiSystem::Raycast(Vector2 screen) const {
-  std::vector<RaycastResult> all;
-  RaycastAll(screen, all);
-  return all.empty() ? RaycastResult{} : all.front();
+  // The first of RaycastAll's hits: the scan stops there.
+  RaycastResult r;
+  for (size_t i = drawList_.size(); i-- > 0;)
+    if (Hits(i, screen, r)) return r;
+  return {};
 }
 
 void UiSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
   out.clear();
   for (size_t i = drawList_.size(); i-- > 0;) {
-    const UiDrawItem& it = drawList_[i];
-    Graphic* g = it.graphic.get();
-    if (!g || g->IsDestroying() || !g->raycastTarget || !g->isActiveAndEnabled() || !it.blocksRaycasts) continue;
-    if (!it.canvas || !HasEnabled<GraphicRaycaster>(it.canvas->gameObject())) continue;
-    if (it.clipped && !it.clip.Contains(screen)) continue;
-    if (!g->ContainsScreenPoint(screen)) continue;
     RaycastResult r;
-    r.gameObject = &g->gameObject();
-    r.graphic = g;
-    r.canvas = it.canvas;
-    r.screenPosition = screen;
-    r.depth = static_cast<int>(i);
-    out.push_back(std::move(r));
+    if (Hits(i, screen, r)) out.push_back(std::move(r));
   }
 }
 
