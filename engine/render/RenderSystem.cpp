@@ -66,7 +66,8 @@ int RenderSystem::SortingLayerIndex(std::string_view name) const {
 
 int RenderSystem::AddDrawCallback(DrawPass pass, std::string sortingLayer, int order, DrawCallback draw) {
   int id = nextCallbackId_++;
-  callbacks_.push_back(std::make_shared<const Callback>(Callback{id, pass, std::move(sortingLayer), order, std::move(draw)}));
+  callbacks_.push_back(
+      std::make_shared<const Callback>(Callback{id, pass, std::move(sortingLayer), order, std::move(draw)}));
   return id;
 }
 
