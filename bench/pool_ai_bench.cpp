@@ -17,6 +17,8 @@
 //     callbacks, the physics step and its contact callbacks; thread CPU time) and real seconds of
 //     play per CPU second of them.
 //   POOL_BENCH_QUICK=1: the decision figures only; POOL_BENCH_BREAK_ONLY=1: the break only.
+//   POOL_BENCH_SCREENSHOTS=DIR: instead, the first break drawn with the software renderer, a PNG
+//     every 10 frames (DIR/break_NNN.png), to compare drawings between builds.
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
@@ -98,8 +101,9 @@ class StepClose : public engine::System {
 };
 
 struct Match {
-  explicit Match(uint64_t seed) : eng({.seed = seed, .headless = true, .fixedDeltaTime = 0.01f}) {
-    engine::StartPresentation(eng, engine::PresentationMode::Null);
+  explicit Match(uint64_t seed, engine::PresentationMode mode = engine::PresentationMode::Null)
+      : eng({.seed = seed, .headless = true, .fixedDeltaTime = 0.01f}) {
+    engine::StartPresentation(eng, mode);
     eng.GetSystem<StepClose>();
     eng.scenes().Register(PoolScene::kSceneName, [] {
       engine::GameObject::Create("StepClock")->AddComponent<StepOpen>();
@@ -300,11 +304,29 @@ void BreakTime() {
   std::printf("break_step_realtime_ratio: %.0f\n", median(stepRatio));
 }
 
+// The break of RunBreak drawn by the software renderer, a PNG every 10 frames.
+void BreakShots(const std::string& dir) {
+  Match m(1, engine::PresentationMode::Headless);
+  m.cue().RequestStrike(1, 100);
+  for (int frame = 0; frame < 400; ++frame) {
+    m.eng.Frame(kFrame);
+    if (frame % 10 == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/break_%03d.png", frame);
+      engine::RenderSystem::Get().SaveScreenshot(dir + name);
+    }
+  }
+}
+
 }  // namespace
 
 int main() {
   btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
+  if (const char* dir = std::getenv("POOL_BENCH_SCREENSHOTS")) {
+    BreakShots(dir);
+    return 0;
+  }
   if (!std::getenv("POOL_BENCH_BREAK_ONLY")) DecisionTime();
   if (std::getenv("POOL_BENCH_QUICK")) return 0;
   BreakTime();

@@ -92,6 +92,7 @@ class Component : public Object {
   bool noUpdate_ = false, noLateUpdate_ = false;  // the same for Update and LateUpdate
   uint64_t creationId_ = 0;
   std::uint32_t classIndex_ = 0;
+  std::size_t engineSlot_ = 0;  // index in the engine's component list while registered
 };
 
 }  // namespace engine

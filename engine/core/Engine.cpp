@@ -106,11 +106,25 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<System> s) {
   std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
 }
 
-void Engine::RegisterObject(std::unique_ptr<GameObject> go) { objects_.push_back(std::move(go)); }
+void Engine::RegisterObject(std::unique_ptr<GameObject> go) {
+  go->engineSlot_ = objects_.size();
+  objects_.push_back(std::move(go));
+}
+
+// A freed component's entry empties at once (the loops skip it); the list closes up at the end of
+// ProcessDestroyQueue.
+void Engine::ForgetComponent(Component* c) {
+  const size_t i = c->engineSlot_;
+  if (i < components_.size() && components_[i] == c) {
+    components_[i] = nullptr;
+    componentsFreed_ = true;
+  }
+}
 
 void Engine::Register(Component* c) {
   c->creationId_ = ++nextCreationId_;
   c->classIndex_ = cast_detail::ClassIndex(typeid(*c));
+  c->engineSlot_ = components_.size();
   components_.push_back(c);
   classOf_.push_back(c->classIndex_);
   if (defaultHooks_.size() <= c->classIndex_) defaultHooks_.resize(c->classIndex_ + 1, 0);
@@ -334,15 +348,15 @@ void Engine::FreeObject(GameObject* go) {
   go->transform_->parent_ = nullptr;
   GameObject::NoteHierarchyChange();
   for (auto& c : go->components_) {
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
+    ForgetComponent(c.get());
     c->ReleaseToken();
   }
   go->ReleaseToken();
-  auto it = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
-  if (it != objects_.end()) {
-    std::unique_ptr<GameObject> hold = std::move(*it);
-    objects_.erase(it);
+  // The entry empties now (loops over the objects skip empty ones); the list closes up later.
+  const size_t slot = go->engineSlot_;
+  if (slot < objects_.size() && objects_[slot].get() == go) {
+    std::unique_ptr<GameObject> hold = std::move(objects_[slot]);
+    objectsFreed_ = true;
   }
 }
 
@@ -365,8 +379,7 @@ void Engine::ProcessDestroyQueue() {
         if (c->awoken_) c->OnDestroy();
         StopRoutines(c);
         CancelInvokes(c, {}, true);
-        auto it = std::find(components_.begin(), components_.end(), c);
-        if (it != components_.end()) *it = nullptr;
+        ForgetComponent(c);
         c->ReleaseToken();
         auto& list = c->gameObject().components_;
         auto jt = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -377,17 +390,32 @@ void Engine::ProcessDestroyQueue() {
       }
     }
   }
-  // Freed components leave both lists together.
-  size_t kept = 0;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    if (!components_[i]) continue;
-    components_[kept] = components_[i];
-    classOf_[kept] = classOf_[i];
-    ++kept;
+  // Freed components leave both lists together; the kept ones learn their new places.
+  if (componentsFreed_) {
+    componentsFreed_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      if (!components_[i]) continue;
+      components_[kept] = components_[i];
+      components_[kept]->engineSlot_ = kept;
+      classOf_[kept] = classOf_[i];
+      ++kept;
+    }
+    if (kept != components_.size()) ++hooksStamp_;
+    components_.resize(kept);
+    classOf_.resize(kept);
   }
-  if (kept != components_.size()) ++hooksStamp_;
-  components_.resize(kept);
-  classOf_.resize(kept);
+  if (objectsFreed_) {
+    objectsFreed_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      if (!objects_[i]) continue;
+      if (kept != i) objects_[kept] = std::move(objects_[i]);
+      objects_[kept]->engineSlot_ = kept;
+      ++kept;
+    }
+    objects_.resize(kept);
+  }
   std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
     if (r->running || !r->state->finished()) return false;
     if (r->handle) r->handle.destroy();

@@ -150,6 +150,7 @@ class Engine {
   void RunInvokes();
   void ProcessDestroyQueue();
   void FreeObject(GameObject* go);
+  void ForgetComponent(Component* c);
   void DestroySceneObjects(int sceneHandle);
 
   EngineConfig config_;
@@ -162,8 +163,9 @@ class Engine {
   bool quitRequested_ = false;
   uint64_t nextCreationId_ = 0;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; empty once freed
   std::vector<Component*> components_;  // creation order; null once freed
+  bool componentsFreed_ = false, objectsFreed_ = false;  // lists to close up
   std::vector<std::uint32_t> classOf_;  // beside components_: each one's class index
   // By class index: the hooks (kNoFixedUpdate...) a class showed it leaves at the default, which
   // does nothing; the loops skip them for every component of that class without touching it.

@@ -98,6 +98,7 @@ class GameObject : public Object {
   int scene_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  std::size_t engineSlot_ = 0;  // index in the engine's object list
   static inline std::uint64_t hierarchyStamp_ = 1;
   static inline std::uint64_t layerStamp_ = 1;
   mutable std::uint64_t activeStamp_ = 0;  // hierarchyStamp_ when activeCached_ was found

@@ -220,8 +220,7 @@ Vector2 Font::MeasureText(std::string_view utf8, int pixelSize, FontStyle style)
 TextureId Font::RenderText(Renderer& renderer, std::string_view utf8, int pixelSize, FontStyle style) {
   if (utf8.empty()) return 0;
   int size = ClampSize(pixelSize);
-  Key key{std::string(utf8), size, static_cast<int>(style)};
-  auto it = cache_.find(key);
+  auto it = cache_.find(std::tuple<std::string_view, int, int>{utf8, size, static_cast<int>(style)});
   if (it != cache_.end() && it->second.renderer == &renderer) {
     it->second.lastUsed = frame_;
     return it->second.texture;
@@ -238,7 +237,7 @@ TextureId Font::RenderText(Renderer& renderer, std::string_view utf8, int pixelS
     int w = 0, h = 0;
     if (RasterizeText(utf8, size, style, Color::white(), px, w, h)) id = renderer.CreateTexture(w, h, px.data());
   }
-  if (id) cache_[std::move(key)] = {id, &renderer, frame_};
+  if (id) cache_[Key{std::string(utf8), size, static_cast<int>(style)}] = {id, &renderer, frame_};
   return id;
 }
 

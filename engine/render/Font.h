@@ -75,7 +75,7 @@ class Font {
   std::unique_ptr<Impl> impl_;
   bool loaded_ = false;
   int64_t frame_ = 0;
-  std::map<Key, Entry> cache_;
+  std::map<Key, Entry, std::less<>> cache_;  // looked up by (string_view, size, style)
 };
 
 }  // namespace engine

@@ -66,20 +66,19 @@ int RenderSystem::SortingLayerIndex(std::string_view name) const {
 
 int RenderSystem::AddDrawCallback(DrawPass pass, std::string sortingLayer, int order, DrawCallback draw) {
   int id = nextCallbackId_++;
-  callbacks_.push_back({id, pass, std::move(sortingLayer), order, std::move(draw)});
+  callbacks_.push_back(
+      std::make_shared<const Callback>(Callback{id, pass, std::move(sortingLayer), order, std::move(draw)}));
   return id;
 }
 
 void RenderSystem::SetDrawCallbackOrder(int id, std::string sortingLayer, int order) {
-  for (Callback& c : callbacks_)
-    if (c.id == id) {
-      c.layer = std::move(sortingLayer);
-      c.order = order;
-    }
+  // A new entry: a frame being drawn keeps the old one.
+  for (auto& c : callbacks_)
+    if (c->id == id) c = std::make_shared<const Callback>(Callback{id, c->pass, sortingLayer, order, c->draw});
 }
 
 void RenderSystem::RemoveDrawCallback(int id) {
-  std::erase_if(callbacks_, [id](const Callback& c) { return c.id == id; });
+  std::erase_if(callbacks_, [id](const std::shared_ptr<const Callback>& c) { return c->id == id; });
 }
 
 void RenderSystem::Register(WorldRenderer* r) { world_.emplace_back(r); }
@@ -89,16 +88,6 @@ void RenderSystem::Unregister(WorldRenderer* r) {
 }
 
 namespace {
-
-struct Item {
-  int layer;
-  int order;
-  float z;
-  size_t seq;
-  WorldRenderer* renderer;  // or
-  const DrawCallback* callback;
-  int callbackOrder;
-};
 
 bool InRange(const SpriteMask& m, int layer, int order, const RenderSystem& rs) {
   if (!m.isCustomRangeActive) return true;
@@ -122,18 +111,33 @@ void Guarded(const char* what, F&& f) {
 
 }  // namespace
 
+void RenderSystem::NoteDrawn(std::string_view prefix, std::string_view name) {
+  // The strings of earlier frames are reused: recording allocates nothing once warm.
+  if (drawnCount_ == lastDrawOrder_.size()) lastDrawOrder_.emplace_back();
+  std::string& s = lastDrawOrder_[drawnCount_++];
+  s.assign(prefix);
+  s.append(name);
+}
+
 void RenderSystem::DrawFrame() {
   Renderer& r = *renderer_;
-  if (recordDrawOrder_) lastDrawOrder_.clear();
+  drawnCount_ = 0;
   std::erase_if(world_, [](const Ref<WorldRenderer>& w) { return !w; });
   Camera* cam = Camera::main();
   r.SetClip(nullptr);
   r.Clear(cam ? cam->backgroundColor : Color::black());
 
-  // A copy: callbacks may add or remove callbacks while drawing.
-  const std::vector<Callback> cbs = callbacks_;
+  // The frame's callbacks: they may add or remove callbacks while drawing. Taken into a local
+  // list so that a callback drawing a frame itself (a screenshot) finds the member lists free.
+  std::vector<std::shared_ptr<const Callback>> cbs;
+  cbs.swap(drawingCallbacks_);
+  cbs.assign(callbacks_.begin(), callbacks_.end());
   std::vector<Item> items;
+  items.swap(items_);
+  items.clear();
   std::vector<SpriteMask*> masks;
+  masks.swap(masks_);
+  masks.clear();
   if (cam) {
     items.reserve(world_.size() + cbs.size());
     for (size_t i = 0; i < world_.size(); ++i) {
@@ -147,9 +151,9 @@ void RenderSystem::DrawFrame() {
                        nullptr, 0});
     }
     for (size_t i = 0; i < cbs.size(); ++i)
-      if (cbs[i].pass == DrawPass::World)
-        items.push_back({SortingLayerIndex(cbs[i].layer), cbs[i].order, 0, world_.size() + i, nullptr, &cbs[i].draw,
-                         cbs[i].order});
+      if (cbs[i]->pass == DrawPass::World)
+        items.push_back({SortingLayerIndex(cbs[i]->layer), cbs[i]->order, 0, world_.size() + i, nullptr, &cbs[i]->draw,
+                         cbs[i]->order});
     // Back to front: layer, order, then farther (larger z) first, then registration.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
@@ -161,7 +165,7 @@ void RenderSystem::DrawFrame() {
     for (const Item& it : items) {
       if (it.callback) {
         Guarded("draw callback", [&] { (*it.callback)(r); });
-        if (recordDrawOrder_) lastDrawOrder_.push_back("#world:" + std::to_string(it.callbackOrder));
+        if (recordDrawOrder_) NoteDrawn("#world:", std::to_string(it.callbackOrder));
         continue;
       }
       bool clip = false;
@@ -186,20 +190,29 @@ void RenderSystem::DrawFrame() {
       }
       Guarded("world renderer", [&] { it.renderer->Draw(ctx); });
       if (clip) r.SetClip(nullptr);
-      if (recordDrawOrder_) lastDrawOrder_.push_back(it.renderer->gameObject().name());
+      if (recordDrawOrder_) NoteDrawn({}, it.renderer->gameObject().name());
     }
   }
 
   std::vector<const Callback*> overlays;
-  for (const Callback& c : cbs)
-    if (c.pass == DrawPass::Overlay) overlays.push_back(&c);
+  overlays.swap(overlays_);
+  overlays.clear();
+  for (const auto& c : cbs)
+    if (c->pass == DrawPass::Overlay) overlays.push_back(c.get());
   std::stable_sort(overlays.begin(), overlays.end(), [](const Callback* a, const Callback* b) { return a->order < b->order; });
   for (const Callback* c : overlays) {
     r.SetClip(nullptr);
     Guarded("overlay", [&] { c->draw(r); });
-    if (recordDrawOrder_) lastDrawOrder_.push_back("#overlay:" + std::to_string(c->order));
+    if (recordDrawOrder_) NoteDrawn("#overlay:", std::to_string(c->order));
   }
   r.SetClip(nullptr);
+  if (recordDrawOrder_) lastDrawOrder_.resize(drawnCount_);
+  // The lists go back for the next frame, emptied (the callbacks they hold are let go now).
+  cbs.clear();
+  drawingCallbacks_.swap(cbs);
+  items_.swap(items);
+  masks_.swap(masks);
+  overlays_.swap(overlays);
 }
 
 void RenderSystem::Render() {

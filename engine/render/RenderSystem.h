@@ -16,6 +16,7 @@
 namespace engine {
 
 class Camera;
+class SpriteMask;
 class WorldRenderer;
 
 // What a world renderer needs to place itself on screen.
@@ -104,12 +105,30 @@ class RenderSystem : public System {
     int order;
     DrawCallback draw;
   };
+  struct Item {
+    int layer;
+    int order;
+    float z;
+    size_t seq;
+    WorldRenderer* renderer;  // or
+    const DrawCallback* callback;
+    int callbackOrder;
+  };
+  void NoteDrawn(std::string_view prefix, std::string_view name);
+
   std::unique_ptr<Renderer> renderer_;
   bool hasPixels_ = false;
   SpriteCatalogue sprites_;
   Font font_;
   std::vector<std::string> layers_;
-  std::vector<Callback> callbacks_;
+  // Shared so that a frame's drawing keeps the callbacks it started with, whatever they add or remove.
+  std::vector<std::shared_ptr<const Callback>> callbacks_;
+  // The frame's working lists, kept to reuse their storage.
+  std::vector<std::shared_ptr<const Callback>> drawingCallbacks_;
+  std::vector<Item> items_;
+  std::vector<SpriteMask*> masks_;
+  std::vector<const Callback*> overlays_;
+  size_t drawnCount_ = 0;
   int nextCallbackId_ = 1;
   std::vector<Ref<WorldRenderer>> world_;
   std::vector<std::string> lastDrawOrder_;

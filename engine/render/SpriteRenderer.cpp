@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TransformPoints.h"
 
 namespace engine {
 
@@ -68,8 +69,12 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   std::array<Vertex, 16> verts;
   std::array<int, 54> idx;
   size_t nv = 0, ni = 0;
+  std::array<Vector3, 16> world;
   for (size_t j = 0; j < n; ++j)
-    for (size_t i = 0; i < n; ++i) verts[nv++] = {ctx.ToPixels(t.TransformPoint({xs[i], ys[j], 0})), color, {us[i], vs[j]}};
+    for (size_t i = 0; i < n; ++i) world[j * n + i] = {xs[i], ys[j], 0};
+  TransformPoints(t, world.data(), n * n);
+  for (size_t j = 0; j < n; ++j)
+    for (size_t i = 0; i < n; ++i, ++nv) verts[nv] = {ctx.ToPixels(world[nv]), color, {us[i], vs[j]}};
   for (size_t j = 0; j + 1 < n; ++j)
     for (size_t i = 0; i + 1 < n; ++i) {
       int a = static_cast<int>(j * n + i), b = a + 1, c = a + static_cast<int>(n), d = c + 1;

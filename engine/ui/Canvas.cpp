@@ -12,10 +12,24 @@
 
 namespace engine {
 
+namespace {
+
+// The first (or last) enabled canvas on an object, without gathering a list.
+Canvas* EnabledCanvasOn(const GameObject& go, bool last) {
+  Canvas* found = nullptr;
+  for (const auto& owned : go.components())
+    if (Canvas* c = ComponentCast<Canvas>(owned.get()); c && !c->IsDestroying() && c->isActiveAndEnabled()) {
+      if (!last) return c;
+      found = c;
+    }
+  return found;
+}
+
+}  // namespace
+
 Canvas* FindCanvasOf(const Transform& t) {
   for (const Transform* p = &t; p; p = p->parent())
-    for (Canvas* c : p->gameObject().GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) return c;
+    if (Canvas* c = EnabledCanvasOn(p->gameObject(), false)) return c;
   return nullptr;
 }
 
@@ -35,8 +49,7 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
   Canvas* root = this;
   for (const Transform* p = transform().parent(); p; p = p->parent())
-    for (Canvas* c : p->gameObject().GetComponents<Canvas>())
-      if (c->isActiveAndEnabled()) root = c;
+    if (Canvas* c = EnabledCanvasOn(p->gameObject(), true)) root = c;
   return root;
 }
 
@@ -95,19 +108,23 @@ void Canvas::FitToScreen(Vector2 screen) {
   float s = ComputeScaleFactor(screen);
   scaleFactor_ = s;
   const Camera* cam = eventCamera();
+  // Every frame: values it already has are not written again, so that a still screen leaves the
+  // interface's transforms (and what is found from them) untouched.
   rt->SetPivot({0.5f, 0.5f});
   rt->SetSizeDelta({screen.x / s, screen.y / s});
-  rt->SetLocalRotation(Quaternion::identity());
+  if (!(rt->localRotation() == Quaternion::identity())) rt->SetLocalRotation(Quaternion::identity());
+  auto place = [rt](Vector3 scale, Vector3 position) {
+    if (!(rt->localScale() == scale)) rt->SetLocalScale(scale);
+    if (rt->parent() || !(rt->localPosition() == position)) rt->SetPosition(position);
+  };
   if (!cam) {
-    rt->SetLocalScale({s, s, s});
-    rt->SetPosition({screen.x / 2, screen.y / 2, 0});
+    place({s, s, s}, {screen.x / 2, screen.y / 2, 0});
     return;
   }
   CameraMapping map(*cam, screen);
   float k = s / map.pixelsPerUnit;  // world units per canvas unit
-  rt->SetLocalScale({k, k, k});
   Vector3 c = map.ScreenToWorld({screen.x / 2, screen.y / 2});
-  rt->SetPosition({c.x, c.y, cam->transform().position().z + planeDistance});
+  place({k, k, k}, {c.x, c.y, cam->transform().position().z + planeDistance});
 }
 
 }  // namespace engine

@@ -8,8 +8,9 @@ CanvasGroup::State CanvasGroup::Combined(const Transform& t) {
   State s;
   for (const Transform* p = &t; p; p = p->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : p->gameObject().GetComponents<CanvasGroup>()) {
-      if (!g->isActiveAndEnabled()) continue;
+    for (const auto& owned : p->gameObject().components()) {
+      CanvasGroup* g = ComponentCast<CanvasGroup>(owned.get());
+      if (!g || g->IsDestroying() || !g->isActiveAndEnabled()) continue;
       s.alpha *= g->alpha;
       s.interactable = s.interactable && g->interactable;
       s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

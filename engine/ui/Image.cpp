@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/TransformPoints.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
@@ -159,13 +160,28 @@ void Image::DrawSliced(const UiPainter& painter, Rect r, Color c) {
   float us[4] = {u0.x, u0.x + s.border.left / tw, u1.x - s.border.right / tw, u1.x};
   // v runs down: the bottom row of the rectangle is the bottom of the sprite.
   float vs[4] = {u1.y, u1.y - s.border.bottom / th, u0.y + s.border.top / th, u0.y};
+  // The cells' corners as DrawRect takes them, moved to world space in one walk.
+  Vector3 corners[9][4];
+  Vector2 uvs[9][4];
+  size_t n = 0;
   for (int yi = 0; yi < 3; ++yi)
     for (int xi = 0; xi < 3; ++xi) {
       if (xi == 1 && yi == 1 && !fillCenter) continue;
       Rect cell{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
       if (cell.width <= 0 || cell.height <= 0) continue;
-      DrawRect(painter, cell, s.texture, {us[xi], vs[yi + 1]}, {us[xi + 1], vs[yi]}, c);
+      const Vector2 uvMin{us[xi], vs[yi + 1]}, uvMax{us[xi + 1], vs[yi]};
+      corners[n][0] = {cell.x, cell.y, 0};
+      corners[n][1] = {cell.x, cell.yMax(), 0};
+      corners[n][2] = {cell.xMax(), cell.yMax(), 0};
+      corners[n][3] = {cell.xMax(), cell.y, 0};
+      uvs[n][0] = {uvMin.x, uvMax.y};
+      uvs[n][1] = {uvMin.x, uvMin.y};
+      uvs[n][2] = {uvMax.x, uvMin.y};
+      uvs[n][3] = {uvMax.x, uvMax.y};
+      ++n;
     }
+  TransformPoints(transform(), &corners[0][0], n * 4);
+  for (size_t i = 0; i < n; ++i) painter.Quad(s.texture, corners[i], uvs[i], c);
 }
 
 void Image::DrawFilled(const UiPainter& painter, Rect r, Color c) {
@@ -202,12 +218,17 @@ void Image::DrawFilled(const UiPainter& painter, Rect r, Color c) {
   if (poly.size() < 3) return;
   std::vector<Vertex> verts;
   std::vector<int> idx;
+  verts.reserve(poly.size());
+  idx.reserve(3 * (poly.size() - 2));
   Color tint = painter.Tint(c);
-  const Transform& t = transform();
-  for (Vector2 p : poly) {
-    Vector3 w = t.TransformPoint({r.x + p.x * r.width, r.y + p.y * r.height, 0});
+  std::vector<Vector3> world;
+  world.reserve(poly.size());
+  for (Vector2 p : poly) world.push_back({r.x + p.x * r.width, r.y + p.y * r.height, 0});
+  TransformPoints(transform(), world.data(), world.size());
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vector2 p = poly[i];
     Vector2 uv{u0.x + (u1.x - u0.x) * p.x, u1.y - (u1.y - u0.y) * p.y};
-    verts.push_back({painter.ToPixels(w), tint, uv});
+    verts.push_back({painter.ToPixels(world[i]), tint, uv});
   }
   for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) {
     idx.push_back(0);

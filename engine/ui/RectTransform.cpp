@@ -14,14 +14,18 @@ Rect RectTransform::parentRect() const {
 }
 
 Vector2 RectTransform::size() const {
-  Rect pr = parentRect();
-  return {pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-          pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  const Rect r = rect();
+  return {r.width, r.height};
 }
 
 Rect RectTransform::rect() const {
-  Vector2 s = size();
-  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  if (rectFoundAt_ == rectStamp_) return rect_;
+  Rect pr = parentRect();
+  Vector2 s{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  rect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  rectFoundAt_ = rectStamp_;
+  return rect_;
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -129,6 +133,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 void RectTransform::Relayout() { Apply(true); }
 
 void RectTransform::Apply(bool sizeMayChange) {
+  ++rectStamp_;  // every setter of the rectangle's values ends here
   Vector2 ref = AnchorReference();
   Vector3 lp = localPosition();
   Vector3 want{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z};
@@ -150,6 +155,7 @@ void RectTransform::PropagateToChildren() {
 }
 
 void RectTransform::Changed() {
+  ++rectStamp_;  // a new parent, or a write through the plain transform
   Transform::Changed();
   if (syncing_) return;
   Vector3 lp = localPosition();

@@ -3,6 +3,7 @@
 // Units are canvas units (reference pixels on a screen-space canvas). The local position follows
 // the anchored position; writing the local or world position moves the anchored position.
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -65,6 +66,11 @@ class RectTransform : public Transform {
   void Apply(bool sizeMayChange);
   Vector2 AnchorReference() const;
   void PropagateToChildren();
+  // Grows with every write to any rectangle transform (before any rectangle is read again): a
+  // rectangle found while it is unchanged still holds, whatever its parents are.
+  static inline std::uint64_t rectStamp_ = 1;
+  mutable std::uint64_t rectFoundAt_ = 0;
+  mutable Rect rect_{};
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

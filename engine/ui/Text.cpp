@@ -151,21 +151,29 @@ Text::Key Text::CurrentKey(bool wrapped) const {
           richText, bold,     italic, spriteAsset.size()};
 }
 
+bool Text::Matches(const Key& k, bool wrapped) const {
+  const bool wrap = wrapped && enableWordWrapping;
+  if (k.text != text || k.fontSize != fontSize || k.lineSpacing != lineSpacing || k.wrap != wrap ||
+      k.rich != richText || k.bold != bold || k.italic != italic || k.sprites != spriteAsset.size())
+    return false;
+  RectTransform* rt = rectTransform();
+  return k.width == (wrap && rt ? rt->width() : 0);
+}
+
 const std::vector<TextRun>& Text::runs() const {
-  Key k = CurrentKey(false);
-  if (!haveRuns_ || !(k == runsKey_)) {
+  if (!haveRuns_ || !Matches(runsKey_, false)) {
     runs_ = RichText::Parse(text, Color::white(), fontSize, bold, italic, richText);
-    runsKey_ = k;
+    runsKey_ = CurrentKey(false);
     haveRuns_ = true;
   }
   return runs_;
 }
 
 void Text::Update(bool wrapped) const {
-  Key k = CurrentKey(wrapped);
   Key& have = wrapped ? wrappedKey_ : unwrappedKey_;
   bool& valid = wrapped ? haveWrapped_ : haveUnwrapped_;
-  if (valid && k == have) return;
+  if (valid && Matches(have, wrapped)) return;
+  const Key k = CurrentKey(wrapped);
   TextLayout& l = wrapped ? wrapped_ : unwrapped_;
   l = Layout(runs(), spriteAsset, UiSystem::Get().measureFont(), k.wrap ? k.width : 0, lineSpacing, fontSize);
   have = k;

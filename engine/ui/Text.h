@@ -78,6 +78,8 @@ class Text : public Graphic, public ILayoutElement {
     bool operator==(const Key&) const = default;
   };
   Key CurrentKey(bool wrapped) const;
+  // CurrentKey(wrapped) == k, without copying the text.
+  bool Matches(const Key& k, bool wrapped) const;
   void Update(bool wrapped) const;
   mutable Key runsKey_{};
   mutable bool haveRuns_ = false;

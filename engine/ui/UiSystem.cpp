@@ -45,12 +45,6 @@ bool HasEnabled(const GameObject& go) {
   return false;
 }
 
-Canvas* EnabledCanvas(const GameObject& go) {
-  for (Canvas* c : go.GetComponents<Canvas>())
-    if (c->isActiveAndEnabled()) return c;
-  return nullptr;
-}
-
 bool Intersect(Rect a, Rect b, Rect& out) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -70,6 +64,40 @@ Rect ScreenRectOf(const RectTransform& rt, const Canvas& root) {
 }
 
 bool IsMask(const GameObject& go) { return HasEnabled<RectMask2D>(go) || HasEnabled<Mask>(go); }
+
+// What the draw-list walk looks for in a component, by its class (the first that applies, in
+// this order): found once per class, then read from a table instead of five casts.
+enum Role : uint8_t { kNoRole = 0, kCanvas, kGroup, kMask, kRectMask, kGraphic, kUnknown };
+
+Role RoleOf(Component* c) {
+  static std::vector<uint8_t> roles;  // by class index
+  const std::uint32_t index = c->classIndex();
+  if (index == 0) return kUnknown;
+  if (index < roles.size() && roles[index] != kUnknown) return static_cast<Role>(roles[index]);
+  Role r = kNoRole;
+  if (ComponentCast<Canvas>(c))
+    r = kCanvas;
+  else if (ComponentCast<CanvasGroup>(c))
+    r = kGroup;
+  else if (ComponentCast<Mask>(c))
+    r = kMask;
+  else if (ComponentCast<RectMask2D>(c))
+    r = kRectMask;
+  else if (ComponentCast<Graphic>(c))
+    r = kGraphic;
+  if (roles.size() <= index) roles.resize(index + 1, kUnknown);
+  roles[index] = r;
+  return r;
+}
+
+Canvas* EnabledCanvas(const GameObject& go) {
+  for (const auto& owned : go.components()) {
+    const Role role = RoleOf(owned.get());
+    if (role != kCanvas && role != kUnknown) continue;
+    if (Canvas* c = ComponentCast<Canvas>(owned.get()); c && !c->IsDestroying() && c->isActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
 
 struct VisitState {
   CanvasGroup::State group;
@@ -190,6 +218,8 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
     if (a.order != b.order) return a.order < b.order;
     return a.seq < b.seq;
   });
+  std::vector<std::pair<Transform*, VisitState>> stack;  // one for every batch's walk
+  stack.reserve(64);
   for (const Batch& b : batches) {
     VisitState st;
     Transform& start = b.canvas->transform();
@@ -207,7 +237,8 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
         st.clipped = true;
       }
     }
-    std::vector<std::pair<Transform*, VisitState>> stack{{&start, st}};
+    stack.clear();
+    stack.push_back({&start, st});
     while (!stack.empty()) {
       auto [t, s] = stack.back();
       stack.pop_back();
@@ -220,17 +251,34 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
       for (const auto& owned : go.components()) {
         Component* c = owned.get();
         if (c->IsDestroying()) continue;
-        if (Canvas* k = ComponentCast<Canvas>(c)) {
-          if (!cv && k->isActiveAndEnabled()) cv = k;
-        } else if (ComponentCast<CanvasGroup>(c)) {
-          hasGroup = true;
-        } else if (Mask* k = ComponentCast<Mask>(c)) {
-          if (!m) m = k;
-          mask = mask || k->isActiveAndEnabled();
-        } else if (ComponentCast<RectMask2D>(c)) {
-          mask = mask || c->isActiveAndEnabled();
-        } else if (ComponentCast<Graphic>(c)) {
-          hasGraphic = true;
+        Role role = RoleOf(c);
+        if (role == kUnknown) {  // not registered yet: ask the casts
+          role = ComponentCast<Canvas>(c)        ? kCanvas
+                 : ComponentCast<CanvasGroup>(c) ? kGroup
+                 : ComponentCast<Mask>(c)        ? kMask
+                 : ComponentCast<RectMask2D>(c)  ? kRectMask
+                 : ComponentCast<Graphic>(c)     ? kGraphic
+                                                 : kNoRole;
+        }
+        switch (role) {
+          case kCanvas:
+            if (Canvas* k = ComponentCast<Canvas>(c); !cv && k->isActiveAndEnabled()) cv = k;
+            break;
+          case kGroup:
+            hasGroup = true;
+            break;
+          case kMask:
+            if (!m) m = ComponentCast<Mask>(c);
+            mask = mask || c->isActiveAndEnabled();
+            break;
+          case kRectMask:
+            mask = mask || c->isActiveAndEnabled();
+            break;
+          case kGraphic:
+            hasGraphic = true;
+            break;
+          default:
+            break;
         }
       }
       if (cv) {
@@ -270,28 +318,34 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
   }
 }
 
+bool UiSystem::Hits(size_t i, Vector2 screen, RaycastResult& out) const {
+  const UiDrawItem& it = drawList_[i];
+  Graphic* g = it.graphic.get();
+  if (!g || g->IsDestroying() || !g->raycastTarget || !g->isActiveAndEnabled() || !it.blocksRaycasts) return false;
+  if (!it.canvas || !HasEnabled<GraphicRaycaster>(it.canvas->gameObject())) return false;
+  if (it.clipped && !it.clip.Contains(screen)) return false;
+  if (!g->ContainsScreenPoint(screen)) return false;
+  out.gameObject = &g->gameObject();
+  out.graphic = g;
+  out.canvas = it.canvas;
+  out.screenPosition = screen;
+  out.depth = static_cast<int>(i);
+  return true;
+}
+
 RaycastResult UiSystem::Raycast(Vector2 screen) const {
-  std::vector<RaycastResult> all;
-  RaycastAll(screen, all);
-  return all.empty() ? RaycastResult{} : all.front();
+  // The first of RaycastAll's hits: the scan stops there.
+  RaycastResult r;
+  for (size_t i = drawList_.size(); i-- > 0;)
+    if (Hits(i, screen, r)) return r;
+  return {};
 }
 
 void UiSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
   out.clear();
   for (size_t i = drawList_.size(); i-- > 0;) {
-    const UiDrawItem& it = drawList_[i];
-    Graphic* g = it.graphic.get();
-    if (!g || g->IsDestroying() || !g->raycastTarget || !g->isActiveAndEnabled() || !it.blocksRaycasts) continue;
-    if (!it.canvas || !HasEnabled<GraphicRaycaster>(it.canvas->gameObject())) continue;
-    if (it.clipped && !it.clip.Contains(screen)) continue;
-    if (!g->ContainsScreenPoint(screen)) continue;
     RaycastResult r;
-    r.gameObject = &g->gameObject();
-    r.graphic = g;
-    r.canvas = it.canvas;
-    r.screenPosition = screen;
-    r.depth = static_cast<int>(i);
-    out.push_back(std::move(r));
+    if (Hits(i, screen, r)) out.push_back(std::move(r));
   }
 }
 
@@ -313,6 +367,8 @@ void UiSystem::Draw(Renderer& renderer) {
   Font* font = rs ? &rs->font() : &measureFont();
   float rh = static_cast<float>(renderer.height());
   bool clipOn = false;
+  const Canvas* mappedRoot = nullptr;
+  std::optional<CameraMapping> map;
   for (const UiDrawItem& it : drawList_) {
     Graphic* g = it.graphic.get();
     if (!g || g->IsDestroying() || !g->isActiveAndEnabled() || it.alpha <= 0 || !it.root) continue;
@@ -325,7 +381,11 @@ void UiSystem::Draw(Renderer& renderer) {
       renderer.SetClip(nullptr);
       clipOn = false;
     }
-    UiPainter painter{renderer, *it.root, font, it.alpha};
+    if (it.root != mappedRoot) {
+      mappedRoot = it.root;
+      map = UiPainter::MappingOf(*it.root);
+    }
+    UiPainter painter{renderer, *it.root, font, it.alpha, map};
     g->Draw(painter);
     ++lastDrawCount_;
   }

@@ -79,6 +79,8 @@ class UiSystem : public System {
 
  private:
   void BuildDrawList(const std::vector<Canvas*>& roots);
+  // Whether draw item i takes a pointer at `screen` (out filled when it does).
+  bool Hits(size_t i, Vector2 screen, RaycastResult& out) const;
   // What the frame's layout saw (BeginFrame skips a layout that would change nothing).
   struct LaidOut {
     std::int64_t frame = -1;

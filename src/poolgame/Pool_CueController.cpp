@@ -92,11 +92,17 @@ void Pool_CueController::Update() {
   auto* ui = Pool_UIHandler::Instance();
   const bool panelOpen = ui && ui->PanelOpen();
   if (gm.IsPersonTurn()) {
+    // The pointer's table point, found only on a frame that uses it.
     Vector3 point;
-    const bool havePoint = TablePoint(engine::Input::mousePosition(), point);
+    bool havePoint = false, looked = false;
+    auto tablePoint = [&] {
+      if (!looked) havePoint = TablePoint(engine::Input::mousePosition(), point);
+      looked = true;
+      return havePoint;
+    };
     // Presses on the interface (power, spin, buttons) and on the ring never turn the cue.
     auto* ring = Pool_Rotator::Instance();
-    if (engine::Input::GetMouseButtonDown() && havePoint && !engine::IsPointerOverGameObject() && !panelOpen &&
+    if (engine::Input::GetMouseButtonDown() && tablePoint() && !engine::IsPointerOverGameObject() && !panelOpen &&
         !(ring && ring->Contains(point))) {
       Vector3 ball = transform().position();
       _Yisabovescreenpoint = point.y > ball.y;
@@ -112,7 +118,7 @@ void Pool_CueController::Update() {
         _mouseposition = {};
       }
     }
-    if (placing_ && engine::Input::GetMouseButton() && havePoint) DragPlacement(point);
+    if (placing_ && engine::Input::GetMouseButton() && tablePoint()) DragPlacement(point);
     if (engine::Input::GetMouseButtonUp()) {
       _isdisplaytouch = false;
       if (placing_) EndPlacement();

@@ -164,6 +164,69 @@ TEST(Destruction, ComponentAloneAndDelayedDestroy) {
   EXPECT_FALSE(g);
 }
 
+// Records the order of Update calls; on destruction it may leave a new object behind.
+struct Ticker : Component {
+  static inline std::vector<std::string>* log = nullptr;
+  bool spawnOnDestroy = false;
+  void Update() override { log->push_back(gameObject().name()); }
+  void OnDestroy() override {
+    if (spawnOnDestroy) GameObject::Create(gameObject().name() + "-heir")->AddComponent<Ticker>();
+  }
+};
+
+TEST(Destruction, SurvivorsKeepCreationOrderWhateverIsFreedAndWhatIsMadeMeanwhile) {
+  Engine e;
+  std::vector<std::string> log;
+  Ticker::log = &log;
+  // Roots with a child each and a second component; some go whole, some lose a component or a child.
+  std::vector<GameObject*> roots;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* go = GameObject::Create("r" + std::to_string(i));
+    go->AddComponent<Ticker>();
+    go->AddComponent<Counter>();
+    GameObject::Create("c" + std::to_string(i), &go->transform())->AddComponent<Ticker>();
+    roots.push_back(go);
+  }
+  e.Frame(0.02f);
+  roots[0]->GetComponent<Ticker>()->spawnOnDestroy = true;
+  for (int i : {7, 0, 11, 3}) Destroy(roots[static_cast<size_t>(i)]);
+  Destroy(roots[5]->GetComponent<Ticker>());
+  Destroy(&roots[9]->transform().GetChild(0)->gameObject());
+  e.Frame(0.02f);
+  log.clear();
+  e.Frame(0.02f);
+  std::vector<std::string> want;
+  for (const char* n :
+       {"r1", "c1", "r2", "c2", "r4", "c4", "c5", "r6", "c6", "r8", "c8", "r9", "r10", "c10", "r0-heir"})
+    want.push_back(n);
+  EXPECT_EQ(log, want);
+  EXPECT_EQ(e.Find("r7"), nullptr);
+  EXPECT_EQ(e.Find("c11"), nullptr);
+  ASSERT_NE(e.Find("r0-heir"), nullptr);
+  EXPECT_EQ(e.Find("r9/c9"), nullptr);
+  ASSERT_NE(e.Find("r5"), nullptr);
+  EXPECT_EQ(e.Find("r5")->GetComponent<Ticker>(), nullptr);
+  EXPECT_NE(e.Find("r5")->GetComponent<Counter>(), nullptr);
+  std::vector<std::string> roots0;
+  for (GameObject* go : e.RootObjects(e.scenes().activeScene().handle)) roots0.push_back(go->name());
+  EXPECT_EQ(roots0, (std::vector<std::string>{"r1", "r2", "r4", "r5", "r6", "r8", "r9", "r10", "r0-heir"}));
+  // A second round over the closed-up lists frees the right ones again.
+  Destroy(roots[1]);
+  Destroy(e.Find("r0-heir"));
+  e.Frame(0.02f);
+  log.clear();
+  e.Frame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"r2", "c2", "r4", "c4", "c5", "r6", "c6", "r8", "c8", "r9", "r10", "c10"}));
+  // The engine's list holds exactly the components of the objects left.
+  size_t live = 0;
+  for (GameObject* go : e.RootObjects(e.scenes().activeScene().handle)) {
+    live += go->components().size();
+    for (Transform* c : go->transform().children()) live += c->gameObject().components().size();
+  }
+  EXPECT_EQ(e.components().size(), live);
+  Ticker::log = nullptr;
+}
+
 TEST(Transforms, WorldAndLocalFollowTheParent) {
   Engine e;
   GameObject* p = GameObject::Create("p");

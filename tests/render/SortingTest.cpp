@@ -78,6 +78,33 @@ TEST_F(SortingTest, OverlaysDrawAfterTheWorldAndWorldCallbacksSortWithRenderers)
   EXPECT_EQ(calls, (std::vector<int>{5, -3}));
 }
 
+TEST_F(SortingTest, CallbacksChangedWhileDrawingTakeEffectFromTheNextFrame) {
+  MakeCamera();
+  Sprite("table", "tableLayer", 0);
+  auto* popup = Sprite("popup", "Popup", 0);
+  std::vector<int> calls;
+  int moved = rs().AddDrawCallback(DrawPass::World, "Default", 1, [&](Renderer&) { calls.push_back(1); });
+  int self = 0;
+  self = rs().AddDrawCallback(DrawPass::Overlay, "", 2, [&](Renderer&) {
+    calls.push_back(2);
+    // Mid-draw: goes away, adds a callback and re-sorts another; this frame draws as it began.
+    rs().RemoveDrawCallback(self);
+    rs().AddDrawCallback(DrawPass::Overlay, "", 3, [&](Renderer&) { calls.push_back(3); });
+    rs().SetDrawCallbackOrder(moved, "Popup", 9);
+  });
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"#world:1", "table", "popup", "#overlay:2"}));
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  calls.clear();
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"table", "popup", "#world:9", "#overlay:3"}));
+  EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+  // The record follows a shorter frame, then a longer one.
+  popup->gameObject().SetActive(false);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"table", "#world:9", "#overlay:3"}));
+  popup->gameObject().SetActive(true);
+  Sprite("later", "Default", 0);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"later", "table", "popup", "#world:9", "#overlay:3"}));
+}
+
 TEST_F(SortingTest, NoCameraDrawsOnlyOverlays) {
   Sprite("ball", "Default", 0);
   rs().AddDrawCallback(DrawPass::Overlay, "", 0, [](Renderer&) {});

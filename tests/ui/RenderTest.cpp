@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "UiFixture.h"
@@ -67,6 +68,38 @@ TEST_F(RenderTest, CanvasesDrawBackToFrontAndGroupsAndMasksApply) {
   faded->gameObject().GetComponent<engine::CanvasGroup>()->alpha = 0.5f;
   Frame();
   EXPECT_GE(IndexOf(390, fadedY, 300, 30), 0);
+}
+
+TEST_F(RenderTest, RectangleChangesAfterStillFramesShowInTheNextFrame) {
+  engine::RectTransform* frame = Box("Frame", nullptr, {0, 0}, {400, 200});
+  engine::RectTransform* other = Box("Other", nullptr, {0, -500}, {100, 50});
+  engine::Image* fill = Panel("Fill", frame, {0, 0}, {0, 0});
+  engine::RectTransform* rt = fill->rectTransform();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});  // fills its parent
+  Frame(3);
+  ASSERT_GE(IndexOf(340, 860, 400, 200), 0);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    engine::Rect drawn;  // pixels, origin top-left
+  };
+  const Step steps[] = {
+      {"parent size", [&] { frame->SetSizeDelta({600, 200}); }, {240, 860, 600, 200}},
+      {"parent pivot", [&] { frame->SetPivot({0, 0}); }, {540, 760, 600, 200}},
+      {"new parent", [&] { rt->SetParent(other, false); }, {490, 1435, 100, 50}},
+      {"screen size", [&] { null->Resize(540, 960); }, {245, 717.5f, 50, 25}},
+      {"own anchor", [&] { rt->SetAnchorMin({0.5f, 0}); }, {270, 717.5f, 25, 25}},
+      // Back under the first parent, staying where it is on screen: half its width, its height.
+      {"parent keeping place", [&] { rt->SetParent(frame, true); }, {207.5f, 680, 150, 100}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Frame();
+    EXPECT_GE(IndexOf(step.drawn.x, step.drawn.y, step.drawn.width, step.drawn.height), 0) << step.what;
+    Frame(2);  // still again
+    EXPECT_GE(IndexOf(step.drawn.x, step.drawn.y, step.drawn.width, step.drawn.height), 0) << step.what;
+  }
 }
 
 TEST_F(RenderTest, TextDrawsOneQuadPerStyledSegment) {

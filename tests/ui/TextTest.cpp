@@ -113,6 +113,14 @@ TEST_F(TextTest, WrapsAtTheRectangleWidthAndNotWhenSwitchedOff) {
   EXPECT_NEAR(t->preferredHeight(), 3 * line, 1e-3);
   EXPECT_EQ(t->layout().lines[1].segments[0].text, "beta");  // no leading space after a wrap
   EXPECT_GT(t->preferredWidth(), word * 2);                  // unwrapped width
+  // A wider rectangle, then a larger size, are laid out again at the next ask.
+  t->rectTransform()->SetSizeDelta({word * 20, 100});
+  EXPECT_NEAR(t->preferredHeight(), line, 1e-3);
+  t->fontSize = 72;
+  EXPECT_NEAR(t->preferredHeight(), font.Metrics(72).lineHeight, 1e-3);
+  t->fontSize = 36;
+  t->rectTransform()->SetSizeDelta({word * 1.5f, 100});
+  EXPECT_NEAR(t->preferredHeight(), 3 * line, 1e-3);
   t->enableWordWrapping = false;
   EXPECT_NEAR(t->preferredHeight(), line, 1e-3);
 }
