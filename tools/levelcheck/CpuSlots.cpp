@@ -11,7 +11,7 @@ int readEnd = -1, writeEnd = -1;
 
 bool CpuSlots::Open(int spare) {
   int fds[2];
-  if (spare <= 0 || ::pipe2(fds, O_NONBLOCK) != 0) return false;
+  if (::pipe2(fds, O_NONBLOCK) != 0) return false;
   readEnd = fds[0];
   writeEnd = fds[1];
   Give(spare);

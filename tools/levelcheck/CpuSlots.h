@@ -6,7 +6,8 @@
 // leaves fewer to share; nothing ever waits for a slot.
 class CpuSlots {
  public:
-  // In the first process, before any fork: `spare` slots to share (0: none).
+  // In the first process, before any fork: `spare` slots to share at first (more may be given
+  // later).
   static bool Open(int spare);
   // Up to `want` slots, at once; how many were taken.
   static int Take(int want);

@@ -697,14 +697,21 @@ int main(int argc, char** argv) {
   };
 
   // Every job's result arrives whole through its pipe (well under the pipe's buffer).
+  int lent = 0;  // places of the jobs lent out as spare slots while no job waits for them
   while (!queue.empty() || !running.empty()) {
     while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
       Job job = queue.front();
       queue.pop_front();
+      if (lent > 0) lent -= CpuSlots::Take(1);
       if (!launch(job)) {
         std::fprintf(stderr, "levelcheck: cannot start a process\n");
         return 2;
       }
+    }
+    // Near the end, the jobs still running may run more of their tries at once.
+    if (const int idle = jobs - static_cast<int>(running.size()) - lent; queue.empty() && idle > 0) {
+      CpuSlots::Give(idle);
+      lent += idle;
     }
     int status = 0;
     const pid_t pid = ::waitpid(-1, &status, 0);

@@ -136,7 +136,9 @@ void TablePointValidator::CheckPointEaseUpdate() {
           colour = {0, 1, 0, 1};
       }
     }
-    spawnPointDifficulties[p] = colour;
+    // Written only when it changes: most points keep their colour from turn to turn.
+    if (auto [it, added] = spawnPointDifficulties.try_emplace(p, colour); !added && !(it->second == colour))
+      it->second = colour;
   }
 }
 
