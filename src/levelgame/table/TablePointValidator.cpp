@@ -121,20 +121,14 @@ void TablePointValidator::CheckPointEaseUpdate() {
         bestAngle = angle;
       }
     }
+    // Red unless a pocket is in reach, the shot is easy enough and the line from the cue ball is
+    // clear; the line is only cast for a point that would not be red anyway.
     engine::Color colour{1, 0, 0, 1};
-    // The line from the cue ball only matters for a point with a pocket in reach.
     if (best && bestAngle <= 45.0f) {
+      float d = Score((*best - p).magnitude(), bestAngle, 20.0f) / 2;
       float length = cp.magnitude();
-      bool blocked = length > 0 && engine::Physics::Raycast(c, cp / length, length);
-      if (!blocked) {
-        float d = Score((*best - p).magnitude(), bestAngle, 20.0f) / 2;
-        if (d > 0.75f)
-          colour = {1, 0, 0, 1};
-        else if (d > 0.5f)
-          colour = {1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
-        else
-          colour = {0, 1, 0, 1};
-      }
+      if (d <= 0.75f && !(length > 0 && engine::Physics::Raycast(c, cp / length, length)))
+        colour = d > 0.5f ? engine::Color{1, 235.0f / 255.0f, 4.0f / 255.0f, 1} : engine::Color{0, 1, 0, 1};
     }
     // Written only when it changes: most points keep their colour from turn to turn.
     if (auto [it, added] = spawnPointDifficulties.try_emplace(p, colour); !added && !(it->second == colour))
