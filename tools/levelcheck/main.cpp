@@ -214,17 +214,19 @@ bool ReadAll(int fd, void* data, size_t size) {
   return true;
 }
 
-// Runs body(i) for i in [0, count) in forked copies of this process and reads back the plain
-// values they return; ok[i] false for a copy that failed. At most `window` copies run at once
-// (0: all); the results do not depend on it.
+// Runs body(i) for i in [0, count) in forked copies of this process at once and reads back the
+// plain values they return; ok[i] false for a copy that failed.
 template <class T, class F>
-void InChildren(int count, F&& body, std::vector<T>& out, std::vector<char>& ok, int window = 0) {
+void InChildren(int count, F&& body, std::vector<T>& out, std::vector<char>& ok) {
   out.assign(static_cast<size_t>(count), T{});
   ok.assign(static_cast<size_t>(count), 0);
-  std::vector<std::pair<pid_t, int>> kids(static_cast<size_t>(count), {-1, -1});
-  auto start = [&](int i) {
+  std::vector<std::pair<pid_t, int>> kids;
+  for (int i = 0; i < count; ++i) {
     int fds[2];
-    if (::pipe(fds) != 0) return;
+    if (::pipe(fds) != 0) {
+      kids.push_back({-1, -1});
+      continue;
+    }
     const pid_t pid = LevelTrial::Fork();
     if (pid == 0) {
       ::close(fds[0]);
@@ -235,23 +237,19 @@ void InChildren(int count, F&& body, std::vector<T>& out, std::vector<char>& ok,
     ::close(fds[1]);
     if (pid < 0) {
       ::close(fds[0]);
-      return;
+      kids.push_back({-1, -1});
+      continue;
     }
-    kids[static_cast<size_t>(i)] = {pid, fds[0]};
-  };
-  if (window <= 0) window = count;
-  int started = 0;
-  for (; started < count && started < window; ++started) start(started);
+    kids.push_back({pid, fds[0]});
+  }
   for (int i = 0; i < count; ++i) {
     auto [pid, fd] = kids[static_cast<size_t>(i)];
-    if (pid >= 0) {
-      const bool got = ReadAll(fd, &out[static_cast<size_t>(i)], sizeof(T));
-      ::close(fd);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ok[static_cast<size_t>(i)] = got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    if (started < count) start(started++);
+    if (pid < 0) continue;
+    const bool got = ReadAll(fd, &out[static_cast<size_t>(i)], sizeof(T));
+    ::close(fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ok[static_cast<size_t>(i)] = got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 }
 
