@@ -108,6 +108,12 @@ TEST_F(TableWorld, DifficultyColoursFollowTheLineToThePocketAndItsObstacles) {
   validator->CheckPointEaseUpdate();
   EXPECT_EQ(validator->spawnPointDifficulties[easy], (engine::Color{0, 1, 0, 1}));
   EXPECT_EQ(validator->spawnPointDifficulties[hidden], (engine::Color{1, 0, 0, 1}));
+  // A ball across the line from the cue ball: the easy point turns red at the next update.
+  AddBall({0.825f, 0.2875f});
+  validator->CheckPointEaseUpdate();
+  EXPECT_EQ(validator->spawnPointDifficulties[easy], (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(validator->spawnPointDifficulties[hidden], (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(validator->spawnPointDifficulties.size(), 2u);
 }
 
 }  // namespace

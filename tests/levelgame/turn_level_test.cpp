@@ -24,6 +24,7 @@
 #include "src/levelgame/flow/LevelScene.h"
 #include "src/levelgame/flow/ScoreManager.h"
 #include "src/levelgame/table/Kelvra_CueController.h"
+#include "src/levelgame/table/Kelvra_PositionHandle.h"
 #include "src/levelgame/table/Kelvra_PowerHandle.h"
 #include "src/playerdata/PlayerRecords.h"
 #include "src/playerdata/ServerDataExtension.h"
@@ -138,6 +139,35 @@ TEST_F(LevelFlow, LevelOneIsWonAndItsMovesBecomePoints) {
   EXPECT_EQ(ServerDataExtension::CurrentLevelIndex(), 2);
   EXPECT_EQ(Lives(), lives);  // given back
   EXPECT_TRUE(world->HasLog("Kelvra_UIHandler || OnPlayerWon"));
+}
+
+// A shot looked at only until its balls sleep ends where the full moment of calm would: the
+// rest of the calm moves nothing and changes nothing of the turn's result.
+TEST_F(LevelFlow, AShotWatchedUntilItsBallsSleepEndsAsTheFullCalmWould) {
+  AtLevel(3);
+  ASSERT_TRUE(player->Load(LevelScene::kSceneName, 2400));
+  const auto candidates = player->AimCandidates();
+  ASSERT_FALSE(candidates.empty());
+  const auto early = player->Play({candidates.front(), 12}, 2400, LevelAutoPlayer::Calm::UntilAsleep);
+  ASSERT_TRUE(early.ready);
+  ASSERT_FALSE(early.decided);
+  auto places = [] {
+    std::vector<Vector3> out;
+    for (const auto& ref : Kelvra_PlayingHandler::Instance()->SpawnBalls)
+      if (const auto* ball = ref.get()) out.push_back(ball->transform().position());
+    return out;
+  };
+  const std::vector<Vector3> before = places();
+  const int frames = player->framesRun();
+  ASSERT_TRUE(player->WaitReady(2400));
+  EXPECT_GE(player->framesRun() - frames, 40);  // the calm it skipped
+  const auto full = player->Current();
+  EXPECT_EQ(full.potted, early.potted);
+  EXPECT_EQ(full.score, early.score);
+  EXPECT_EQ(full.stars, early.stars);
+  EXPECT_EQ(full.movesLeft, early.movesLeft);
+  EXPECT_EQ(full.decided, early.decided);
+  EXPECT_EQ(places(), before);
 }
 
 TEST_F(LevelFlow, LevelTwoIsLostAndTheAdvertOfferComesFirst) {

@@ -122,10 +122,10 @@ LevelSession::~LevelSession() {
   ResetStatics();
 }
 
-const LevelAutoPlayer::State& LevelSession::Play(const LevelAutoPlayer::Shot& shot) {
+const LevelAutoPlayer::State& LevelSession::Play(const LevelAutoPlayer::Shot& shot, LevelAutoPlayer::Calm calm) {
   if (loaded_ && !state_.decided)
-    state_ =
-        shot.lightning ? player_->Strike(shot.target, options_.frameBudget) : player_->Play(shot, options_.frameBudget);
+    state_ = shot.lightning ? player_->Strike(shot.target, options_.frameBudget, calm)
+                            : player_->Play(shot, options_.frameBudget, calm);
   return state_;
 }
 

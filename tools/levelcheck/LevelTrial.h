@@ -43,8 +43,9 @@ class LevelSession {
   const LevelAutoPlayer::State& state() const { return state_; }
   double simSeconds() const { return sim_; }  // game time run
   // Plays a shot (or a lightning strike) from the table as it stands and runs to the next turn (or
-  // the result).
-  const LevelAutoPlayer::State& Play(const LevelAutoPlayer::Shot& shot);
+  // the result); `calm` says when the wait for the next shot ends.
+  const LevelAutoPlayer::State& Play(const LevelAutoPlayer::Shot& shot,
+                                     LevelAutoPlayer::Calm calm = LevelAutoPlayer::Calm::Full);
   // The undo booster: the last shot taken back (false when refused).
   bool Undo();
   LevelView Look();

@@ -32,6 +32,7 @@
 #include "src/levelgame/flow/LevelLibrary.h"
 #include "src/playerdata/ServerDataExtension.h"
 #include "src/services/FirebaseData.h"
+#include "tools/levelcheck/CpuSlots.h"
 #include "tools/levelcheck/LevelTrial.h"
 
 namespace {
@@ -45,6 +46,7 @@ constexpr int kReplays = 20;  // perturbed replays of a level's winning lines
 float kAimError = 0.5f;       // degrees
 float kForceError = 0.10f;    // share of the force
 constexpr int kMaxLine = 64;
+constexpr int kQuickSpare = 3;  // tries a seed's quick search may add at once on spare processors
 
 bool verbose = false;
 bool drawFrames = false;  // the check needs no pictures
@@ -277,7 +279,9 @@ std::vector<Outcome> TryMany(LevelSession& s, const std::vector<Shot>& shots, in
       static_cast<int>(shots.size()),
       [&](int i) {
         const std::vector<Vector3> targets = s.Targets();
-        s.Play(shots[static_cast<size_t>(i)]);
+        // The copy ends once every ball sleeps on a ready table: what it reads stays as it is
+        // through the rest of the calm a next shot would wait for.
+        s.Play(shots[static_cast<size_t>(i)], LevelAutoPlayer::Calm::UntilAsleep);
         Outcome o = OutcomeOf(s);
         const std::vector<Vector3> after = s.Targets();
         o.touched = after.size() != targets.size();
@@ -314,6 +318,7 @@ struct SearchOptions {
   int pottingLook = 6;  // potting tries compared per turn before the surest best one is taken
   bool quick = false;   // take the first potting try that survives every error
   int width = 4;        // tries run at once
+  int spare = 0;        // more tries at once while spare processors are free (CpuSlots)
 };
 
 // Plays the level turn by turn. Each try runs from a copy of the turn's start; of the tries that
@@ -351,12 +356,17 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
     bool stop = false;
     for (size_t next = 0; next < tries.size() && !stop;) {
       // A batch of tries at once; their results are taken in order, as if one by one.
+      const int spare = CpuSlots::Take(opt.spare);
       std::vector<Shot> batch;
-      while (batch.size() < static_cast<size_t>(opt.width) && next < tries.size() &&
+      while (batch.size() < static_cast<size_t>(opt.width + spare) && next < tries.size() &&
              n + static_cast<int>(batch.size()) < opt.maxTries)
         batch.push_back(tries[next++]);
-      if (batch.empty()) break;
+      if (batch.empty()) {
+        CpuSlots::Give(spare);
+        break;
+      }
       const std::vector<Outcome> outs = TryMany(s, batch, before);
+      CpuSlots::Give(spare);
       r.tried += static_cast<int>(batch.size());
       for (size_t b = 0; b < batch.size() && !stop; ++b) {
         ++n;
@@ -393,11 +403,14 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
     if (bestValue < 0 && r.hands < LevelTrial::kHands &&
         (s.state().movesLeft <= static_cast<float>(left) || !touched)) {
       const std::vector<Shot> hands = HandTries(view);
-      for (size_t first = 0; first < hands.size(); first += static_cast<size_t>(opt.width)) {
+      for (size_t first = 0; first < hands.size();) {
+        const int spare = CpuSlots::Take(opt.spare);
+        const size_t end = std::min(hands.size(), first + static_cast<size_t>(opt.width + spare));
         const std::vector<Shot> batch(hands.begin() + static_cast<std::ptrdiff_t>(first),
-                                      hands.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                          hands.size(), first + static_cast<size_t>(opt.width))));
+                                      hands.begin() + static_cast<std::ptrdiff_t>(end));
+        first = end;
         const std::vector<Outcome> outs = TryMany(s, batch, before);
+        CpuSlots::Give(spare);
         r.tried += static_cast<int>(batch.size());
         for (size_t b = 0; b < batch.size(); ++b) {
           if (!outs[b].valid || !Gains(outs[b], before)) continue;
@@ -571,6 +584,8 @@ int main(int argc, char** argv) {
   app.add_flag("--draw", drawFrames, "Draw every frame (to the null renderer) as the game does");
   CLI11_PARSE(app, argc, argv);
   jobs = std::max(1, jobs);
+  // Processors beyond the jobs' own are shared out as spare slots.
+  CpuSlots::Open(static_cast<int>(std::thread::hardware_concurrency()) - jobs);
 
   LogData::IsLogEnable = log;
   engine::Log::SetStderrLevel(log ? engine::LogLevel::Info : engine::LogLevel::Error);
@@ -629,7 +644,10 @@ int main(int argc, char** argv) {
         o.quick = job.seed > 1;
         if (o.quick) {
           o.pottingLook = std::min(o.pottingLook, 3);
-          o.width = 1;  // the many seeds keep the processes busy; no try is run in vain
+          // The many seeds keep the processes busy, so no try is run in vain unless processors
+          // are spare.
+          o.width = 1;
+          o.spare = kQuickSpare;
         }
         out.seed = Search(job.level, job.seed, o);
       }
@@ -677,14 +695,21 @@ int main(int argc, char** argv) {
   };
 
   // Every job's result arrives whole through its pipe (well under the pipe's buffer).
+  int lent = 0;  // places of the jobs lent out as spare slots while no job waits for them
   while (!queue.empty() || !running.empty()) {
     while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
       Job job = queue.front();
       queue.pop_front();
+      if (lent > 0) lent -= CpuSlots::Take(1);
       if (!launch(job)) {
         std::fprintf(stderr, "levelcheck: cannot start a process\n");
         return 2;
       }
+    }
+    // Near the end, the jobs still running may run more of their tries at once.
+    if (const int idle = jobs - static_cast<int>(running.size()) - lent; queue.empty() && idle > 0) {
+      CpuSlots::Give(idle);
+      lent += idle;
     }
     int status = 0;
     const pid_t pid = ::waitpid(-1, &status, 0);

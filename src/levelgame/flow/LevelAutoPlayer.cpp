@@ -1,10 +1,11 @@
 #include "src/levelgame/flow/LevelAutoPlayer.h"
 
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "src/common/InputController.h"
 #include "src/levelgame/flow/Kelvra_GameHandler.h"
 #include "src/levelgame/flow/Kelvra_LevelHandler.h"
 #include "src/levelgame/flow/Kelvra_LightingManager.h"
-#include "engine/render/Camera.h"
 #include "src/levelgame/flow/Kelvra_PlayingHandler.h"
 #include "src/levelgame/flow/Kelvra_UIHandler.h"
 #include "src/levelgame/flow/Kelvra_UndoHandler.h"
@@ -50,18 +51,32 @@ bool LevelAutoPlayer::Ready() const {
   return cueBall && cueBall->IsActivated && cue->transform().localScale().x > 0.4f;
 }
 
-bool LevelAutoPlayer::WaitReady(int maxFrames) {
+bool LevelAutoPlayer::AllAsleep() const {
+  auto* driver = Kelvra_PlayingHandler::HasInstance() ? Kelvra_PlayingHandler::Instance() : nullptr;
+  if (!driver) return false;
+  for (const auto& ref : driver->SpawnBalls)
+    if (const Kelvra_PositionHandle* ball = ref.get(); ball && ball->IsActivated)
+      if (const engine::Rigidbody* body = ball->Rb.get(); body && !body->isKinematic() && !body->IsSleeping())
+        return false;
+  return true;
+}
+
+bool LevelAutoPlayer::WaitReady(int maxFrames, Calm calm) {
   auto decided = [] {
     auto* ui = Kelvra_UIHandler::HasInstance() ? Kelvra_UIHandler::Instance() : nullptr;
     return ui && ui->HasShownResult();
   };
   // A moment of calm: the cue's slide-in and the controls' delayed show are over.
-  float calm = 0;
+  float calmFor = 0;
   return RunUntil(
       [&] {
         if (decided()) return true;
-        calm = Ready() ? calm + engine::Time::unscaledDeltaTime() : 0;
-        return calm >= kCalmSeconds;
+        if (!Ready()) {
+          calmFor = 0;
+          return false;
+        }
+        calmFor += engine::Time::unscaledDeltaTime();
+        return calmFor >= kCalmSeconds || (calm == Calm::UntilAsleep && AllAsleep());
       },
       maxFrames);
 }
@@ -80,11 +95,11 @@ std::vector<engine::Vector3> LevelAutoPlayer::AimCandidates() {
   return out;
 }
 
-LevelAutoPlayer::State LevelAutoPlayer::Play(const Shot& shot, int maxFrames) {
+LevelAutoPlayer::State LevelAutoPlayer::Play(const Shot& shot, int maxFrames, Calm calm) {
   auto* cue = Kelvra_CueController::Instance();
   auto* power = Kelvra_PowerHandle::Instance();
   if (!cue || !power || !Ready()) return Current();
-  if (shot.lightning) return Strike(shot.target, maxFrames);
+  if (shot.lightning) return Strike(shot.target, maxFrames, calm);
   if (shot.inHand && !PlaceCueBall(shot.place, maxFrames)) return Current();
   cuePotted_ = false;
   // Aim as a tap on the table would, then release the stick with the force.
@@ -105,7 +120,7 @@ LevelAutoPlayer::State LevelAutoPlayer::Play(const Shot& shot, int maxFrames) {
   };
   RunUntil([&] { return cue->_isdatasent || cue->_isturninprocess || decided(); }, 30);
   RunUntil([&] { return !cue->_isdatasent || decided(); }, maxFrames);
-  WaitReady(maxFrames);
+  WaitReady(maxFrames, calm);
   return Current();
 }
 
@@ -125,7 +140,7 @@ LevelAutoPlayer::State LevelAutoPlayer::Current() const {
   return s;
 }
 
-LevelAutoPlayer::State LevelAutoPlayer::Strike(engine::Vector3 at, int maxFrames) {
+LevelAutoPlayer::State LevelAutoPlayer::Strike(engine::Vector3 at, int maxFrames, Calm calm) {
   auto* level = Kelvra_LevelHandler::Instance();
   auto* driver = Kelvra_PlayingHandler::Instance();
   auto* game = Kelvra_GameHandler::Instance();
@@ -139,7 +154,7 @@ LevelAutoPlayer::State LevelAutoPlayer::Strike(engine::Vector3 at, int maxFrames
   auto* strike = Kelvra_LightingManager::Instance();
   RunUntil([&] { return !driver->IsLightingSelected && !(strike && strike->is_lightning_strikes_activated); },
            maxFrames);
-  WaitReady(maxFrames);
+  WaitReady(maxFrames, calm);
   return Current();
 }
 

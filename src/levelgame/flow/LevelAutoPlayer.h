@@ -37,15 +37,18 @@ class LevelAutoPlayer {
 
   // Loads `scene` and runs until the first shot may be played (or the budget of frames is spent).
   bool Load(const char* scene, int maxFrames);
+  // How a wait for the next shot ends: after the moment of calm a player gets, or already at the
+  // first ready frame on which every ball on the table sleeps (for a look at how a shot ends).
+  enum class Calm { Full, UntilAsleep };
   // Runs frames until a shot may be played or the level is decided.
-  bool WaitReady(int maxFrames);
+  bool WaitReady(int maxFrames, Calm calm = Calm::Full);
   // The aim points of the auto-aim's candidates for the table as it stands, best first.
   std::vector<engine::Vector3> AimCandidates();
   // Plays a shot and runs until the next shot may be played or the level is decided.
-  State Play(const Shot& shot, int maxFrames);
+  State Play(const Shot& shot, int maxFrames, Calm calm = Calm::Full);
   State Current() const;
   // The lightning strike booster used through its button at `at`; runs until the table is ready.
-  State Strike(engine::Vector3 at, int maxFrames);
+  State Strike(engine::Vector3 at, int maxFrames, Calm calm = Calm::Full);
   // The cue ball in hand booster used through its button, and the cue ball dragged to `at` as a
   // finger would; false when the booster was refused or the ball could not go there.
   bool PlaceCueBall(engine::Vector3 at, int maxFrames);
@@ -59,6 +62,7 @@ class LevelAutoPlayer {
 
  private:
   bool Ready() const;
+  bool AllAsleep() const;
   bool RunUntil(const std::function<bool()>& done, int maxFrames);
   std::function<void()> frame_;
   int frames_ = 0;

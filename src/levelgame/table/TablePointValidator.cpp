@@ -103,34 +103,36 @@ Vector3 TablePointValidator::GetPosition() {
 void TablePointValidator::CheckPointEaseUpdate() {
   if (!cueBall) return;
   Vector3 c = cueBall->position();
+  // The pockets' places, taken once for every point.
+  pocketScratch_.clear();
+  for (auto& pocket : pocketPositions)
+    if (pocket) pocketScratch_.push_back(pocket->position());
   for (const Vector3& p : spawnPoints) {
     Vector3 cp = p - c;
-    engine::Transform* best = nullptr;
+    const Vector3* best = nullptr;
     float bestScore = FLT_MAX, bestAngle = 0;
-    for (auto& pocket : pocketPositions) {
-      if (!pocket) continue;
-      Vector3 pp = pocket->position() - p;
+    for (const Vector3& pocket : pocketScratch_) {
+      Vector3 pp = pocket - p;
       float angle = Vector3::Angle(cp, pp);
       float s = Score(pp.magnitude(), angle, 150.0f);
       if (s < bestScore) {
         bestScore = s;
-        best = pocket.get();
+        best = &pocket;
         bestAngle = angle;
       }
     }
+    // Red unless a pocket is in reach, the shot is easy enough and the line from the cue ball is
+    // clear; the line is only cast for a point that would not be red anyway.
     engine::Color colour{1, 0, 0, 1};
-    float length = cp.magnitude();
-    bool blocked = length > 0 && engine::Physics::Raycast(c, cp / length, length);
-    if (best && !blocked && bestAngle <= 45.0f) {
-      float d = Score((best->position() - p).magnitude(), bestAngle, 20.0f) / 2;
-      if (d > 0.75f)
-        colour = {1, 0, 0, 1};
-      else if (d > 0.5f)
-        colour = {1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
-      else
-        colour = {0, 1, 0, 1};
+    if (best && bestAngle <= 45.0f) {
+      float d = Score((*best - p).magnitude(), bestAngle, 20.0f) / 2;
+      float length = cp.magnitude();
+      if (d <= 0.75f && !(length > 0 && engine::Physics::Raycast(c, cp / length, length)))
+        colour = d > 0.5f ? engine::Color{1, 235.0f / 255.0f, 4.0f / 255.0f, 1} : engine::Color{0, 1, 0, 1};
     }
-    spawnPointDifficulties[p] = colour;
+    // Written only when it changes: most points keep their colour from turn to turn.
+    if (auto [it, added] = spawnPointDifficulties.try_emplace(p, colour); !added && !(it->second == colour))
+      it->second = colour;
   }
 }
 

@@ -55,4 +55,5 @@ class TablePointValidator : public SingletonBehaviour<TablePointValidator> {
   float BallDifficulty(engine::Transform& ball, engine::Transform& pocket, engine::Vector3 cue) const;
 
  private:
+  std::vector<engine::Vector3> pocketScratch_;  // CheckPointEaseUpdate's pocket places
 };
