@@ -57,7 +57,8 @@ bool LevelTrial::Prepare(const std::string& assetsRoot) {
   dataDir = std::filesystem::temp_directory_path(ec) / ("fennick-levelcheck-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dataDir, ec);
   if (ec || !engine::DataFolder::Set(dataDir)) return false;
-  engine::SettingsStore::Open(dataDir);
+  // Settings in memory: each forked copy then has its own, where one file would be shared by all.
+  engine::SettingsStore::Open({});
   return LevelLibrary::Shared().loaded() && !LevelLibrary::Shared().Levels().empty();
 }
 
