@@ -51,8 +51,9 @@ class DepenetrationSolver : public btSequentialImpulseConstraintSolver {
 // The closed-form sphere-box test with one contact point: a sphere touches a box at a single
 // point, but Bullet's manifold keeps the points of earlier steps while they stay near. A ball that
 // turns (rolling on the cloth, or resting after it has turned) keeps such a stale point beside the
-// fresh one, and the two nearly coincident rows cost the solver passes, often all of them. The deepest point (the fresh one: any other point of
-// the sphere's surface lies higher) stays, taking over the others' warm-start impulses.
+// fresh one, and the two nearly coincident rows cost the solver passes, often all of them. The
+// deepest point (the fresh one: any other point of the sphere's surface lies higher) stays, taking
+// over the others' warm-start impulses.
 class SinglePointSphereBox : public btSphereBoxCollisionAlgorithm {
  public:
   using btSphereBoxCollisionAlgorithm::btSphereBoxCollisionAlgorithm;
