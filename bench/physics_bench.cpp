@@ -27,6 +27,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/internal/BulletParts.h"
 #include "src/levelgame/flow/Kelvra_StaticData.h"
 #include "src/ui/MenuManager.h"
 #include "tools/shotprobe/ShotWorld.h"
@@ -310,7 +311,7 @@ struct RawTable {
 
 // ---- Raw Bullet, configured as our layer configures it ----
 //
-// The same collision algorithms (closed-form sphere-box), solver settings (iterations, split
+// The same collision algorithms (closed-form sphere-box, one point), solver settings (iterations, split
 // impulse, warm starting, early stop), contact breaking distance, material combine (averaged
 // friction and bounce written into each contact before the solve), CCD (a swept sphere for fast
 // bodies), rest rule (the pool table's, put to sleep by hand) and potted balls taken out of the
@@ -338,7 +339,7 @@ struct FairWorld : btDiscreteDynamicsWorld {
 struct FairTable {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  engine::SinglePointSphereBox::CreateFunc sphereBox, boxSphere;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   FairWorld world{&dispatcher, &broadphase, &solver, &config};

@@ -58,8 +58,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<PhysicsDispatcher>(config.get(), *this);
   // Balls meet boxes (cushions, walls) all the time: the closed-form sphere-box test instead of GJK.
-  sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
-  boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+  sphereBox = std::make_unique<SinglePointSphereBox::CreateFunc>();
+  boxSphere = std::make_unique<SinglePointSphereBox::CreateFunc>();
   boxSphere->m_swapped = true;
   dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
   dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -184,6 +185,27 @@ btScalar DepenetrationSolver::solveGroupCacheFriendlyFinish(btCollisionObject** 
     }
   }
   return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+}
+
+void SinglePointSphereBox::processCollision(const btCollisionObjectWrapper* body0,
+                                            const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
+                                            btManifoldResult* result) {
+  btSphereBoxCollisionAlgorithm::processCollision(body0, body1, info, result);
+  btPersistentManifold* m = result->getPersistentManifold();
+  if (!m || m->getNumContacts() < 2) return;
+  int keep = 0;
+  for (int i = 1; i < m->getNumContacts(); ++i)
+    if (m->getContactPoint(i).getDistance() < m->getContactPoint(keep).getDistance()) keep = i;
+  btManifoldPoint& kept = m->getContactPoint(keep);
+  for (int i = m->getNumContacts() - 1; i >= 0; --i) {
+    if (i == keep) continue;
+    const btManifoldPoint& stale = m->getContactPoint(i);
+    kept.m_appliedImpulse += stale.m_appliedImpulse;
+    kept.m_appliedImpulseLateral1 += stale.m_appliedImpulseLateral1;
+    kept.m_appliedImpulseLateral2 += stale.m_appliedImpulseLateral2;
+  }
+  if (keep != 0) std::swap(m->getContactPoint(0), kept);
+  for (int i = m->getNumContacts() - 1; i > 0; --i) m->removeContactPoint(i);
 }
 
 PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& i)

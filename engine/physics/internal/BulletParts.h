@@ -1,5 +1,7 @@
 #pragma once
 // Our subclasses of Bullet's world, solver, dispatcher and pair filter.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +46,28 @@ class DepenetrationSolver : public btSequentialImpulseConstraintSolver {
   std::vector<uint8_t> settled_, splitSettled_, moved_;  // per island
   int Find(int body);
   int IslandOf(const btSolverConstraint& row);
+};
+
+// The closed-form sphere-box test with one contact point: a sphere touches a box at a single
+// point, but Bullet's manifold keeps the points of earlier steps while they stay near. A ball that
+// turns (rolling on the cloth, or resting after it has turned) keeps such a stale point beside the
+// fresh one, and the two nearly coincident rows cost the solver passes, often all of them. The
+// deepest point (the fresh one: any other point of the sphere's surface lies higher) stays, taking
+// over the others' warm-start impulses.
+class SinglePointSphereBox : public btSphereBoxCollisionAlgorithm {
+ public:
+  using btSphereBoxCollisionAlgorithm::btSphereBoxCollisionAlgorithm;
+  void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                        const btDispatcherInfo& info, btManifoldResult* result) override;
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override {
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SinglePointSphereBox));
+      return new (mem) SinglePointSphereBox(nullptr, ci, body0, body1, m_swapped);
+    }
+  };
 };
 
 // Routes every broadphase pair through our filter before narrowphase.
