@@ -66,12 +66,18 @@ TEST(SettingsStore, EveryChangeShowsInTheNextReadAsInTheFile) {
     return seen;
   };
   const std::vector<std::function<void()>> changes = {
-      [&] { store.SetInt("sound_enable", 1); },    [&] { store.SetInt("sound_enable", 0); },
-      [&] { store.SetFloat("f", 0.25f); },         [&] { store.SetString("f", "now text"); },
-      [&] { store.SetString("s", "a"); },          [&] { store.SetString("s", ""); },
-      [&] { store.DeleteKey("sound_enable"); },    [&] { store.SetInt("sound_enable", 1); },
-      [&] { store.DeleteAll(); },                  [&] { store.SetInt("f", 3); },
-      [&] { store.SetFloat("f", std::nanf("")); }, [&] { store.DeleteKey("never"); },
+      [&] { store.SetInt("sound_enable", 1); },
+      [&] { store.SetInt("sound_enable", 0); },
+      [&] { store.SetFloat("f", 0.25f); },
+      [&] { store.SetString("f", "now text"); },
+      [&] { store.SetString("s", "a"); },
+      [&] { store.SetString("s", ""); },
+      [&] { store.DeleteKey("sound_enable"); },
+      [&] { store.SetInt("sound_enable", 1); },
+      [&] { store.DeleteAll(); },
+      [&] { store.SetInt("f", 3); },
+      [&] { store.SetFloat("f", std::nanf("")); },
+      [&] { store.DeleteKey("never"); },
   };
   read(store);  // every key read once before any change
   for (size_t i = 0; i < changes.size(); ++i) {
