@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -147,15 +148,18 @@ void RenderSystem::DrawFrame() {
         masks.push_back(static_cast<SpriteMask*>(w));
         continue;
       }
-      items.push_back({SortingLayerIndex(w->sortingLayerName), w->sortingOrder, w->transform().position().z, i, w,
-                       nullptr, 0});
+      // A renderer lost at a NaN depth sorts as if at 0, so that the order below stays total.
+      const float z = w->transform().position().z;
+      items.push_back({SortingLayerIndex(w->sortingLayerName), w->sortingOrder, std::isnan(z) ? 0.0f : z, i, w, nullptr,
+                       0});
     }
     for (size_t i = 0; i < cbs.size(); ++i)
       if (cbs[i]->pass == DrawPass::World)
         items.push_back({SortingLayerIndex(cbs[i]->layer), cbs[i]->order, 0, world_.size() + i, nullptr, &cbs[i]->draw,
                          cbs[i]->order});
-    // Back to front: layer, order, then farther (larger z) first, then registration.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Back to front: layer, order, then farther (larger z) first, then registration. The last key
+    // is unique, so this is the one order a stable sort would give, without its buffer.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;
       if (a.z != b.z) return a.z > b.z;
