@@ -16,7 +16,14 @@ namespace engine {
 
 DrawContext::DrawContext(Renderer& r, const Camera& cam)
     : renderer(r), camera(cam), pixelsPerUnit(cam.pixelsPerUnit()), camPos_(cam.transform().position()),
-      invRot_(cam.transform().rotation().Inverse()), halfW_(r.width() * 0.5f), halfH_(r.height() * 0.5f) {}
+      halfW_(r.width() * 0.5f), halfH_(r.height() * 0.5f) {
+  const Quaternion q = cam.transform().rotation().Inverse();
+  const float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+  const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2, xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+  const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+  m00_ = 1 - (yy + zz), m01_ = xy - wz, m02_ = xz + wy;
+  m10_ = xy + wz, m11_ = 1 - (xx + zz), m12_ = yz - wx;
+}
 
 RenderSystem::RenderSystem()
     : renderer_(std::make_unique<NullRenderer>()),
