@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/core/Engine.h"
@@ -15,7 +16,14 @@ namespace engine {
 
 DrawContext::DrawContext(Renderer& r, const Camera& cam)
     : renderer(r), camera(cam), pixelsPerUnit(cam.pixelsPerUnit()), camPos_(cam.transform().position()),
-      invRot_(cam.transform().rotation().Inverse()), halfW_(r.width() * 0.5f), halfH_(r.height() * 0.5f) {}
+      halfW_(r.width() * 0.5f), halfH_(r.height() * 0.5f) {
+  const Quaternion q = cam.transform().rotation().Inverse();
+  const float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+  const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2, xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+  const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+  m00_ = 1 - (yy + zz), m01_ = xy - wz, m02_ = xz + wy;
+  m10_ = xy + wz, m11_ = 1 - (xx + zz), m12_ = yz - wx;
+}
 
 RenderSystem::RenderSystem()
     : renderer_(std::make_unique<NullRenderer>()),
@@ -147,15 +155,18 @@ void RenderSystem::DrawFrame() {
         masks.push_back(static_cast<SpriteMask*>(w));
         continue;
       }
-      items.push_back({SortingLayerIndex(w->sortingLayerName), w->sortingOrder, w->transform().position().z, i, w,
-                       nullptr, 0});
+      // A renderer lost at a NaN depth sorts as if at 0, so that the order below stays total.
+      const float z = w->transform().position().z;
+      items.push_back({SortingLayerIndex(w->sortingLayerName), w->sortingOrder, std::isnan(z) ? 0.0f : z, i, w, nullptr,
+                       0});
     }
     for (size_t i = 0; i < cbs.size(); ++i)
       if (cbs[i]->pass == DrawPass::World)
         items.push_back({SortingLayerIndex(cbs[i]->layer), cbs[i]->order, 0, world_.size() + i, nullptr, &cbs[i]->draw,
                          cbs[i]->order});
-    // Back to front: layer, order, then farther (larger z) first, then registration.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Back to front: layer, order, then farther (larger z) first, then registration. The last key
+    // is unique, so this is the one order a stable sort would give, without its buffer.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
       if (a.order != b.order) return a.order < b.order;
       if (a.z != b.z) return a.z > b.z;

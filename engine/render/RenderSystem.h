@@ -27,14 +27,18 @@ struct DrawContext {
   float pixelsPerUnit;  // screen pixels per world unit
   // World point to renderer pixels (origin top-left, y down): the mapping of
   // Camera::WorldToScreenPoint with y flipped to the top-left origin.
+  // The camera's inverse rotation is applied with Quaternion::operator*(Vector3)'s coefficients,
+  // worked out once (same operations in the same order, so the same pixels).
   Vector2 ToPixels(Vector3 world) const {
-    Vector3 local = invRot_ * (world - camPos_);
-    return {halfW_ + local.x * pixelsPerUnit, halfH_ - local.y * pixelsPerUnit};
+    const Vector3 v = world - camPos_;
+    const float lx = m00_ * v.x + m01_ * v.y + m02_ * v.z;
+    const float ly = m10_ * v.x + m11_ * v.y + m12_ * v.z;
+    return {halfW_ + lx * pixelsPerUnit, halfH_ - ly * pixelsPerUnit};
   }
 
  private:
   Vector3 camPos_;
-  Quaternion invRot_;
+  float m00_, m01_, m02_, m10_, m11_, m12_;
   float halfW_, halfH_;
 };
 

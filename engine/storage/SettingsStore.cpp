@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -31,7 +31,7 @@ constexpr const char* kSetSql =
 constexpr const char* kDeleteSql = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM settings";
 
-enum class Kind { Int, Float, String };
+enum class Kind { Int, Float, String, Unknown };
 const char* KindName(Kind k) { return k == Kind::Int ? "int" : k == Kind::Float ? "float" : "string"; }
 
 void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
@@ -67,8 +67,21 @@ bool IsDamaged(int rc) {
 }
 }  // namespace
 
+// What the file holds for one key, as last read or written through this store.
+struct CachedRow {
+  bool present = false;
+  Kind kind = Kind::Int;
+  bool isNull = false;  // a float stored as NULL (NaN)
+  int intValue = 0;
+  double realValue = 0;
+  std::string text;
+};
+
 struct SettingsStore::Impl {
   std::mutex mutex;
+  // Reads are served from here once a key has been read or written; every write and delete
+  // updates it in the same call, after the file has taken the change.
+  std::map<std::string, CachedRow, std::less<>> cache;
   sqlite3* db = nullptr;
   fs::path file;
   bool persistent = false;
@@ -116,30 +129,117 @@ struct SettingsStore::Impl {
     return false;
   }
 
-  bool Set(std::string_view key, Kind kind, const std::function<void(sqlite3_stmt*)>& bindValue) {
+  // Writes `row` (present, with its kind and value) under `key`.
+  bool Set(std::string_view key, CachedRow row) {
     std::lock_guard lock(mutex);
     if (!set) return false;
-    StatementUse use{set};
-    BindText(set, 1, key);
-    sqlite3_bind_text(set, 2, KindName(kind), -1, SQLITE_STATIC);
-    bindValue(set);
-    return Exec(set, "write", key);
+    bool written;
+    {
+      StatementUse use{set};
+      BindText(set, 1, key);
+      sqlite3_bind_text(set, 2, KindName(row.kind), -1, SQLITE_STATIC);
+      switch (row.kind) {
+        case Kind::Int:
+          sqlite3_bind_int(set, 3, row.intValue);
+          break;
+        case Kind::Float:
+          if (row.isNull) {
+            sqlite3_bind_null(set, 3);
+          } else {
+            sqlite3_bind_double(set, 3, row.realValue);
+          }
+          break;
+        case Kind::String:
+          BindText(set, 3, row.text);
+          break;
+      }
+      written = Exec(set, "write", key);
+    }
+    // After a failed write the file decides again on the next read.
+    if (written) {
+      Remember(key, std::move(row));
+    } else {
+      Forget(key);
+    }
+    return written;
   }
 
-  // Calls `read` with the row of `key` when it exists; false otherwise.
-  bool Get(std::string_view key, const std::function<void(std::string_view type, sqlite3_stmt*)>& read) {
+  bool Delete(std::string_view key) {
     std::lock_guard lock(mutex);
-    if (!get) return false;
-    StatementUse use{get};
-    BindText(get, 1, key);
-    int rc = sqlite3_step(get);
-    if (rc == SQLITE_ROW) {
-      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
-      read(type ? std::string_view(type) : std::string_view(), get);
-      return true;
+    if (!del) return false;
+    bool deleted;
+    {
+      StatementUse use{del};
+      BindText(del, 1, key);
+      deleted = Exec(del, "delete", key);
     }
-    if (rc != SQLITE_DONE) Log::Error("Settings store: cannot read '" + std::string(key) + "': " + LastError());
-    return false;
+    if (deleted) {
+      Remember(key, CachedRow{});
+    } else {
+      Forget(key);
+    }
+    return deleted;
+  }
+
+  bool DeleteAll() {
+    std::lock_guard lock(mutex);
+    if (!delAll) return false;
+    bool deleted;
+    {
+      StatementUse use{delAll};
+      deleted = Exec(delAll, "delete", "all keys");
+    }
+    cache.clear();
+    return deleted;
+  }
+
+  void Remember(std::string_view key, CachedRow row) {
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+      cache.emplace(std::string(key), std::move(row));
+    } else {
+      it->second = std::move(row);
+    }
+  }
+  void Forget(std::string_view key) {
+    if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
+  }
+
+  // The row of `key` (present false when there is none), or null when it cannot be read.
+  const CachedRow* Get(std::string_view key) {
+    if (auto it = cache.find(key); it != cache.end()) return &it->second;
+    if (!get) return nullptr;
+    CachedRow row;
+    {
+      StatementUse use{get};
+      BindText(get, 1, key);
+      int rc = sqlite3_step(get);
+      if (rc == SQLITE_ROW) {
+        const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
+        std::string_view type = typeText ? std::string_view(typeText) : std::string_view();
+        row.present = true;
+        if (type == "int") {
+          row.kind = Kind::Int;
+          row.intValue = sqlite3_column_int(get, 1);
+        } else if (type == "float") {
+          row.kind = Kind::Float;
+          row.isNull = sqlite3_column_type(get, 1) == SQLITE_NULL;
+          row.realValue = sqlite3_column_double(get, 1);
+        } else if (type == "string") {
+          row.kind = Kind::String;
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 1));
+          row.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(get, 1)));
+        } else {
+          // A type this build does not know: present, but no typed read matches it.
+          row.kind = Kind::Unknown;
+        }
+      } else if (rc != SQLITE_DONE) {
+        Log::Error("Settings store: cannot read '" + std::string(key) + "': " + LastError());
+        return nullptr;
+      }
+    }
+    Remember(key, std::move(row));
+    return &cache.find(key)->second;
   }
 };
 
@@ -195,73 +295,62 @@ bool SettingsStore::FellBackToMemory() const { return impl_->fellBack; }
 const fs::path& SettingsStore::FilePath() const { return impl_->file; }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) {
-  int result = defaultValue;
-  impl_->Get(key, [&](std::string_view type, sqlite3_stmt* s) {
-    if (type == "int") result = sqlite3_column_int(s, 1);
-  });
-  return result;
+  std::lock_guard lock(impl_->mutex);
+  const CachedRow* row = impl_->Get(key);
+  return row && row->present && row->kind == Kind::Int ? row->intValue : defaultValue;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) {
-  float result = defaultValue;
-  impl_->Get(key, [&](std::string_view type, sqlite3_stmt* s) {
-    if (type == "float") {
-      // SQLite stores NaN as NULL.
-      result = sqlite3_column_type(s, 1) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                        : static_cast<float>(sqlite3_column_double(s, 1));
-    } else if (type == "int") {
-      result = static_cast<float>(sqlite3_column_int(s, 1));
-    }
-  });
-  return result;
+  std::lock_guard lock(impl_->mutex);
+  const CachedRow* row = impl_->Get(key);
+  if (!row || !row->present) return defaultValue;
+  // SQLite stores NaN as NULL.
+  if (row->kind == Kind::Float)
+    return row->isNull ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(row->realValue);
+  if (row->kind == Kind::Int) return static_cast<float>(row->intValue);
+  return defaultValue;
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) {
-  std::string result(defaultValue);
-  impl_->Get(key, [&](std::string_view type, sqlite3_stmt* s) {
-    if (type != "string") return;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-  });
-  return result;
+  std::lock_guard lock(impl_->mutex);
+  const CachedRow* row = impl_->Get(key);
+  return row && row->present && row->kind == Kind::String ? row->text : std::string(defaultValue);
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
-  return impl_->Set(key, Kind::Int, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+  CachedRow row;
+  row.present = true;
+  row.kind = Kind::Int;
+  row.intValue = value;
+  return impl_->Set(key, std::move(row));
 }
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
-  return impl_->Set(key, Kind::Float, [value](sqlite3_stmt* s) {
-    if (std::isnan(value)) {
-      sqlite3_bind_null(s, 3);
-    } else {
-      sqlite3_bind_double(s, 3, static_cast<double>(value));
-    }
-  });
+  CachedRow row;
+  row.present = true;
+  row.kind = Kind::Float;
+  row.isNull = std::isnan(value);
+  row.realValue = row.isNull ? 0.0 : static_cast<double>(value);
+  return impl_->Set(key, std::move(row));
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
-  return impl_->Set(key, Kind::String, [value](sqlite3_stmt* s) { BindText(s, 3, value); });
+  CachedRow row;
+  row.present = true;
+  row.kind = Kind::String;
+  row.text.assign(value.data() ? value.data() : "", value.size());
+  return impl_->Set(key, std::move(row));
 }
 
 bool SettingsStore::HasKey(std::string_view key) {
-  return impl_->Get(key, [](std::string_view, sqlite3_stmt*) {});
+  std::lock_guard lock(impl_->mutex);
+  const CachedRow* row = impl_->Get(key);
+  return row && row->present;
 }
 
-bool SettingsStore::DeleteKey(std::string_view key) {
-  std::lock_guard lock(impl_->mutex);
-  if (!impl_->del) return false;
-  StatementUse use{impl_->del};
-  BindText(impl_->del, 1, key);
-  return impl_->Exec(impl_->del, "delete", key);
-}
+bool SettingsStore::DeleteKey(std::string_view key) { return impl_->Delete(key); }
 
-bool SettingsStore::DeleteAll() {
-  std::lock_guard lock(impl_->mutex);
-  if (!impl_->delAll) return false;
-  StatementUse use{impl_->delAll};
-  return impl_->Exec(impl_->delAll, "delete", "all keys");
-}
+bool SettingsStore::DeleteAll() { return impl_->DeleteAll(); }
 
 void SettingsStore::Save() {
   std::lock_guard lock(impl_->mutex);

@@ -1,6 +1,9 @@
 #pragma once
 // Persistent key-value settings (int, float, string) in an SQLite file in a folder.
 //
+// Reads come from a copy in memory kept in step with every write and delete of this store (it
+// must be the only writer of its file while open).
+//
 // Every Set is its own committed statement (WAL journal, synchronous=NORMAL): once it returns,
 // the value survives the process being killed. Save() only checkpoints the journal.
 //

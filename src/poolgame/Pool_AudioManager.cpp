@@ -69,7 +69,7 @@ void Pool_AudioManager::Play(std::string_view name) {
   }
   if (!StaticData::IsSoundActive() || !s->source) return;
   s->source->Play();
-  played_.emplace_back(name);
+  ++playedCount_;
 }
 
 void Pool_AudioManager::Stop(std::string_view name) {

@@ -36,8 +36,8 @@ class Pool_AudioManager : public engine::Component {
   // Starts the sound unless it is already playing.
   void IsPlaying(std::string_view name);
   bool Playing(std::string_view name) const;
-  // Names played so far (tests and logs read it).
-  const std::vector<std::string>& played() const { return played_; }
+  // How many sounds have started so far.
+  size_t playedCount() const { return playedCount_; }
 
   // The shipped list: every sound the mode plays, each on a built-in clip.
   static std::vector<Sound> DefaultSounds();
@@ -45,5 +45,5 @@ class Pool_AudioManager : public engine::Component {
  private:
   Sound* Find(std::string_view name);
   const Sound* Find(std::string_view name) const;
-  std::vector<std::string> played_;
+  size_t playedCount_ = 0;
 };

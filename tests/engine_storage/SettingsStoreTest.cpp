@@ -3,6 +3,9 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "StorageTestSupport.h"
 #include "engine/storage/SettingsStore.h"
@@ -47,6 +50,45 @@ TEST(SettingsStore, ValuesSurviveAReopen) {
   EXPECT_EQ(store.GetString("nul"), std::string("a\0b", 3));
   EXPECT_EQ(store.GetString("replaced"), "now text");
   EXPECT_EQ(store.GetInt("replaced", -1), -1);
+}
+
+// Reads made after each change, including keys read before it, give what the file now holds.
+TEST(SettingsStore, EveryChangeShowsInTheNextReadAsInTheFile) {
+  testsupport::TempDir dir;
+  SettingsStore store(dir.path());
+  const std::vector<std::string> keys = {"sound_enable", "f", "s", "never"};
+  auto read = [&](SettingsStore& s) {
+    std::vector<std::string> seen;
+    for (const auto& k : keys) {
+      seen.push_back(k + " " + std::to_string(s.HasKey(k)) + " " + std::to_string(s.GetInt(k, -7)) + " " +
+                     std::to_string(s.GetFloat(k, -7.5f)) + " " + s.GetString(k, "dflt"));
+    }
+    return seen;
+  };
+  const std::vector<std::function<void()>> changes = {
+      [&] { store.SetInt("sound_enable", 1); },
+      [&] { store.SetInt("sound_enable", 0); },
+      [&] { store.SetFloat("f", 0.25f); },
+      [&] { store.SetString("f", "now text"); },
+      [&] { store.SetString("s", "a"); },
+      [&] { store.SetString("s", ""); },
+      [&] { store.DeleteKey("sound_enable"); },
+      [&] { store.SetInt("sound_enable", 1); },
+      [&] { store.DeleteAll(); },
+      [&] { store.SetInt("f", 3); },
+      [&] { store.SetFloat("f", std::nanf("")); },
+      [&] { store.DeleteKey("never"); },
+  };
+  read(store);  // every key read once before any change
+  for (size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    const auto mine = read(store);
+    SettingsStore file(dir.path());
+    EXPECT_EQ(mine, read(file)) << "after change " << i;
+  }
+  EXPECT_EQ(store.GetInt("sound_enable"), 0);
+  store.SetInt("sound_enable", 1);
+  EXPECT_EQ(store.GetInt("sound_enable"), 1);
 }
 
 TEST(SettingsStore, ReadingAnotherTypeFollowsTheRules) {

@@ -241,10 +241,10 @@ TEST(PoolScene, PoolSoundsFollowTheSoundSwitch) {
     PoolWorld w;
     engine::SettingsStore::Current().SetInt("sound_enable", setting);
     auto* audio = Pool_AudioManager::Instance();
-    const size_t before = audio->played().size();
+    const size_t before = audio->playedCount();
     w.cue().RequestStrike(1, 50);
     w.host().RunFrames(60);
-    const size_t after = audio->played().size();
+    const size_t after = audio->playedCount();
     if (setting == 0)
       EXPECT_GT(after, before);
     else

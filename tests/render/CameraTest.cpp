@@ -45,6 +45,22 @@ TEST_F(CameraTest, ScreenWorldRoundTripAndKnownPoints) {
   }
 }
 
+// The draw walk's world-to-pixel mapping follows the camera, turned or not.
+TEST_F(CameraTest, DrawPixelsMatchTheScreenPointsOfATurnedCamera) {
+  Camera* cam = MakeCamera(540, 960, 5, {1, -2});
+  for (Vector3 euler : {Vector3{0, 0, 0}, Vector3{0, 0, 90}, Vector3{0, 0, -30}, Vector3{10, 20, 35}}) {
+    SCOPED_TRACE(testing::Message() << euler.x << " " << euler.y << " " << euler.z);
+    cam->transform().SetRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
+    DrawContext ctx(rs().renderer(), *cam);
+    for (Vector3 p : {Vector3{0, 0, 0}, Vector3{1.25f, -2.5f, 0}, Vector3{-3, 4, 2}}) {
+      const Vector3 s = cam->WorldToScreenPoint(p);
+      const Vector2 px = ctx.ToPixels(p);
+      EXPECT_NEAR(px.x, s.x, 1e-3f);
+      EXPECT_NEAR(px.y, 960 - s.y, 1e-3f);
+    }
+  }
+}
+
 TEST_F(CameraTest, RuntimeSizeChangeZoomsAboutTheCentre) {
   Camera* cam = MakeCamera(540, 960, 5);
   Vector3 before = cam->WorldToScreenPoint({1, 1, 0});

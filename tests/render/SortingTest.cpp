@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -45,6 +48,24 @@ TEST_F(SortingTest, LayerThenOrderThenDepthThenCreation) {
   auto* nr = dynamic_cast<NullRenderer*>(&rs().renderer());
   ASSERT_NE(nr, nullptr);
   EXPECT_EQ(nr->lastFrameDraws().size(), want.size());
+}
+
+// Many renderers on one layer and order: farther first, ties (0 and -0 among them) in creation
+// order, and one at a NaN depth placed as if at 0.
+TEST_F(SortingTest, ManyDepthsKeepCreationOrderAmongTies) {
+  MakeCamera();
+  const float depths[] = {2, 0, -0.0f, 1, std::nanf(""), -1, 0.5f, 2, 0};
+  std::vector<std::pair<float, std::string>> made;
+  for (int i = 0; i < 45; ++i) {
+    const float z = depths[(i * 7) % 9];
+    const std::string name = "s" + std::to_string(i);
+    Sprite(name, "tableLayer", 1, z);
+    made.push_back({std::isnan(z) ? 0.0f : z, name});
+  }
+  std::stable_sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> want;
+  for (const auto& m : made) want.push_back(m.second);
+  EXPECT_EQ(Drawn(), want);
 }
 
 TEST_F(SortingTest, ConfigurableLayersAndHiddenRenderers) {
