@@ -152,6 +152,9 @@ struct SettingsStore::Impl {
         case Kind::String:
           BindText(set, 3, row.text);
           break;
+        case Kind::Unknown:  // never written: only read rows can be of no known kind
+          sqlite3_bind_null(set, 3);
+          break;
       }
       written = Exec(set, "write", key);
     }
