@@ -220,7 +220,7 @@ Vector2 Font::MeasureText(std::string_view utf8, int pixelSize, FontStyle style)
 TextureId Font::RenderText(Renderer& renderer, std::string_view utf8, int pixelSize, FontStyle style) {
   if (utf8.empty()) return 0;
   int size = ClampSize(pixelSize);
-  auto it = cache_.find(std::tuple<std::string_view, int, int>{utf8, size, static_cast<int>(style)});
+  auto it = cache_.find(KeyView{utf8, size, static_cast<int>(style)});
   if (it != cache_.end() && it->second.renderer == &renderer) {
     it->second.lastUsed = frame_;
     return it->second.texture;

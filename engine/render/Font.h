@@ -72,10 +72,21 @@ class Font {
     int64_t lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, int>;
+  using KeyView = std::tuple<std::string_view, int, int>;
+  // Orders (text, size, style) keys; a look-up may give its text as a view.
+  struct KeyLess {
+    using is_transparent = void;
+    static KeyView View(const Key& k) { return {std::get<0>(k), std::get<1>(k), std::get<2>(k)}; }
+    static KeyView View(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a) < View(b);
+    }
+  };
   std::unique_ptr<Impl> impl_;
   bool loaded_ = false;
   int64_t frame_ = 0;
-  std::map<Key, Entry, std::less<>> cache_;  // looked up by (string_view, size, style)
+  std::map<Key, Entry, KeyLess> cache_;
 };
 
 }  // namespace engine
