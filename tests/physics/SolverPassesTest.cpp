@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/internal/BulletParts.h"
+#include "tests/physics/RawBulletWorld.h"
 
 namespace physics_test {
 namespace {
@@ -25,13 +26,7 @@ struct RawTable {
 
   explicit RawTable(std::unique_ptr<btSequentialImpulseConstraintSolver> s) : solver(std::move(s)) {
     world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
-    world->setGravity(btVector3(0, 0, 9.81f));
-    btContactSolverInfo& info = world->getSolverInfo();
-    info.m_numIterations = 50;
-    info.m_splitImpulse = 1;
-    info.m_splitImpulsePenetrationThreshold = 1e30f;
-    info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
-    info.m_leastSquaresResidualThreshold = 1e-9f;
+    UseGameSolverSettings(*world);
     cloth.setCollisionShape(&clothShape);
     cloth.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.25f)));
     cloth.setFriction(0.2f);

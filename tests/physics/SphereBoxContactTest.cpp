@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/physics/internal/BulletParts.h"
+#include "tests/physics/RawBulletWorld.h"
 
 namespace physics_test {
 namespace {
@@ -34,13 +35,7 @@ struct RollingBall {
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, sphereBox.get());
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, boxSphere.get());
     world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
-    world->setGravity(btVector3(0, 0, 9.81f));
-    btContactSolverInfo& info = world->getSolverInfo();
-    info.m_numIterations = 50;
-    info.m_splitImpulse = 1;
-    info.m_splitImpulsePenetrationThreshold = 1e30f;
-    info.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
-    info.m_leastSquaresResidualThreshold = 1e-9f;
+    UseGameSolverSettings(*world);
     cloth.setCollisionShape(&clothShape);
     cloth.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.25f)));
     cloth.setFriction(0.5f);
