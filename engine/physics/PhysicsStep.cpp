@@ -21,12 +21,14 @@ constexpr float kSleepDelay = 0.4f;
 constexpr float kStaticFrictionSpeed = 0.01f;
 
 void ClearPending(BodyState& s) {
+  if (!s.pending) return;
+  s.pending = false;
   s.force = s.acceleration = s.impulse = s.velocityChange = {};
   s.torque = s.angularAcceleration = s.angularImpulse = s.angularVelocityChange = {};
 }
 
 bool HasPending(const BodyState& s) {
-  return !(s.force == Vector3{} && s.acceleration == Vector3{} && s.impulse == Vector3{} &&
+  return s.pending && !(s.force == Vector3{} && s.acceleration == Vector3{} && s.impulse == Vector3{} &&
            s.velocityChange == Vector3{} && s.torque == Vector3{} && s.angularAcceleration == Vector3{} &&
            s.angularImpulse == Vector3{} && s.angularVelocityChange == Vector3{});
 }
@@ -58,6 +60,31 @@ struct CcdCallback : btCollisionWorld::ClosestConvexResultCallback {
   btRigidBody* self_;
   btVector3 motion_;
 };
+
+// btDbvtBroadphase::setAabb for a proxy whose bounds are unchanged and still inside its leaf of
+// the moving tree: nothing to re-insert or collide, the proxy only joins the current stage again
+// (so that the broadphase does not move it to its tree of resting proxies).
+void KeepAmongMoving(btDbvtBroadphase& bp, btBroadphaseProxy* handle, btDispatcher* dispatcher) {
+  auto* proxy = static_cast<btDbvtProxy*>(handle);
+  if (proxy->stage == btDbvtBroadphase::STAGECOUNT ||
+      !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) {
+    bp.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher);
+    return;
+  }
+  ++bp.m_updates_call;
+  btDbvtProxy*& from = bp.m_stageRoots[proxy->stage];
+  if (proxy->links[0])
+    proxy->links[0]->links[1] = proxy->links[1];
+  else
+    from = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  proxy->stage = bp.m_stageCurrent;
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  proxy->links[0] = nullptr;
+  proxy->links[1] = to;
+  if (to) to->links[0] = proxy;
+  to = proxy;
+}
 
 btQuaternion RotationOf(BodyState& bs, const btMatrix3x3& basis) {
   if (!(basis == bs.knownBasis)) {
@@ -146,15 +173,18 @@ void PhysicsWorld::Impl::PreStep(float dt) {
       bs.stepVelocity = ToVec(v);
       // Bullet skips sleeping bodies' bounds; touching them keeps the proxy among the broadphase's
       // moving ones, so waking up costs no tree re-insertion (and no allocation).
-      if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle())
-        broadphase->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
+      if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle()) KeepAmongMoving(*broadphase, proxy, dispatcher.get());
       continue;
     }
     bs.stepStart = rb.getWorldTransform();
     btVector3 v = rb.getLinearVelocity();
     btVector3 w = rb.getAngularVelocity();
-    float invMass = rb.getInvMass();
-    Vector3 dv = (bs.force * invMass + bs.acceleration) * dt + bs.impulse * invMass + bs.velocityChange;
+    // Without pending forces the sum below is exactly zero (the inverse mass is finite).
+    Vector3 dv;
+    if (bs.pending) {
+      float invMass = rb.getInvMass();
+      dv = (bs.force * invMass + bs.acceleration) * dt + bs.impulse * invMass + bs.velocityChange;
+    }
     if (b->useGravity) dv += gravity * dt;
     v += ToBt(dv) * bs.linearFactor;
     if (HasPending(bs)) {
@@ -176,6 +206,9 @@ void PhysicsWorld::Impl::PreStep(float dt) {
 }
 
 void PhysicsWorld::Impl::PostStep(float dt) {
+  // Nothing moved since the sync but what this write-back writes (and keeps the keys of): the
+  // next sync need not look at the colliders again for it.
+  bool onlyOwnWrites = writeBackCoversPoses && Transform::changeCount() == seenMoves;
   for (Rigidbody* b : bodies) {
     BodyState& bs = S(*b);
     if (!bs.inWorld) continue;
@@ -188,6 +221,7 @@ void PhysicsWorld::Impl::PostStep(float dt) {
         t.SetRotation(ToQuat(pose.getRotation()));
         bs.poseSignature = PoseKey(t);
         bs.hasMovePosition = bs.hasMoveRotation = false;
+        onlyOwnWrites = false;
       }
       continue;
     }
@@ -237,6 +271,7 @@ void PhysicsWorld::Impl::PostStep(float dt) {
       bs.sleepTimer = 0;
     }
   }
+  if (onlyOwnWrites) seenMoves = Transform::changeCount();
 }
 
 void PhysicsWorld::Impl::PrepareContacts() {

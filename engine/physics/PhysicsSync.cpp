@@ -73,7 +73,8 @@ void PhysicsWorld::Impl::Sync() {
   const uint64_t layers = GameObject::layerStamp();
   const bool chainsMayDiffer = attachmentsDirty || hierarchy != seenHierarchy;
   const bool posesMayDiffer = moves != seenMoves;
-  if (chainsMayDiffer || posesMayDiffer || layers != seenLayers || collidersEdited) {
+  bool structureMayDiffer = chainsMayDiffer || layers != seenLayers || collidersEdited;
+  if (structureMayDiffer || posesMayDiffer) {
     for (Collider* c : colliders) {
       ColliderState& s = S(*c);
       if (!s.enabled) continue;
@@ -115,10 +116,14 @@ void PhysicsWorld::Impl::Sync() {
   collidersEdited = false;
   for (Rigidbody* b : bodies) {
     BodyState& bs = S(*b);
-    if (bs.enabled && (bs.dirty || !bs.inWorld)) RebuildBody(*b);
+    if (bs.enabled && (bs.dirty || !bs.inWorld)) {
+      RebuildBody(*b);
+      structureMayDiffer = true;
+    }
     if (bs.inWorld && bs.kinematic != bs.kinematicApplied) ApplyMassAndKind(*b);
   }
   SyncPoses(chainsMayDiffer, posesMayDiffer);
+  if (structureMayDiffer) writeBackCoversPoses = WriteBackCoversPoses();
   seenMoves = moves;
   seenHierarchy = hierarchy;
   seenLayers = layers;
@@ -279,6 +284,20 @@ void PhysicsWorld::Impl::ApplyMassAndKind(Rigidbody& b) {
   rb.setInterpolationWorldTransform(rb.getWorldTransform());
   if (bs.inWorld) rb.forceActivationState(bs.sleeping && !bs.kinematic ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   bs.kinematicApplied = bs.kinematic;
+}
+
+bool PhysicsWorld::Impl::WriteBackCoversPoses() const {
+  for (const Collider* c : colliders) {
+    const ColliderState& s = S(*c);
+    if (!s.enabled || !s.body) continue;
+    if (&c->transform() != &s.body->transform() || !s.inBodyShape || S(*s.body).isCompound) return false;
+  }
+  for (const Rigidbody* b : bodies)
+    for (const Transform* p = b->transform().parent(); p; p = p->parent()) {
+      const Rigidbody* above = p->gameObject().GetComponent<Rigidbody>();
+      if (above && S(*above).registered) return false;
+    }
+  return true;
 }
 
 void PhysicsWorld::Impl::SyncPoses(bool chainsMayDiffer, bool posesMayDiffer) {

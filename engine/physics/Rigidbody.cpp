@@ -188,6 +188,7 @@ void Rigidbody::Accumulate(Vector3 linear, Vector3 angular, ForceMode mode) {
   auto& bs = *state_;
   if (bs.kinematic) return;
   // angular is the torque of a force applied off centre, or a plain torque when linear is zero.
+  bs.pending = true;
   switch (mode) {
     case ForceMode::Force: bs.force += linear; bs.torque += angular; break;
     case ForceMode::Acceleration: bs.acceleration += linear; bs.torque += angular * bs.mass; break;
@@ -208,6 +209,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   auto& bs = *state_;
   if (bs.kinematic) return;
+  bs.pending = true;
   switch (mode) {
     case ForceMode::Force: bs.torque += torque; break;
     case ForceMode::Acceleration: bs.angularAcceleration += torque; break;

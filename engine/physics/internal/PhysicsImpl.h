@@ -84,7 +84,9 @@ struct BodyState {
   float sleepTimer = 0;
   float ccdThreshold = 0;   // motion per step (units) above which the step is swept
   float sweptRadius = 0;
-  // Pending until the next step.
+  // Pending until the next step. `pending` is set by every addition, so that a body nobody pushed
+  // skips the sums (all its pending values are then exactly zero).
+  bool pending = false;
   Vector3 force, acceleration, impulse, velocityChange;
   Vector3 torque, angularAcceleration, angularImpulse, angularVelocityChange;
   bool hasMovePosition = false, hasMoveRotation = false;
@@ -141,6 +143,9 @@ struct PhysicsWorld::Impl {
   // flags (enable, shape, trigger, membership) changed since. Unchanged, a sync has nothing to do.
   uint64_t seenMoves = 0, seenHierarchy = 0, seenLayers = 0;
   bool collidersEdited = true;
+  // Every collider under a body sits on the body's own transform, in its shape, and no body sits
+  // under another: the pose write-back after a step is then all a sync would find moved.
+  bool writeBackCoversPoses = false;
   int64_t steps = 0;
   float stepDt = 0.02f;
   physics_detail::ContactTracker contacts;
@@ -171,6 +176,7 @@ struct PhysicsWorld::Impl {
   void RebuildBody(Rigidbody& b);
   void ApplyMassAndKind(Rigidbody& b);
   void SyncPoses(bool chainsMayDiffer, bool posesMayDiffer);
+  bool WriteBackCoversPoses() const;
   btTransform ShapeWorld(const Collider& c) const;
   Rigidbody* FindBody(const Collider& c) const;
 
