@@ -28,7 +28,8 @@ void ClearPending(BodyState& s) {
 }
 
 bool HasPending(const BodyState& s) {
-  return s.pending && !(s.force == Vector3{} && s.acceleration == Vector3{} && s.impulse == Vector3{} &&
+  if (!s.pending) return false;
+  return !(s.force == Vector3{} && s.acceleration == Vector3{} && s.impulse == Vector3{} &&
            s.velocityChange == Vector3{} && s.torque == Vector3{} && s.angularAcceleration == Vector3{} &&
            s.angularImpulse == Vector3{} && s.angularVelocityChange == Vector3{});
 }
@@ -60,31 +61,6 @@ struct CcdCallback : btCollisionWorld::ClosestConvexResultCallback {
   btRigidBody* self_;
   btVector3 motion_;
 };
-
-// btDbvtBroadphase::setAabb for a proxy whose bounds are unchanged and still inside its leaf of
-// the moving tree: nothing to re-insert or collide, the proxy only joins the current stage again
-// (so that the broadphase does not move it to its tree of resting proxies).
-void KeepAmongMoving(btDbvtBroadphase& bp, btBroadphaseProxy* handle, btDispatcher* dispatcher) {
-  auto* proxy = static_cast<btDbvtProxy*>(handle);
-  if (proxy->stage == btDbvtBroadphase::STAGECOUNT ||
-      !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) {
-    bp.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher);
-    return;
-  }
-  ++bp.m_updates_call;
-  btDbvtProxy*& from = bp.m_stageRoots[proxy->stage];
-  if (proxy->links[0])
-    proxy->links[0]->links[1] = proxy->links[1];
-  else
-    from = proxy->links[1];
-  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-  proxy->stage = bp.m_stageCurrent;
-  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
-  proxy->links[0] = nullptr;
-  proxy->links[1] = to;
-  if (to) to->links[0] = proxy;
-  to = proxy;
-}
 
 btQuaternion RotationOf(BodyState& bs, const btMatrix3x3& basis) {
   if (!(basis == bs.knownBasis)) {
@@ -173,7 +149,8 @@ void PhysicsWorld::Impl::PreStep(float dt) {
       bs.stepVelocity = ToVec(v);
       // Bullet skips sleeping bodies' bounds; touching them keeps the proxy among the broadphase's
       // moving ones, so waking up costs no tree re-insertion (and no allocation).
-      if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle()) KeepAmongMoving(*broadphase, proxy, dispatcher.get());
+      if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle())
+        SetProxyBounds(*broadphase, proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher.get());
       continue;
     }
     bs.stepStart = rb.getWorldTransform();

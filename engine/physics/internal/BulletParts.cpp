@@ -8,6 +8,31 @@ namespace engine {
 
 using physics_detail::ColliderOf;
 
+void SetProxyBounds(btDbvtBroadphase& bp, btBroadphaseProxy* handle, const btVector3& aabbMin, const btVector3& aabbMax,
+                    btDispatcher* dispatcher) {
+  auto* proxy = static_cast<btDbvtProxy*>(handle);
+  if (proxy->stage == btDbvtBroadphase::STAGECOUNT ||
+      !proxy->leaf->volume.Contain(btDbvtVolume::FromMM(aabbMin, aabbMax))) {
+    bp.setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    return;
+  }
+  ++bp.m_updates_call;
+  btDbvtProxy*& from = bp.m_stageRoots[proxy->stage];
+  if (proxy->links[0])
+    proxy->links[0]->links[1] = proxy->links[1];
+  else
+    from = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  proxy->m_aabbMin = aabbMin;
+  proxy->m_aabbMax = aabbMax;
+  proxy->stage = bp.m_stageCurrent;
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  proxy->links[0] = nullptr;
+  proxy->links[1] = to;
+  if (to) to->links[0] = proxy;
+  to = proxy;
+}
+
 DepenetrationSolver::DepenetrationSolver() {
   constexpr int kBodies = 128, kContacts = 1024, kJoints = 64;
   m_tmpSolverBodyPool.reserve(kBodies);
@@ -245,5 +270,26 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 void DynamicsWorld::integrateTransforms(btScalar dt) { impl_.IntegrateWithCcd(dt); }
+
+void DynamicsWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs || getDispatchInfo().m_useContinuous) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  // The bounds btCollisionWorld::updateSingleAabb gives each active object.
+  const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!o->isActive()) continue;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    lo -= margin;
+    hi += margin;
+    if (o->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+      SetProxyBounds(*impl_.broadphase, o->getBroadphaseHandle(), lo, hi, m_dispatcher1);
+    else
+      updateSingleAabb(o);  // Bullet's own handling of runaway bounds
+  }
+}
 
 }  // namespace engine

@@ -9,6 +9,12 @@
 
 namespace engine {
 
+// btDbvtBroadphase::setAabb, with its common case done in place: bounds that still lie inside the
+// proxy's leaf of the moving tree need no tree update and find no new pair, so the proxy only
+// takes the bounds and joins the current stage. Every other case goes to Bullet's own.
+void SetProxyBounds(btDbvtBroadphase& broadphase, btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                    const btVector3& aabbMax, btDispatcher* dispatcher);
+
 // Caps each body's split-impulse push (penetration recovery) at its maxDepenetrationVelocity.
 //
 // Islands of a batch that have settled stop being iterated: once every row of an island (bodies
@@ -101,6 +107,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
 
  protected:
   void integrateTransforms(btScalar dt) override;
+  // Bullet's bounds update of the active objects, through SetProxyBounds.
+  void updateAabbs() override;
   void updateActivationState(btScalar) override {}
   // No Bullet damping, motion states or Bullet CCD here: the predicted poses would go unused.
   void predictUnconstraintMotion(btScalar) override {}
