@@ -51,6 +51,7 @@ btTransform PhysicsWorld::Impl::ShapeWorld(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::Sync() {
+  if (filterChanged) ++filterGeneration;
   if (filterChanged) {
     // Compound children are filtered when their pair is created: rebuild those pairs.
     for (Rigidbody* b : bodies)
@@ -90,6 +91,7 @@ void PhysicsWorld::Impl::Sync() {
             RemoveFromWorld(*c);
             if (s.body) S(*s.body).dirty = true;
             s.body = b;
+            ++filterGeneration;
             if (b) S(*b).dirty = true;
           }
         }
@@ -123,7 +125,10 @@ void PhysicsWorld::Impl::Sync() {
     if (bs.inWorld && bs.kinematic != bs.kinematicApplied) ApplyMassAndKind(*b);
   }
   SyncPoses(chainsMayDiffer, posesMayDiffer);
-  if (structureMayDiffer) writeBackCoversPoses = WriteBackCoversPoses();
+  if (structureMayDiffer) {
+    ++filterGeneration;
+    writeBackCoversPoses = WriteBackCoversPoses();
+  }
   seenMoves = moves;
   seenHierarchy = hierarchy;
   seenLayers = layers;
@@ -131,6 +136,7 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
   ColliderState& s = S(c);
+  ++filterGeneration;
   RemoveFromWorld(c);
   s.shape.reset();
   s.meshInterface.reset();
@@ -210,6 +216,7 @@ bool PhysicsWorld::Impl::ResizeInPlace(Collider& c) {
 
 void PhysicsWorld::Impl::RebuildBody(Rigidbody& b) {
   BodyState& bs = S(b);
+  ++filterGeneration;
   btRigidBody& rb = *bs.body;
   RemoveFromWorld(b);
   bs.colliders.clear();
@@ -266,6 +273,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& b) {
 // of moving bodies and it can turn dynamic again without being re-added.
 void PhysicsWorld::Impl::ApplyMassAndKind(Rigidbody& b) {
   BodyState& bs = S(b);
+  ++filterGeneration;
   btRigidBody& rb = *bs.body;
   int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (bs.kinematic) {

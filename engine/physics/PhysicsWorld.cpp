@@ -165,6 +165,7 @@ void PhysicsWorld::Impl::Unregister(Rigidbody& b) {
 
 void PhysicsWorld::Impl::RemoveFromWorld(Collider& c) {
   ColliderState& s = S(c);
+  ++filterGeneration;
   if (s.object && s.object->getBroadphaseHandle()) world->removeCollisionObject(s.object.get());
   if (s.inBodyShape && s.body) RemoveFromWorld(*s.body);
   s.inBodyShape = false;
@@ -175,6 +176,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(Collider& c) {
 
 void PhysicsWorld::Impl::RemoveFromWorld(Rigidbody& b) {
   BodyState& s = S(b);
+  ++filterGeneration;
   if (s.body->getBroadphaseHandle()) world->removeRigidBody(s.body.get());
   s.inWorld = false;
   s.dirty = true;
@@ -187,6 +189,7 @@ void PhysicsWorld::Impl::CleanPairs(btCollisionObject* object) {
 
 void PhysicsWorld::Impl::CleanPairs(Collider& c) {
   ColliderState& s = S(c);
+  ++filterGeneration;
   if (s.object) CleanPairs(s.object.get());
   if (s.inBodyShape && s.body) CleanPairs(S(*s.body).body.get());
 }
@@ -229,6 +232,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     m[b] &= ~(1u << a);
   }
   impl_->filterChanged = true;
+  ++impl_->filterGeneration;
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -250,6 +254,7 @@ void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ig
   if (ignore && !present) v.insert(it, key);
   if (!ignore && present) v.erase(it);
   impl_->filterChanged = true;
+  ++impl_->filterGeneration;
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {

@@ -103,6 +103,7 @@ void Rigidbody::SetIsKinematic(bool on) {
   bs.torque = bs.angularAcceleration = bs.angularImpulse = bs.angularVelocityChange = {};
   bs.kinematic = on;
   bs.hasMovePosition = bs.hasMoveRotation = false;
+  if (world_) ++world_->impl().filterGeneration;  // which pairs collide depends on the kind
   // Applied in place at the next sync.
 }
 

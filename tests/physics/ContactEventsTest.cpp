@@ -1,4 +1,7 @@
 // Collision and trigger callbacks: data, both parties, order, and the switches that restart pairs.
+#include <iterator>
+#include <vector>
+
 #include "PhysicsFixtures.h"
 #include "engine/physics/MeshCollider.h"
 
@@ -126,6 +129,62 @@ TEST_F(PhysicsTest, LayerChangeTakesEffectAtTheNextStep) {
   ball->SetLayer(3);
   Step(1);
   EXPECT_EQ(log->collisionExit, 1);
+}
+
+// A ball pressed against a wall keeps its broadphase pair through every change below: whether the
+// pair collides is decided again at the next step each time, both ways.
+TEST_F(PhysicsTest, ATouchingPairFollowsEachChangeOfWhatMayCollideAtTheNextStep) {
+  struct Case {
+    const char* name;
+    void (*set)(GameObject* ball, GameObject* wall, bool on);
+    bool passesThrough;  // while the change holds, the wall stops the ball no more
+  };
+  const Case cases[] = {
+      {"layers ignored", [](GameObject*, GameObject*, bool on) { Physics::IgnoreLayerCollision(6, 7, on); }, true},
+      {"ball kinematic", [](GameObject* ball, GameObject*, bool on) { Body(ball)->SetIsKinematic(on); }, false},
+      {"wall a trigger",
+       [](GameObject*, GameObject* wall, bool on) { wall->GetComponent<Collider>()->SetIsTrigger(on); }, true},
+      {"pair ignored",
+       [](GameObject* ball, GameObject* wall, bool on) {
+         Physics::IgnoreCollision(*ball->GetComponent<Collider>(), *wall->GetComponent<Collider>(), on);
+       },
+       true},
+  };
+  Physics::SetGravity({20, 0, 0});  // presses each ball on its wall
+  std::vector<GameObject*> balls, walls;
+  std::vector<ContactLog*> logs;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float y = 3.0f * static_cast<float>(i);
+    balls.push_back(Ball(std::string("ball ") + cases[i].name, {0, y, 0}, 0));
+    walls.push_back(Wall(std::string("wall ") + cases[i].name, {0.25f, y, 0}, {0.1f, 1, 1}, 0));
+    logs.push_back(balls.back()->AddComponent<ContactLog>());
+  }
+  balls[0]->SetLayer(6);
+  walls[0]->SetLayer(7);
+  Step(3);
+  std::vector<int> stays;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(logs[i]->collisionEnter, 1);
+    EXPECT_GT(logs[i]->collisionStay, 0);
+    cases[i].set(balls[i], walls[i], true);
+    stays.push_back(logs[i]->collisionStay);
+  }
+  Step(3);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(logs[i]->collisionStay, stays[i]);  // no contact while the change holds
+    if (cases[i].passesThrough) {
+      EXPECT_GT(Body(balls[i])->velocity().x, 0.5f);
+    }
+    EXPECT_EQ(logs[i]->collisionEnter, 1);
+    cases[i].set(balls[i], walls[i], false);
+  }
+  Step(1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(logs[i]->collisionEnter, 2);
+  }
 }
 
 TEST_F(PhysicsTest, PairsOfOneStepAreDeliveredInRegistrationOrder) {

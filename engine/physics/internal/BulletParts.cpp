@@ -247,7 +247,18 @@ void PhysicsDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
   auto& self = static_cast<PhysicsDispatcher&>(dispatcher);
   auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!self.impl.ObjectsMayCollide(a, b)) {
+  // The pair's last answer, kept in the pair itself (Bullet's pair cache leaves that word to its
+  // user) with the filter generation it was found in.
+  PhysicsWorld::Impl& impl = self.impl;
+  const uintptr_t known = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+  bool collide;
+  if ((known >> 1) == impl.filterGeneration) {
+    collide = known & 1u;
+  } else {
+    collide = impl.ObjectsMayCollide(a, b);
+    pair.m_internalInfo1 = reinterpret_cast<void*>((impl.filterGeneration << 1) | uintptr_t(collide));
+  }
+  if (!collide) {
     // Ignored this step: drop the pair's contacts so nothing stale reaches the solver or the events.
     if (pair.m_algorithm) {
       pair.m_algorithm->~btCollisionAlgorithm();

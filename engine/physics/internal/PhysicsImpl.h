@@ -125,6 +125,9 @@ struct PhysicsWorld::Impl {
   std::array<uint32_t, 32> layerIgnore{};  // bit b of layerIgnore[a]: layers a and b do not meet
   std::vector<uint64_t> ignoredPairs;      // sorted collider id pairs (low << 32 | high)
   bool filterChanged = false;
+  // Grows whenever what CollidersMayInteract or ObjectsMayCollide answer may have changed (layers,
+  // ignores, attachments, shapes, triggers, kinds): a pair's cached answer is good while it matches.
+  uintptr_t filterGeneration = 1;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere;
