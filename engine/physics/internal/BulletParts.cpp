@@ -282,6 +282,13 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 void DynamicsWorld::integrateTransforms(btScalar dt) { impl_.IntegrateWithCcd(dt); }
 
+void DynamicsWorld::saveKinematicState(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+  }
+}
+
 void DynamicsWorld::updateAabbs() {
   if (m_forceUpdateAllAabbs || getDispatchInfo().m_useContinuous) {
     btDiscreteDynamicsWorld::updateAabbs();

@@ -109,6 +109,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void integrateTransforms(btScalar dt) override;
   // Bullet's bounds update of the active objects, through SetProxyBounds.
   void updateAabbs() override;
+  // Bullet's, over the moving bodies only (every kinematic body is one: none is flagged static).
+  void saveKinematicState(btScalar dt) override;
   void updateActivationState(btScalar) override {}
   // No Bullet damping, motion states or Bullet CCD here: the predicted poses would go unused.
   void predictUnconstraintMotion(btScalar) override {}
