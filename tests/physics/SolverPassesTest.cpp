@@ -1,5 +1,7 @@
-// Our solver skips the passes of islands that have settled: a table of balls resting on the cloth
-// while others collide ends bit for bit where Bullet's own solver puts it.
+// Our solver skips the passes of islands that have settled, and bodies no contact touches skip it
+// altogether: a table of balls resting on the cloth while others collide, and one dropped onto it,
+// ends bit for bit where Bullet's own solver puts it, with Bullet's default body flags and with the
+// game's (no gyroscopic term).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,7 +26,7 @@ struct RawTable {
   btCollisionObject cloth, cushion;
   std::vector<std::unique_ptr<btRigidBody>> balls;
 
-  explicit RawTable(std::unique_ptr<btSequentialImpulseConstraintSolver> s) : solver(std::move(s)) {
+  RawTable(std::unique_ptr<btSequentialImpulseConstraintSolver> s, bool gameFlags) : solver(std::move(s)) {
     world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
     UseGameSolverSettings(*world);
     cloth.setCollisionShape(&clothShape);
@@ -37,7 +39,8 @@ struct RawTable {
     world->addCollisionObject(&cushion);
     btVector3 inertia;
     ballShape.calculateLocalInertia(0.08f, inertia);
-    const btVector3 at[] = {{-2, 0, 0}, {0, 0.8f, 0}, {0.5f, -0.9f, 0}, {1, 0, 0}, {1.4f, 0.05f, 0}, {-1, 1.2f, 0}};
+    const btVector3 at[] = {{-2, 0, 0},       {0, 0.8f, 0},  {0.5f, -0.9f, 0},  {1, 0, 0},
+                            {1.4f, 0.05f, 0}, {-1, 1.2f, 0}, {-1, -1.2f, -0.6f}};
     for (const btVector3& p : at) {
       btRigidBody::btRigidBodyConstructionInfo ci(0.08f, nullptr, &ballShape, inertia);
       ci.m_friction = 0.2f;
@@ -45,6 +48,7 @@ struct RawTable {
       ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), p);
       balls.push_back(std::make_unique<btRigidBody>(ci));
       balls.back()->setActivationState(DISABLE_DEACTIVATION);
+      if (gameFlags) balls.back()->setFlags(0);
       world->addRigidBody(balls.back().get());
     }
     balls[0]->setLinearVelocity(btVector3(6, 0.1f, 0));
@@ -71,17 +75,24 @@ struct RawTable {
 };
 
 TEST(SolverPasses, SettledIslandsEndWhereBulletsOwnPassesPutThem) {
-  RawTable ours(std::make_unique<engine::DepenetrationSolver>());
-  RawTable bullet(std::make_unique<btSequentialImpulseConstraintSolver>());
-  for (int step = 0; step < 300; ++step) {
-    ours.world->stepSimulation(0.0125f, 0, 0.0125f);
-    bullet.world->stepSimulation(0.0125f, 0, 0.0125f);
-    std::vector<float> a = ours.State(), b = bullet.State();
-    ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "step " << step;
+  for (bool gameFlags : {false, true}) {
+    SCOPED_TRACE(gameFlags ? "game's body flags" : "Bullet's body flags");
+    RawTable ours(std::make_unique<engine::DepenetrationSolver>(), gameFlags);
+    RawTable bullet(std::make_unique<btSequentialImpulseConstraintSolver>(), gameFlags);
+    bool dropped = false;  // the dropped ball flew free of every contact for a while
+    for (int step = 0; step < 300; ++step) {
+      ours.world->stepSimulation(0.0125f, 0, 0.0125f);
+      bullet.world->stepSimulation(0.0125f, 0, 0.0125f);
+      std::vector<float> a = ours.State(), b = bullet.State();
+      ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << "step " << step;
+      if (step == 10) dropped = ours.balls[6]->getWorldTransform().getOrigin().z() < -0.2f;
+    }
+    EXPECT_TRUE(dropped);
+    // The balls hit each other and the cushion, and rest on the cloth.
+    EXPECT_LT(ours.balls[0]->getWorldTransform().getOrigin().x(), 2.2f);
+    EXPECT_NE(ours.balls[3]->getLinearVelocity().length2(), 0);
+    EXPECT_GT(ours.balls[6]->getWorldTransform().getOrigin().z(), -0.05f);  // landed
   }
-  // The balls hit each other and the cushion, and rest on the cloth.
-  EXPECT_LT(ours.balls[0]->getWorldTransform().getOrigin().x(), 2.2f);
-  EXPECT_NE(ours.balls[3]->getLinearVelocity().length2(), 0);
 }
 
 }  // namespace

@@ -50,6 +50,57 @@ DepenetrationSolver::DepenetrationSolver() {
   settled_.reserve(kBodies);
   splitSettled_.reserve(kBodies);
   moved_.reserve(kBodies);
+  touched_.reserve(kBodies);
+}
+
+btScalar DepenetrationSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                         btDispatcher* dispatcher) {
+  if (numConstraints != 0)
+    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                           numConstraints, info, debugDrawer, dispatcher);
+  // Companion ids are free until the set-up numbers the solver bodies: -2 marks a touched body.
+  constexpr int kTouched = -2;
+  auto mark = [&](int id) {
+    for (int i = 0; i < numManifolds; ++i) {
+      const_cast<btCollisionObject*>(manifolds[i]->getBody0())->setCompanionId(id);
+      const_cast<btCollisionObject*>(manifolds[i]->getBody1())->setCompanionId(id);
+    }
+  };
+  mark(kTouched);
+  touched_.clear();
+  for (int i = 0; i < numBodies; ++i) {
+    btCollisionObject* o = bodies[i];
+    btRigidBody* rb = btRigidBody::upcast(o);
+    constexpr int kGyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                                BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (o->getCompanionId() == kTouched || !rb || !(rb->getInvMass() != 0 || rb->isKinematicObject()) ||
+        (rb->getFlags() & kGyroscopic)) {
+      touched_.push_back(o);
+      continue;
+    }
+    // btSequentialImpulseConstraintSolver's initSolverBody and writeBackBodies for a body without rows.
+    const btScalar dt = info.m_timeStep;
+    btVector3 linear = rb->getLinearVelocity();
+    btVector3 angular = rb->getAngularVelocity();
+    const btVector3 forceImpulse = rb->getTotalForce() * rb->getInvMass() * dt;
+    const btVector3 torqueImpulse = rb->getTotalTorque() * rb->getInvInertiaTensorWorld() * dt;
+    linear += btVector3(0, 0, 0);
+    angular += btVector3(0, 0, 0);
+    rb->setLinearVelocity(linear + forceImpulse);
+    rb->setAngularVelocity(angular + torqueImpulse);
+    if (info.m_splitImpulse) {
+      const btTransform pose = rb->getWorldTransform();
+      rb->setWorldTransform(pose);
+    }
+    rb->setCompanionId(-1);
+  }
+  mark(-1);
+  const int kept = static_cast<int>(touched_.size());
+  return btSequentialImpulseConstraintSolver::solveGroup(kept == numBodies ? bodies : touched_.data(), kept, manifolds,
+                                                         numManifolds, constraints, numConstraints, info, debugDrawer,
+                                                         dispatcher);
 }
 
 int DepenetrationSolver::Find(int body) {

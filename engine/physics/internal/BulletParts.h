@@ -27,6 +27,12 @@ class DepenetrationSolver : public btSequentialImpulseConstraintSolver {
   // inside the steps of the first shots.
   DepenetrationSolver();
 
+  // Bodies of the batch that no contact touches skip the solver's set-up and write-back: they get
+  // the write-back's own result (their velocities plus the zero change) directly.
+  btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                      btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                      btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override;
+
  protected:
   btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -46,6 +52,7 @@ class DepenetrationSolver : public btSequentialImpulseConstraintSolver {
  private:
   // Contacts and friction only, in order: the passes this solver iterates itself.
   bool plainContacts_ = false;
+  std::vector<btCollisionObject*> touched_;              // the batch's bodies that some contact touches
   std::vector<int> root_;                                // per solver body: union-find parent
   std::vector<int> contactIsland_;                       // per contact row: island index, -1 when it moves no body
   std::vector<int> frictionIsland_;                      // per friction row
