@@ -1,7 +1,9 @@
 // Rays, sphere casts and overlaps: order, masks, triggers, lengths, origins inside, mesh faces.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "PhysicsFixtures.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -178,6 +180,55 @@ TEST_F(QueryScene, EachKindOfChangeIsSeenByTheNextQuery) {
   EXPECT_EQ(hit.collider->gameObject().name(), "child");
   child->SetLayer(0);
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 10, 1 << 9, QueryTriggerInteraction::Ignore));
+}
+
+// A body moving by itself (no transform written between steps) carries along every collider that
+// rides on it: a trigger on its own object or on a child, a solid on a child.
+TEST_F(PhysicsTest, CollidersRidingOnAMovingBodyAreFoundWhereItGoes) {
+  struct Case {
+    const char* name;
+    Collider* (*ride)(GameObject* ball);
+  };
+  const Case cases[] = {
+      {"trigger on the body's object",
+       [](GameObject* ball) -> Collider* {
+         auto* c = ball->AddComponent<SphereCollider>();
+         c->SetIsTrigger(true);
+         return c;
+       }},
+      {"trigger on a child",
+       [](GameObject* ball) -> Collider* {
+         GameObject* child = GameObject::Create("rider", &ball->transform());
+         auto* c = child->AddComponent<SphereCollider>();
+         c->SetIsTrigger(true);
+         return c;
+       }},
+      {"solid on a child",
+       [](GameObject* ball) -> Collider* {
+         GameObject* child = GameObject::Create("rider", &ball->transform());
+         child->transform().SetLocalPosition({0, 0, 0.5f});
+         return child->AddComponent<SphereCollider>();
+       }},
+  };
+  std::vector<GameObject*> balls;
+  std::vector<Collider*> riders;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    balls.push_back(Ball(std::string("ball ") + cases[i].name, {0, 3.0f * static_cast<float>(i), 0}));
+    riders.push_back(cases[i].ride(balls.back()));
+    Body(balls.back())->SetVelocity({2, 0, 0});
+  }
+  Step(25);  // 0.5 units along x
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const Vector3 at = riders[i]->transform().position();
+    EXPECT_NEAR(at.x, 0.5f, 1e-3f);
+    Collider* found[4];
+    const int n = Physics::OverlapSphere(at, 0.01f, found, kAllLayers, QueryTriggerInteraction::Collide);
+    EXPECT_NE(std::find(found, found + n, riders[i]), found + n);
+    const Vector3 start{0, at.y, at.z};
+    const int left = Physics::OverlapSphere(start, 0.01f, found, kAllLayers, QueryTriggerInteraction::Collide);
+    EXPECT_EQ(std::find(found, found + left, riders[i]), found + left);
+  }
 }
 
 TEST_F(QueryScene, OverlapSphereListsNearestFirst) {
