@@ -7,14 +7,24 @@ namespace engine::physics_detail {
 ContactTracker::ContactTracker() {
   current_.reserve(256);
   previous_.reserve(256);
+  sorted_.reserve(256);
+  order_.reserve(256);
   events_.reserve(512);
 }
 
 void ContactTracker::SortAndMerge() {
   // Manifolds mostly come in key order already: records are large, so only move them when needed.
   auto out_of_order = [](const PairRecord& x, const PairRecord& y) { return x.key >= y.key; };
-  if (std::adjacent_find(current_.begin(), current_.end(), out_of_order) != current_.end())
-    std::sort(current_.begin(), current_.end(), [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+  if (std::adjacent_find(current_.begin(), current_.end(), out_of_order) != current_.end()) {
+    // The keys are sorted and each record is copied once to its place. The sort compares keys only,
+    // so it moves the keys exactly as it would move the records.
+    order_.clear();
+    for (size_t i = 0; i < current_.size(); ++i) order_.emplace_back(current_[i].key, static_cast<uint32_t>(i));
+    std::sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    sorted_.clear();
+    for (const auto& o : order_) sorted_.push_back(current_[o.second]);
+    current_.swap(sorted_);
+  }
   // Two manifolds of one collider pair become one record.
   size_t out = 0;
   for (size_t k = 0; k < current_.size(); ++k) {

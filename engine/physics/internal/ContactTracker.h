@@ -2,6 +2,7 @@
 // Touching collider pairs of the last two steps, and the enter/stay/exit events between them.
 // Buffers keep their capacity from step to step, so a warm world allocates nothing here.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -58,7 +59,8 @@ class ContactTracker {
 
  private:
   void SortAndMerge();
-  std::vector<PairRecord> current_, previous_;
+  std::vector<PairRecord> current_, previous_, sorted_;
+  std::vector<std::pair<uint64_t, uint32_t>> order_;  // key and place of each record, while sorting
   std::vector<EventRecord> events_;
 };
 
