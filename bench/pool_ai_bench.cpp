@@ -15,7 +15,8 @@
 //     off (as the level check plays): the simulation, the game's frame work and interface layout.
 //   break_step_ms, break_step_realtime_ratio: the same breaks' fixed steps alone (the per-step
 //     callbacks, the physics step and its contact callbacks; thread CPU time) and real seconds of
-//     play per CPU second of them.
+//     play per CPU second of them. The clock's own cost (break_step_clock_read_us, one read per
+//     step) is taken off.
 //   POOL_BENCH_QUICK=1: the decision figures only; POOL_BENCH_BREAK_ONLY=1: the break only.
 //   POOL_BENCH_SCREENSHOTS=DIR: instead, the first break drawn with the software renderer, a PNG
 //     every 10 frames (DIR/break_NNN.png), to compare drawings between builds.
@@ -86,11 +87,26 @@ double CpuSeconds() {
 
 // Time inside the fixed steps: opened by the scene's first component's FixedUpdate (the first of
 // every step), closed by a system after every other system's step.
+// Each step's interval also holds the end of the read that opens it and the start of the one that
+// closes it: one read's cost, measured beforehand and taken off every step.
 struct StepClock {
   bool armed = false;
   double start = 0;
   double seconds = 0;
+  long steps = 0;
+  double readCost = 0;  // seconds
 } gSteps;
+
+// The least of many back-to-back read pairs: one read's cost inside an interval, without the
+// preemptions that a mean would take in.
+double ClockReadCost() {
+  double best = 1;
+  for (int i = 0; i < 2000; ++i) {
+    const double a = CpuSeconds(), b = CpuSeconds();
+    best = std::min(best, b - a);
+  }
+  return best;
+}
 
 class StepOpen : public engine::Component {
  public:
@@ -103,7 +119,9 @@ class StepClose : public engine::System {
  public:
   int Order() const override { return 1 << 20; }
   void FixedStep(float) override {
-    if (gSteps.armed) gSteps.seconds += CpuSeconds() - gSteps.start;
+    if (!gSteps.armed) return;
+    gSteps.seconds += CpuSeconds() - gSteps.start;
+    ++gSteps.steps;
   }
 };
 
@@ -268,6 +286,7 @@ BreakFigures RunBreak(int seed, Measure what) {
   c.RequestStrike(1, 100);
   const double game0 = engine::Time::time();
   gSteps.seconds = 0;
+  gSteps.steps = 0;
   gSteps.armed = steps;
   const double t0 = CpuSeconds();
   m.eng.Frame(kFrame);
@@ -280,13 +299,14 @@ BreakFigures RunBreak(int seed, Measure what) {
     m.eng.Frame(kFrame);
     ++frames;
   }
-  const double spent = steps ? gSteps.seconds : CpuSeconds() - t0;
+  const double spent = steps ? gSteps.seconds - gSteps.steps * gSteps.readCost : CpuSeconds() - t0;
   gSteps.armed = false;
   const double game = engine::Time::time() - game0;
   return {spent * 1e3, game / 2.0 / spent};
 }
 
 void BreakTime() {
+  gSteps.readCost = ClockReadCost();
   std::vector<double> cpu, ratio, sim, simRatio, step, stepRatio;
   for (int seed = 1; seed <= 9; ++seed) {
     // The step clock runs in a separate, identical break, so that its reads cost the frames nothing.
@@ -309,6 +329,7 @@ void BreakTime() {
   std::printf("break_sim_realtime_ratio: %.0f\n", median(simRatio));
   std::printf("break_step_ms: %.3f\n", median(step));
   std::printf("break_step_realtime_ratio: %.0f\n", median(stepRatio));
+  std::printf("break_step_clock_read_us: %.3f\n", gSteps.readCost * 1e6);
 }
 
 // The break of RunBreak drawn by the software renderer, a PNG every 10 frames.

@@ -227,6 +227,7 @@ TextureId Font::RenderText(Renderer& renderer, std::string_view utf8, int pixelS
   }
   if (it != cache_.end()) {
     cache_.erase(it);  // made for another renderer, which is gone or not ours to touch
+    ++epoch_;
   }
   TextureId id = 0;
   if (!renderer.hasPixels() || !loaded_) {
@@ -239,6 +240,27 @@ TextureId Font::RenderText(Renderer& renderer, std::string_view utf8, int pixelS
   }
   if (id) cache_[Key{std::string(utf8), size, static_cast<int>(style)}] = {id, &renderer, frame_};
   return id;
+}
+
+Font::DrawnText Font::RenderText(Renderer& renderer, std::string_view utf8, int pixelSize, FontStyle style,
+                                 TextTicket& ticket) {
+  const int size = ClampSize(pixelSize);
+  if (ticket.entry && ticket.font == this && ticket.epoch == epoch_ && ticket.renderer == &renderer &&
+      ticket.size == size && ticket.style == static_cast<int>(style)) {
+    // No entry has left the cache since: the ticket's node is still the text's.
+    static_cast<Entry*>(ticket.entry)->lastUsed = frame_;
+    return {ticket.texture, ticket.info, ticket.ascent};
+  }
+  ticket = {};
+  DrawnText out;
+  out.texture = RenderText(renderer, utf8, size, style);
+  if (!out.texture) return out;
+  out.info = renderer.GetTextureInfo(out.texture);
+  out.ascent = Metrics(size, style).ascent;
+  auto it = cache_.find(KeyView{utf8, size, static_cast<int>(style)});
+  if (it != cache_.end() && it->second.texture == out.texture && it->second.renderer == &renderer)
+    ticket = {&it->second, this, &renderer, epoch_, size, static_cast<int>(style), out.texture, out.info, out.ascent};
+  return out;
 }
 
 bool Font::RasterizeText(std::string_view utf8, int pixelSize, FontStyle style, Color color, std::vector<uint8_t>& out,
@@ -275,6 +297,7 @@ void Font::EndFrame() {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       it->second.renderer->DestroyTexture(it->second.texture);
       it = cache_.erase(it);
+      ++epoch_;
     } else {
       ++it;
     }
@@ -287,6 +310,7 @@ void Font::ClearCache() {
   for (auto& [k, e] : cache_)
     if (e.renderer) e.renderer->DestroyTexture(e.texture);
   cache_.clear();
+  ++epoch_;
 }
 
 }  // namespace engine

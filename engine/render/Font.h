@@ -50,6 +50,28 @@ class Font {
   // every kKeepFrames frames; call this each frame you draw the text rather than keeping the id.
   TextureId RenderText(Renderer& renderer, std::string_view utf8, int pixelSize,
                        FontStyle style = FontStyle::Regular);
+  // Where RenderText last found a text, so that the same text is found again without a look-up.
+  // Keep one per text drawn (always with the same text); it holds nothing alive.
+  struct TextTicket {
+    void* entry = nullptr;
+    const Font* font = nullptr;
+    const Renderer* renderer = nullptr;
+    std::uint64_t epoch = 0;
+    int size = 0;
+    int style = 0;
+    TextureId texture = 0;
+    TextureInfo info;
+    float ascent = 0;
+  };
+  // What RenderText gives, with the texture's size and the face's ascent at that size.
+  struct DrawnText {
+    TextureId texture = 0;
+    TextureInfo info;
+    float ascent = 0;
+  };
+  // RenderText, its texture's info and Metrics(pixelSize, style).ascent in one; through the
+  // ticket while nothing has left the cache since it was filled.
+  DrawnText RenderText(Renderer& renderer, std::string_view utf8, int pixelSize, FontStyle style, TextTicket& ticket);
   // One line of text as straight-alpha RGBA (row-major from the top), tinted `color`; false without a font.
   bool RasterizeText(std::string_view utf8, int pixelSize, FontStyle style, Color color, std::vector<uint8_t>& rgba,
                      int& width, int& height);
@@ -86,6 +108,8 @@ class Font {
   std::unique_ptr<Impl> impl_;
   bool loaded_ = false;
   int64_t frame_ = 0;
+  // Grows whenever an entry leaves the cache (or the faces change): tickets of an older one are stale.
+  std::uint64_t epoch_ = 1;
   std::map<Key, Entry, KeyLess> cache_;
 };
 

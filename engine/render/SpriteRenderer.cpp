@@ -20,6 +20,27 @@ Rect LocalRect(const SpriteRenderer& r) {
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
+// The N x N grid of cut points as quads: arrays of exactly its size (they are filled on every draw).
+template <size_t N>
+void EmitGrid(DrawContext& ctx, const Transform& t, const std::array<float, 4>& xs, const std::array<float, 4>& ys,
+              const std::array<float, 4>& us, const std::array<float, 4>& vs, TextureId tex, Color color) {
+  std::array<Vertex, N * N> verts;
+  std::array<int, (N - 1) * (N - 1) * 6> idx;
+  size_t nv = 0, ni = 0;
+  std::array<Vector3, N * N> world;
+  for (size_t j = 0; j < N; ++j)
+    for (size_t i = 0; i < N; ++i) world[j * N + i] = {xs[i], ys[j], 0};
+  TransformPoints(t, world.data(), N * N);
+  for (size_t j = 0; j < N; ++j)
+    for (size_t i = 0; i < N; ++i, ++nv) verts[nv] = {ctx.ToPixels(world[nv]), color, {us[i], vs[j]}};
+  for (size_t j = 0; j + 1 < N; ++j)
+    for (size_t i = 0; i + 1 < N; ++i) {
+      int a = static_cast<int>(j * N + i), b = a + 1, c = a + static_cast<int>(N), d = c + 1;
+      for (int k : {a, b, d, a, d, c}) idx[ni++] = k;
+    }
+  ctx.renderer.DrawGeometry(tex, std::span<const Vertex>(verts.data(), nv), std::span<const int>(idx.data(), ni));
+}
+
 }  // namespace
 
 Rect SpriteRenderer::WorldBounds() const {
@@ -66,21 +87,10 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   if (flipY)
     for (size_t i = 0; i < n; ++i) vs[i] = uv0.y + uv1.y - vs[i];
 
-  std::array<Vertex, 16> verts;
-  std::array<int, 54> idx;
-  size_t nv = 0, ni = 0;
-  std::array<Vector3, 16> world;
-  for (size_t j = 0; j < n; ++j)
-    for (size_t i = 0; i < n; ++i) world[j * n + i] = {xs[i], ys[j], 0};
-  TransformPoints(t, world.data(), n * n);
-  for (size_t j = 0; j < n; ++j)
-    for (size_t i = 0; i < n; ++i, ++nv) verts[nv] = {ctx.ToPixels(world[nv]), color, {us[i], vs[j]}};
-  for (size_t j = 0; j + 1 < n; ++j)
-    for (size_t i = 0; i + 1 < n; ++i) {
-      int a = static_cast<int>(j * n + i), b = a + 1, c = a + static_cast<int>(n), d = c + 1;
-      for (int k : {a, b, d, a, d, c}) idx[ni++] = k;
-    }
-  ctx.renderer.DrawGeometry(tex, std::span<const Vertex>(verts.data(), nv), std::span<const int>(idx.data(), ni));
+  if (n == 2)
+    EmitGrid<2>(ctx, t, xs, ys, us, vs, tex, color);
+  else
+    EmitGrid<4>(ctx, t, xs, ys, us, vs, tex, color);
 }
 
 }  // namespace engine

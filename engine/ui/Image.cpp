@@ -33,11 +33,13 @@ float Wrap360(float a) {
   return a < 0 ? a + 360.0f : a;
 }
 
-}  // namespace
+constexpr size_t kMaxFan = 7;
 
-std::vector<Vector2> Image::RadialFillPolygon(FillMethod method, int origin, bool clockwise, float amount) {
+// The fan of RadialFillPolygon into a fixed array (at most the centre, the start, four corners and the end).
+size_t RadialFan(Image::FillMethod method, int origin, bool clockwise, float amount, Vector2 (&out)[kMaxFan]) {
+  using FillMethod = Image::FillMethod;
   amount = Mathf::Clamp01(amount);
-  if (amount <= 0) return {};
+  if (amount <= 0) return 0;
   Vector2 centre;
   float start = 0, total = 360;
   origin = ((origin % 4) + 4) % 4;
@@ -62,19 +64,31 @@ std::vector<Vector2> Image::RadialFillPolygon(FillMethod method, int origin, boo
   float dir = clockwise ? -1.0f : 1.0f;
   if (!clockwise && total < 360) start -= total;
   float sweep = total * amount;
-  std::vector<float> angles{0};
+  float angles[kMaxFan - 1] = {0};
+  size_t na = 1;
   static constexpr Vector2 kCorners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
   for (Vector2 k : kCorners) {
     Vector2 d = k - centre;
     if (d.sqrMagnitude() < 1e-10f) continue;
     float rel = Wrap360((std::atan2(d.y, d.x) * kRad2Deg - start) * dir);
-    if (rel > 1e-4f && rel < sweep - 1e-4f) angles.push_back(rel);
+    if (rel > 1e-4f && rel < sweep - 1e-4f) angles[na++] = rel;
   }
-  angles.push_back(sweep);
-  std::sort(angles.begin(), angles.end());
-  std::vector<Vector2> out{centre};
-  for (float rel : angles) out.push_back(Boundary(centre, start + rel * dir));
-  return out;
+  angles[na++] = sweep;
+  // Ascending, by insertion: at most six values.
+  for (size_t i = 1; i < na; ++i)
+    for (size_t j = i; j > 0 && angles[j] < angles[j - 1]; --j) std::swap(angles[j], angles[j - 1]);
+  size_t n = 0;
+  out[n++] = centre;
+  for (size_t i = 0; i < na; ++i) out[n++] = Boundary(centre, start + angles[i] * dir);
+  return n;
+}
+
+}  // namespace
+
+std::vector<Vector2> Image::RadialFillPolygon(FillMethod method, int origin, bool clockwise, float amount) {
+  Vector2 fan[kMaxFan];
+  const size_t n = RadialFan(method, origin, clockwise, amount, fan);
+  return std::vector<Vector2>(fan, fan + n);
 }
 
 float Image::spriteScale() const {
@@ -214,28 +228,28 @@ void Image::DrawFilled(const UiPainter& painter, Rect r, Color c) {
     DrawRect(painter, part, tex, a, b, c);
     return;
   }
-  std::vector<Vector2> poly = RadialFillPolygon(fillMethod, fillOrigin, fillClockwise, fillAmount_);
-  if (poly.size() < 3) return;
-  std::vector<Vertex> verts;
-  std::vector<int> idx;
-  verts.reserve(poly.size());
-  idx.reserve(3 * (poly.size() - 2));
+  // Fixed arrays: the fan has at most kMaxFan points, and drawing allocates nothing.
+  Vector2 poly[kMaxFan];
+  const size_t n = RadialFan(fillMethod, fillOrigin, fillClockwise, fillAmount_, poly);
+  if (n < 3) return;
+  Vertex verts[kMaxFan];
+  int idx[3 * (kMaxFan - 2)];
+  size_t ni = 0;
   Color tint = painter.Tint(c);
-  std::vector<Vector3> world;
-  world.reserve(poly.size());
-  for (Vector2 p : poly) world.push_back({r.x + p.x * r.width, r.y + p.y * r.height, 0});
-  TransformPoints(transform(), world.data(), world.size());
-  for (size_t i = 0; i < poly.size(); ++i) {
+  Vector3 world[kMaxFan];
+  for (size_t i = 0; i < n; ++i) world[i] = {r.x + poly[i].x * r.width, r.y + poly[i].y * r.height, 0};
+  TransformPoints(transform(), world, n);
+  for (size_t i = 0; i < n; ++i) {
     const Vector2 p = poly[i];
     Vector2 uv{u0.x + (u1.x - u0.x) * p.x, u1.y - (u1.y - u0.y) * p.y};
-    verts.push_back({painter.ToPixels(world[i]), tint, uv});
+    verts[i] = {painter.ToPixels(world[i]), tint, uv};
   }
-  for (int i = 1; i + 1 < static_cast<int>(verts.size()); ++i) {
-    idx.push_back(0);
-    idx.push_back(i);
-    idx.push_back(i + 1);
+  for (int i = 1; i + 1 < static_cast<int>(n); ++i) {
+    idx[ni++] = 0;
+    idx[ni++] = i;
+    idx[ni++] = i + 1;
   }
-  painter.Mesh(tex, verts, idx);
+  painter.Mesh(tex, std::span<const Vertex>(verts, n), std::span<const int>(idx, ni));
 }
 
 }  // namespace engine

@@ -231,13 +231,12 @@ void Text::Draw(const UiPainter& painter) {
       if (!painter.font) continue;
       int px = PixelSize(run.size * ps);
       FontStyle style = MakeFontStyle(run.bold, run.italic);
-      TextureId tex = painter.font->RenderText(painter.renderer, seg.text, px, style);
-      if (tex) {
-        TextureInfo info = painter.renderer.GetTextureInfo(tex);
-        float ascent = painter.font->Metrics(px, style).ascent / ps;
-        float w = info.width / ps, h = info.height / ps;
+      const Font::DrawnText drawn = painter.font->RenderText(painter.renderer, seg.text, px, style, seg.ticket);
+      if (drawn.texture) {
+        float ascent = drawn.ascent / ps;
+        float w = drawn.info.width / ps, h = drawn.info.height / ps;
         float top = baseline + ascent;
-        DrawRect(painter, {x0, top - h, w, h}, tex, {0, 0}, {1, 1}, c);
+        DrawRect(painter, {x0, top - h, w, h}, drawn.texture, {0, 0}, {1, 1}, c);
       }
       if (run.underline) {
         float thick = std::max(1.0f / ps, run.size * 0.06f);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -12,7 +13,6 @@
 namespace engine {
 
 struct Sprite;
-class Font;
 
 struct TextSegment {
   int run = 0;       // index into runs()
@@ -20,6 +20,8 @@ struct TextSegment {
   float x = 0;       // from the line's left edge
   float width = 0;
   bool sprite = false;
+  // Where the text's texture was found when last drawn.
+  mutable Font::TextTicket ticket{};
 };
 
 struct TextLine {

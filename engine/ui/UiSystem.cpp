@@ -20,6 +20,22 @@
 
 namespace engine {
 
+struct UiVisit {
+  CanvasGroup::State group;
+  bool clipped = false;
+  Rect clip;
+  Canvas* nearest = nullptr;
+};
+
+struct UiBatch {
+  Canvas* canvas;
+  Canvas* root;
+  bool overlay;
+  int layer;
+  int order;
+  size_t seq;
+};
+
 namespace {
 
 constexpr Vector2 kDefaultScreen{1080, 1920};
@@ -99,23 +115,7 @@ Canvas* EnabledCanvas(const GameObject& go) {
   return nullptr;
 }
 
-struct VisitState {
-  CanvasGroup::State group;
-  bool clipped = false;
-  Rect clip;
-  Canvas* nearest = nullptr;
-};
-
-struct Batch {
-  Canvas* canvas;
-  Canvas* root;
-  bool overlay;
-  int layer;
-  int order;
-  size_t seq;
-};
-
-void CollectNested(Transform& t, Canvas* root, std::vector<Batch>& out, size_t& seq) {
+void CollectNested(Transform& t, Canvas* root, std::vector<UiBatch>& out, size_t& seq) {
   for (Transform* c : t.children()) {
     GameObject& go = c->gameObject();
     if (!go.activeInHierarchy() || go.IsDestroying()) continue;
@@ -191,7 +191,10 @@ void UiSystem::LayoutNow() {
     for (Canvas* c : e.FindObjectsOfType<Canvas>(true)) canvases_.emplace_back(c);
     canvasesStamp_ = Engine::AppearanceStamp();
   }
+  // Kept from frame to frame for its storage; a layout callback that lays out again gets its own.
   std::vector<Canvas*> roots;
+  roots.swap(roots_);
+  roots.clear();
   for (const Ref<Canvas>& ref : canvases_)
     if (Canvas* c = ref.get(); c && !c->IsDestroying() && c->gameObject().activeInHierarchy())
       if (c->isRootCanvas() && c->rectTransform()) roots.push_back(c);
@@ -200,28 +203,35 @@ void UiSystem::LayoutNow() {
     for (Canvas* c : roots)
       if (Ref<Canvas> alive{c}; alive.IsLive()) LayoutRebuilder::Rebuild(*c->rectTransform(), false);
   BuildDrawList(roots);
+  roots_.swap(roots);
 }
 
 void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
-  drawList_.clear();
-  std::vector<Batch> batches;
+  // Only a canvas with overrideSorting below a root makes a batch of its own: without any, the
+  // walk that looks for them is skipped. canvases_ holds every canvas, inactive ones too.
+  bool anyOverride = false;
+  for (const Ref<Canvas>& ref : canvases_)
+    if (Canvas* c = ref.get(); c && c->overrideSorting) anyOverride = true;
+  size_t drawn = 0;
+  std::vector<UiBatch>& batches = batches_;
+  batches.clear();
   size_t seq = 0;
   for (Canvas* root : roots) {
     if (!Ref<Canvas>(root).IsLive() || !root->isRootCanvas()) continue;
     bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay || !root->eventCamera();
     batches.push_back({root, root, overlay, LayerIndex(root->sortingLayerName), root->sortingOrder, seq++});
-    CollectNested(root->transform(), root, batches, seq);
+    if (anyOverride) CollectNested(root->transform(), root, batches, seq);
   }
-  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+  // seq is unique: the order is total, as a stable sort would give it.
+  std::sort(batches.begin(), batches.end(), [](const UiBatch& a, const UiBatch& b) {
     if (a.overlay != b.overlay) return !a.overlay;
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
     return a.seq < b.seq;
   });
-  std::vector<std::pair<Transform*, VisitState>> stack;  // one for every batch's walk
-  stack.reserve(64);
-  for (const Batch& b : batches) {
-    VisitState st;
+  std::vector<std::pair<Transform*, UiVisit>>& stack = stack_;  // one for every batch's walk
+  for (const UiBatch& b : batches) {
+    UiVisit st;
     Transform& start = b.canvas->transform();
     if (Transform* p = start.parent()) {
       st.group = CanvasGroup::Combined(*p);
@@ -299,8 +309,8 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
         for (const auto& owned : go.components()) {
           Graphic* g = ComponentCast<Graphic>(owned.get());
           if (!g || g->IsDestroying() || !g->isActiveAndEnabled()) continue;
-          drawList_.push_back({Ref<Graphic>(g), b.root, s.nearest, hideOwn ? 0.0f : s.group.alpha,
-                               s.group.blocksRaycasts, s.clipped, s.clip});
+          Place(drawn++, g,
+                {{}, b.root, s.nearest, hideOwn ? 0.0f : s.group.alpha, s.group.blocksRaycasts, s.clipped, s.clip});
         }
       if (mask)
         if (RectTransform* rt = AsRect(*t)) {
@@ -316,6 +326,22 @@ void UiSystem::BuildDrawList(const std::vector<Canvas*>& roots) {
       for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i], s});
     }
   }
+  drawList_.resize(drawn);
+}
+
+void UiSystem::Place(size_t i, Graphic* g, UiDrawItem item) {
+  if (i == drawList_.size()) {
+    item.graphic = Ref<Graphic>(g);
+    drawList_.push_back(std::move(item));
+    return;
+  }
+  // The entry of the last list at this place keeps its handle when it holds the same graphic.
+  UiDrawItem& at = drawList_[i];
+  if (at.graphic.get() == g)
+    item.graphic = std::move(at.graphic);
+  else
+    item.graphic = Ref<Graphic>(g);
+  at = std::move(item);
 }
 
 bool UiSystem::Hits(size_t i, Vector2 screen, RaycastResult& out) const {

@@ -22,6 +22,9 @@ class Canvas;
 class EventSystem;
 class Graphic;
 class Renderer;
+class Transform;
+struct UiBatch;  // the layout's working records (UiSystem.cpp)
+struct UiVisit;
 
 struct UiDrawItem {
   Ref<Graphic> graphic;
@@ -79,6 +82,8 @@ class UiSystem : public System {
 
  private:
   void BuildDrawList(const std::vector<Canvas*>& roots);
+  // Sets draw list entry i (i <= size) to `item` drawing g.
+  void Place(size_t i, Graphic* g, UiDrawItem item);
   // Whether draw item i takes a pointer at `screen` (out filled when it does).
   bool Hits(size_t i, Vector2 screen, RaycastResult& out) const;
   // What the frame's layout saw (BeginFrame skips a layout that would change nothing).
@@ -92,6 +97,10 @@ class UiSystem : public System {
 
   std::optional<Vector2> screenOverride_;
   std::vector<UiDrawItem> drawList_;
+  // The layout's working lists, kept to reuse their storage.
+  std::vector<Canvas*> roots_;
+  std::vector<UiBatch> batches_;
+  std::vector<std::pair<Transform*, UiVisit>> stack_;
   std::vector<Ref<Canvas>> canvases_;  // every canvas, inactive ones too
   std::uint64_t canvasesStamp_ = 0;
   std::vector<Ref<EventSystem>> eventSystems_;

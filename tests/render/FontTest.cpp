@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,57 @@ TEST_F(FontTest, RenderedTextIsCachedAndUnusedTexturesAreFreed) {
   EXPECT_EQ(r.liveTextures(), live - 1);  // the italic one went
   EXPECT_EQ(r.GetTextureInfo(b).width, 0);
   EXPECT_NE(r.GetTextureInfo(a).width, 0);
+  f.ClearCache();
+}
+
+// A ticket gives what a look-up gives, whatever left the cache or changed since it was filled.
+TEST_F(FontTest, TicketsGiveWhatALookUpGivesWhateverLeftTheCache) {
+  NullRenderer r, other;
+  Font& f = rs().font();
+  Font::TextTicket ticket;
+  auto idle = [&](int frames, bool drawn) {
+    for (int i = 0; i < frames; ++i) {
+      if (drawn) f.RenderText(r, "Coins", 30, FontStyle::Regular, ticket);
+      f.EndFrame();
+    }
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int size;
+    FontStyle style;
+    Renderer* renderer;
+  };
+  const Step steps[] = {
+      {"first", [] {}, 30, FontStyle::Regular, &r},
+      {"again", [] {}, 30, FontStyle::Regular, &r},
+      {"another size", [] {}, 31, FontStyle::Regular, &r},
+      {"another style", [] {}, 31, FontStyle::Bold, &r},
+      {"another renderer", [] {}, 31, FontStyle::Bold, &other},
+      {"back", [] {}, 30, FontStyle::Regular, &r},
+      {"cache cleared", [&] { f.ClearCache(); }, 30, FontStyle::Regular, &r},
+      // Drawn through the ticket every frame: kept, while another text goes.
+      {"another text freed",
+       [&] {
+         f.RenderText(r, "Other", 30);
+         idle(Font::kKeepFrames + 61, true);
+       },
+       30, FontStyle::Regular, &r},
+      {"own text freed", [&] { idle(Font::kKeepFrames + 61, false); }, 30, FontStyle::Regular, &r},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const int live = r.liveTextures() + other.liveTextures();
+    const Font::DrawnText d = f.RenderText(*step.renderer, "Coins", step.size, step.style, ticket);
+    const TextureId id = f.RenderText(*step.renderer, "Coins", step.size, step.style);
+    EXPECT_EQ(d.texture, id) << step.what;
+    EXPECT_GT(step.renderer->GetTextureInfo(id).width, 0) << step.what;
+    EXPECT_EQ(d.info.width, step.renderer->GetTextureInfo(id).width) << step.what;
+    EXPECT_EQ(d.info.height, step.renderer->GetTextureInfo(id).height) << step.what;
+    EXPECT_EQ(d.ascent, f.Metrics(step.size, step.style).ascent) << step.what;
+    EXPECT_LE(r.liveTextures() + other.liveTextures(), live + 1) << step.what;  // at most the one made now
+  }
+  EXPECT_EQ(f.RenderText(r, "Coins", 30, FontStyle::Regular, ticket).texture, f.RenderText(r, "Coins", 30));
   f.ClearCache();
 }
 

@@ -102,6 +102,45 @@ TEST_F(RenderTest, RectangleChangesAfterStillFramesShowInTheNextFrame) {
   }
 }
 
+TEST_F(RenderTest, SortingAndGraphicsChangedAfterStillFramesShowInTheNextFrame) {
+  Panel("Back", nullptr, {0, 0}, {200, 100});
+  engine::RectTransform* holder = Box("Holder", nullptr, {0, 0}, {10, 10});
+  Panel("Front", nullptr, {0, 0}, {100, 100});
+  Frame(3);
+  auto front = [&] { return IndexOf(490, 910, 100, 100); };
+  auto back = [&] { return IndexOf(440, 910, 200, 100); };
+  ASSERT_LT(back(), front());
+
+  // A nested canvas of its own order: drawn over the rest once it sorts by itself.
+  engine::Canvas* nested = holder->gameObject().AddComponent<engine::Canvas>();
+  Panel("Over", holder, {0, 0}, {300, 30});
+  nested->sortingOrder = 3;
+  Frame(2);
+  auto over = [&] { return IndexOf(390, 945, 300, 30); };
+  ASSERT_GE(over(), 0);
+  EXPECT_LT(over(), front());
+  nested->overrideSorting = true;
+  Frame();
+  EXPECT_GT(over(), front());
+  nested->overrideSorting = false;
+  Frame();
+  EXPECT_LT(over(), front());
+
+  // A graphic destroyed and another made in its place, and one switched off: the list follows.
+  engine::Image* front2 = nullptr;
+  for (engine::Transform* t : canvas->transform().children())
+    if (t->gameObject().name() == "Front") engine.Destroy(&t->gameObject());
+  Frame();
+  EXPECT_EQ(front(), -1);
+  front2 = Panel("Front2", nullptr, {0, 0}, {100, 100});
+  Frame();
+  EXPECT_GT(front(), back());
+  front2->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(front(), -1);
+  EXPECT_GE(back(), 0);
+}
+
 TEST_F(RenderTest, TextDrawsOneQuadPerStyledSegment) {
   auto* t = Box("Label", nullptr, {}, {800, 100})->gameObject().AddComponent<engine::Text>();
   t->text = "<color=yellow>Level</color> <b>5</b>";
