@@ -7,6 +7,7 @@
 // degrees and its force by up to 10 % (20 replays a level) for the share that still wins; after a
 // miss a replay plays on with plain tries. Levels and seeds run in parallel processes (-j).
 // Prints one line per level and the number won; exit status 0 when every level checked was won.
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +192,14 @@ bool WantsLongerLine(const LevelView& at, const Shot& shot) {
 }
 
 // ---- Processes ----
+
+// Processors this process may run on (a taskset or a container's limit counts, not the machine's).
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -568,7 +577,8 @@ int main(int argc, char** argv) {
   std::string assets = std::string(FENNICK_LEVELCHECK_ASSETS);
   std::string levelsText;
   SearchOptions opt;
-  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int processors = UsableProcessors();
+  int jobs = processors;
   bool log = false;
   app.add_option("--assets", assets, "Asset folder (levels/ and tables/)");
   app.add_option("--levels", levelsText, "Levels to check, e.g. 1-5,8 (default: all)");
@@ -585,7 +595,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   jobs = std::max(1, jobs);
   // Processors beyond the jobs' own are shared out as spare slots.
-  CpuSlots::Open(static_cast<int>(std::thread::hardware_concurrency()) - jobs);
+  CpuSlots::Open(processors - jobs);
 
   LogData::IsLogEnable = log;
   engine::Log::SetStderrLevel(log ? engine::LogLevel::Info : engine::LogLevel::Error);
