@@ -48,6 +48,8 @@ float kAimError = 0.5f;       // degrees
 float kForceError = 0.10f;    // share of the force
 constexpr int kMaxLine = 64;
 constexpr int kQuickSpare = 3;  // tries a seed's quick search may add at once on spare processors
+constexpr size_t kReplayWidth = 2;  // plain tries of a replay run at once
+constexpr int kReplaySpare = 6;     // and more while processors are spare
 
 bool verbose = false;
 bool drawFrames = false;  // the check needs no pictures
@@ -506,13 +508,21 @@ int Replays(int level, int seed, const Line& line, int first, int count, int& un
             if (tries.empty()) break;
             tries.resize(std::min<size_t>(tries.size(), retry ? 32 : 8));
             retry = false;
-            const std::vector<Outcome> outs = TryMany(s, tries, before);
             shot = tries[0];
-            for (size_t t = 0; t < outs.size(); ++t)
-              if (outs[t].valid && Gains(outs[t], before)) {
-                shot = tries[t];
-                break;
-              }
+            // In order, a few at once (more on spare processors), until one gains: the tries after
+            // the first that gains are never looked at.
+            for (size_t first = 0, taken = tries.size(); first < tries.size() && taken == tries.size();) {
+              const int spare = CpuSlots::Take(kReplaySpare);
+              const size_t end = std::min(tries.size(), first + kReplayWidth + static_cast<size_t>(spare));
+              const std::vector<Shot> batch(tries.begin() + static_cast<std::ptrdiff_t>(first),
+                                            tries.begin() + static_cast<std::ptrdiff_t>(end));
+              const std::vector<Outcome> outs = TryMany(s, batch, before);
+              CpuSlots::Give(spare);
+              for (size_t t = 0; t < outs.size() && taken == tries.size(); ++t)
+                if (outs[t].valid && Gains(outs[t], before)) taken = first + t;
+              if (taken < tries.size()) shot = tries[taken];
+              first = end;
+            }
           }
           const float a = kAimError * unit();
           const float f = 1 + kForceError * unit();
