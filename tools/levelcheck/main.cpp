@@ -47,7 +47,7 @@ constexpr int kReplays = 20;  // perturbed replays of a level's winning lines
 float kAimError = 0.5f;       // degrees
 float kForceError = 0.10f;    // share of the force
 constexpr int kMaxLine = 64;
-constexpr int kQuickSpare = 3;  // tries a seed's quick search may add at once on spare processors
+constexpr int kQuickSpare = 3;      // tries a seed's quick search may add at once on spare processors
 constexpr size_t kReplayWidth = 2;  // plain tries of a replay run at once
 constexpr int kReplaySpare = 6;     // and more while processors are spare
 
