@@ -1,6 +1,7 @@
 #pragma once
-// Named clips synthesised at start, an SDL_mixer device when one opens (null audio otherwise,
-// never an error), voices for audio sources, and music with a fade.
+// Named clips synthesised at start, an output device when one opens (null audio otherwise, never
+// an error), voices for audio sources, and music with a fade. The device half is chosen at link
+// time: backends/sdl (SDL_mixer) or backends/none (always null audio).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -67,7 +68,12 @@ class AudioSystem : public System {
 
  private:
   struct Device;
+  struct DeviceDeleter {
+    void operator()(Device* d) const;  // defined beside the device
+  };
   void NotePlay(const std::string& name);
+  void ForgetChunks(const std::string& name);  // the device's converted copies of a replaced clip
+  void ReapVoices();                           // voices whose sound has ended
   std::map<std::string, AudioClip, std::less<>> clips_;
   std::set<std::string, std::less<>> missingLogged_;
   std::vector<std::string> playLog_;
@@ -75,7 +81,7 @@ class AudioSystem : public System {
   std::vector<double> playTimes_;
   std::vector<Ref<AudioSource>> sources_;
   bool device_ = false;
-  std::unique_ptr<Device> dev_;
+  std::unique_ptr<Device, DeviceDeleter> dev_;
   std::string music_;
   int musicVoice_ = -1;
   float musicVolume_ = 1, musicLevel_ = 0, musicFrom_ = 0, musicTo_ = 0, musicFadeTime_ = 0, musicFadeLeft_ = 0;

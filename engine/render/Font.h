@@ -1,6 +1,7 @@
 #pragma once
-// Text rasteriser: DejaVu Sans (regular, bold, italic, bold italic) through SDL_ttf.
-// Without the font files (or SDL_ttf) measurements fall back to fixed advances and nothing is drawn.
+// Text rasteriser: DejaVu Sans (regular, bold, italic, bold italic) through the font library the
+// program links (SDL_ttf). Without the font files (or a font library) measurements fall back to
+// fixed advances and nothing is drawn.
 #include <cstdint>
 #include <list>
 #include <map>
@@ -14,6 +15,8 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+class FontFaces;
 
 enum class FontStyle : uint8_t { Regular = 0, Bold = 1, Italic = 2, BoldItalic = 3 };
 
@@ -87,7 +90,6 @@ class Font {
   static constexpr int kMaxPixelSize = 512;
 
  private:
-  struct Impl;
   struct Entry {
     TextureId texture = 0;
     Renderer* renderer = nullptr;
@@ -105,7 +107,7 @@ class Font {
       return View(a) < View(b);
     }
   };
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<FontFaces> impl_;
   bool loaded_ = false;
   int64_t frame_ = 0;
   // Grows whenever an entry leaves the cache (or the faces change): tickets of an older one are stale.

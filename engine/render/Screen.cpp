@@ -1,8 +1,7 @@
 #include "engine/render/Screen.h"
 
-#include <SDL.h>
-
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenSaver.h"
 
 namespace engine::Screen {
 
@@ -15,12 +14,7 @@ int height() { return RenderSystem::Get().screenHeight(); }
 
 void SetNeverSleep(bool neverSleep) {
   gNeverSleep = neverSleep;
-  // Without SDL video (tests, null presentation) only the flag is kept.
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  if (neverSleep)
-    SDL_DisableScreenSaver();
-  else
-    SDL_EnableScreenSaver();
+  SetScreenSaverOff(neverSleep);
 }
 
 bool neverSleep() { return gNeverSleep; }

@@ -105,6 +105,11 @@ TEST_F(TableWorld, DifficultyColoursFollowTheLineToThePocketAndItsObstacles) {
   Vector3 hidden{-1.0f, 1.0f, -0.2f};
   AddBall({-0.5f, -0.5f});
   validator->spawnPoints = {easy, hidden};
+  // Outside the level editor nothing shows the colours, and they are not kept.
+  validator->keepDifficultyColours = false;
+  validator->CheckPointEaseUpdate();
+  EXPECT_TRUE(validator->spawnPointDifficulties.empty());
+  validator->keepDifficultyColours = true;
   validator->CheckPointEaseUpdate();
   EXPECT_EQ(validator->spawnPointDifficulties[easy], (engine::Color{0, 1, 0, 1}));
   EXPECT_EQ(validator->spawnPointDifficulties[hidden], (engine::Color{1, 0, 0, 1}));

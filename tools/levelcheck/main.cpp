@@ -7,6 +7,7 @@
 // degrees and its force by up to 10 % (20 replays a level) for the share that still wins; after a
 // miss a replay plays on with plain tries. Levels and seeds run in parallel processes (-j).
 // Prints one line per level and the number won; exit status 0 when every level checked was won.
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +47,9 @@ constexpr int kReplays = 20;  // perturbed replays of a level's winning lines
 float kAimError = 0.5f;       // degrees
 float kForceError = 0.10f;    // share of the force
 constexpr int kMaxLine = 64;
-constexpr int kQuickSpare = 3;  // tries a seed's quick search may add at once on spare processors
+constexpr int kQuickSpare = 3;      // tries a seed's quick search may add at once on spare processors
+constexpr size_t kReplayWidth = 2;  // plain tries of a replay run at once
+constexpr int kReplaySpare = 6;     // and more while processors are spare
 
 bool verbose = false;
 bool drawFrames = false;  // the check needs no pictures
@@ -191,6 +194,14 @@ bool WantsLongerLine(const LevelView& at, const Shot& shot) {
 }
 
 // ---- Processes ----
+
+// Processors this process may run on (a taskset or a container's limit counts, not the machine's).
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 bool WriteAll(int fd, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
@@ -497,13 +508,21 @@ int Replays(int level, int seed, const Line& line, int first, int count, int& un
             if (tries.empty()) break;
             tries.resize(std::min<size_t>(tries.size(), retry ? 32 : 8));
             retry = false;
-            const std::vector<Outcome> outs = TryMany(s, tries, before);
             shot = tries[0];
-            for (size_t t = 0; t < outs.size(); ++t)
-              if (outs[t].valid && Gains(outs[t], before)) {
-                shot = tries[t];
-                break;
-              }
+            // In order, a few at once (more on spare processors), until one gains: the tries after
+            // the first that gains are never looked at.
+            for (size_t first = 0, taken = tries.size(); first < tries.size() && taken == tries.size();) {
+              const int spare = CpuSlots::Take(kReplaySpare);
+              const size_t end = std::min(tries.size(), first + kReplayWidth + static_cast<size_t>(spare));
+              const std::vector<Shot> batch(tries.begin() + static_cast<std::ptrdiff_t>(first),
+                                            tries.begin() + static_cast<std::ptrdiff_t>(end));
+              const std::vector<Outcome> outs = TryMany(s, batch, before);
+              CpuSlots::Give(spare);
+              for (size_t t = 0; t < outs.size() && taken == tries.size(); ++t)
+                if (outs[t].valid && Gains(outs[t], before)) taken = first + t;
+              if (taken < tries.size()) shot = tries[taken];
+              first = end;
+            }
           }
           const float a = kAimError * unit();
           const float f = 1 + kForceError * unit();
@@ -568,7 +587,8 @@ int main(int argc, char** argv) {
   std::string assets = std::string(FENNICK_LEVELCHECK_ASSETS);
   std::string levelsText;
   SearchOptions opt;
-  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int processors = UsableProcessors();
+  int jobs = processors;
   bool log = false;
   app.add_option("--assets", assets, "Asset folder (levels/ and tables/)");
   app.add_option("--levels", levelsText, "Levels to check, e.g. 1-5,8 (default: all)");
@@ -585,7 +605,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   jobs = std::max(1, jobs);
   // Processors beyond the jobs' own are shared out as spare slots.
-  CpuSlots::Open(static_cast<int>(std::thread::hardware_concurrency()) - jobs);
+  CpuSlots::Open(processors - jobs);
 
   LogData::IsLogEnable = log;
   engine::Log::SetStderrLevel(log ? engine::LogLevel::Info : engine::LogLevel::Error);

@@ -101,7 +101,7 @@ Vector3 TablePointValidator::GetPosition() {
 }
 
 void TablePointValidator::CheckPointEaseUpdate() {
-  if (!cueBall) return;
+  if (!cueBall || !keepDifficultyColours) return;
   Vector3 c = cueBall->position();
   // The pockets' places, taken once for every point.
   pocketScratch_.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Core.h"
+#include "src/common/Extends.h"
 #include "src/common/SingletonBehaviour.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ class TablePointValidator : public SingletonBehaviour<TablePointValidator> {
   std::vector<engine::Ref<engine::Transform>> pocketPositions;
   engine::Ref<engine::Transform> cueBall;  // the cue ball, for the difficulty colouring
   std::map<engine::Vector3, engine::Color, PointLess> spawnPointDifficulties;
+  // The colouring is shown only by the level editor; elsewhere it is not kept up (it casts a ray
+  // for most of the grid's points at every turn).
+  bool keepDifficultyColours = Veskato::Extends::IsLevelEditor();
   std::vector<std::pair<engine::Ref<engine::Transform>, float>> pocketEasinessScores;
 
   static constexpr float kPointZ = -0.2f;
@@ -41,7 +45,7 @@ class TablePointValidator : public SingletonBehaviour<TablePointValidator> {
   // A random grid point with no object ball within 0.4 (the cue ball does not count), at the
   // grid's z; the zero vector (logged) when every point is taken.
   engine::Vector3 GetPosition();
-  // Recolours the points by difficulty from the cue ball's position.
+  // Recolours the points by difficulty from the cue ball's position (when the colours are kept).
   void CheckPointEaseUpdate();
   // Logs the pockets' easiness, easiest first (development key O).
   void EvaluatePocketEasiness();

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpPollSystem.h"
-#include "engine/net/HttpTransfer.h"
+#include "engine/net/backends/curl/HttpTransfer.h"
 #include "engine/net/UrlEncode.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/net/HttpRequest.h"
 
-#include "engine/net/HttpTransfer.h"
+#include "engine/net/backends/curl/HttpTransfer.h"
 
 namespace engine {
 
