@@ -19,6 +19,10 @@ namespace {
 
 class SortingTest : public rendertest::EngineFixture {
  protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    rs().SetRecordDrawOrder(true);
+  }
   SpriteRenderer* Sprite(const std::string& name, const std::string& layer, int order, float z = 0) {
     auto* go = GameObject::Create(name);
     go->transform().SetPosition({0, 0, z});
