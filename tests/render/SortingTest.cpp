@@ -179,8 +179,10 @@ TEST_F(SortingTest, BallAndLineGeometryLandsWhereTheCameraPutsIt) {
   line->SetPosition(1, {2, -2, 0});
   line->startWidth = line->endWidth = 0.2f;
   line->sortingOrder = 1;
-  Drawn();
   auto* nr = dynamic_cast<NullRenderer*>(&rs().renderer());
+  ASSERT_NE(nr, nullptr);
+  nr->SetRecordBounds(true);
+  Drawn();
   ASSERT_EQ(nr->lastFrameDraws().size(), 2u);
   float ppu = cam->pixelsPerUnit();
   const NullRenderer::Draw& b = nr->lastFrameDraws()[0];
