@@ -24,6 +24,10 @@ void NullRenderer::Clear(Color) { frame_.clear(); }
 
 void NullRenderer::DrawGeometry(TextureId texture, std::span<const Vertex> vertices, std::span<const int> indices) {
   if (vertices.empty()) return;
+  if (!recordBounds_) {
+    frame_.push_back({texture, static_cast<int>(vertices.size()), static_cast<int>(indices.size()), Rect{}, clipped_});
+    return;
+  }
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   for (const Vertex& v : vertices) {
     x0 = std::min(x0, v.position.x);

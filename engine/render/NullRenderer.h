@@ -12,11 +12,13 @@ class NullRenderer : public Renderer {
     TextureId texture;
     int vertexCount;
     int indexCount;
-    Rect bounds;  // pixel bounds of the vertices
+    Rect bounds;  // pixel bounds of the vertices; empty unless bounds are recorded
     bool clipped;
   };
 
   NullRenderer(int width = 540, int height = 960) : width_(width), height_(height) {}
+  // Off by default: a draw then costs no walk over its vertices.
+  void SetRecordBounds(bool on) { recordBounds_ = on; }
   void Resize(int width, int height) { width_ = width; height_ = height; }
   int width() const override { return width_; }
   int height() const override { return height_; }
@@ -43,6 +45,7 @@ class NullRenderer : public Renderer {
   std::vector<TextureInfo> textures_;  // index id-1; width 0 once destroyed
   std::vector<Draw> frame_, last_;
   bool clipped_ = false;
+  bool recordBounds_ = false;
   int presented_ = 0;
 };
 

@@ -148,6 +148,9 @@ void RenderSystem::DrawFrame() {
   masks.clear();
   if (cam) {
     items.reserve(world_.size() + cbs.size());
+    // Neighbours mostly share a layer: its index is looked up again only when the name changes.
+    std::string_view lastLayer;
+    int lastLayerIndex = -1;
     for (size_t i = 0; i < world_.size(); ++i) {
       WorldRenderer* w = world_[i].get();
       if (!w || !w->isVisible()) continue;
@@ -157,8 +160,11 @@ void RenderSystem::DrawFrame() {
       }
       // A renderer lost at a NaN depth sorts as if at 0, so that the order below stays total.
       const float z = w->transform().position().z;
-      items.push_back({SortingLayerIndex(w->sortingLayerName), w->sortingOrder, std::isnan(z) ? 0.0f : z, i, w, nullptr,
-                       0});
+      if (lastLayerIndex < 0 || w->sortingLayerName != lastLayer) {
+        lastLayer = w->sortingLayerName;
+        lastLayerIndex = SortingLayerIndex(lastLayer);
+      }
+      items.push_back({lastLayerIndex, w->sortingOrder, std::isnan(z) ? 0.0f : z, i, w, nullptr, 0});
     }
     for (size_t i = 0; i < cbs.size(); ++i)
       if (cbs[i]->pass == DrawPass::World)

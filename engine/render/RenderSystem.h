@@ -95,6 +95,7 @@ class RenderSystem : public System {
   uint64_t NextRandomSeed();
 
   // Debug hook: names of what was drawn last frame, in draw order (object names; "#overlay:<order>").
+  // Recorded only while switched on (off by default: a frame then spends nothing on names).
   const std::vector<std::string>& lastDrawOrder() const { return lastDrawOrder_; }
   void SetRecordDrawOrder(bool on) { recordDrawOrder_ = on; }
   // Off: frames are not drawn nor presented (tools that only simulate the game).
@@ -136,7 +137,7 @@ class RenderSystem : public System {
   int nextCallbackId_ = 1;
   std::vector<Ref<WorldRenderer>> world_;
   std::vector<std::string> lastDrawOrder_;
-  bool recordDrawOrder_ = true;
+  bool recordDrawOrder_ = false;
   bool drawing_ = true;
   uint64_t seedCounter_ = 0;
 };

@@ -19,6 +19,10 @@ namespace {
 
 class SortingTest : public rendertest::EngineFixture {
  protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    rs().SetRecordDrawOrder(true);
+  }
   SpriteRenderer* Sprite(const std::string& name, const std::string& layer, int order, float z = 0) {
     auto* go = GameObject::Create(name);
     go->transform().SetPosition({0, 0, z});
@@ -175,8 +179,10 @@ TEST_F(SortingTest, BallAndLineGeometryLandsWhereTheCameraPutsIt) {
   line->SetPosition(1, {2, -2, 0});
   line->startWidth = line->endWidth = 0.2f;
   line->sortingOrder = 1;
-  Drawn();
   auto* nr = dynamic_cast<NullRenderer*>(&rs().renderer());
+  ASSERT_NE(nr, nullptr);
+  nr->SetRecordBounds(true);
+  Drawn();
   ASSERT_EQ(nr->lastFrameDraws().size(), 2u);
   float ppu = cam->pixelsPerUnit();
   const NullRenderer::Draw& b = nr->lastFrameDraws()[0];

@@ -25,6 +25,7 @@ class RenderTest : public uitest::UiFixture {
   void SetUp() override {
     auto r = std::make_unique<NullRenderer>(1080, 1920);
     null = r.get();
+    null->SetRecordBounds(true);
     engine.GetSystem<engine::RenderSystem>().SetRenderer(std::move(r));
     ui.ClearScreenSize();  // the renderer's size
     UiFixture::SetUp();
