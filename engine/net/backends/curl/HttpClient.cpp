@@ -1,35 +1,18 @@
 #include "engine/net/HttpClient.h"
 
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpPollSystem.h"
+#include "engine/net/HttpRules.h"
 #include "engine/net/backends/curl/HttpTransfer.h"
 #include "engine/net/UrlEncode.h"
 
 namespace engine {
 namespace {
 HttpClient* gInstalled = nullptr;
-
-std::string Lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool IsLoopbackHost(std::string host) {
-  host = Lower(std::move(host));
-  if (host == "localhost") return true;
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-    in6_addr a6{};
-    return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &a6) == 1 && IN6_IS_ADDR_LOOPBACK(&a6);
-  }
-  in_addr a4{};
-  return inet_pton(AF_INET, host.c_str(), &a4) == 1 && (ntohl(a4.s_addr) >> 24) == 127;
-}
 
 // Empty when the URL may be requested; otherwise why not. `loopback` tells whether the host is.
 std::string CheckUrlParts(const std::string& url, bool& loopback) {
@@ -44,33 +27,13 @@ std::string CheckUrlParts(const std::string& url, bool& loopback) {
       curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
     why = "malformed URL";
   } else {
-    std::string s = Lower(scheme);
-    loopback = IsLoopbackHost(host);
-    if (s == "http") {
-      if (!loopback) why = "plain http is only allowed to loopback hosts; use https";
-    } else if (s != "https") {
-      why = "unsupported scheme '" + s + "'";
-    }
+    loopback = http_rules::IsLoopbackHost(host);
+    why = http_rules::CheckScheme(http_rules::Lower(scheme), loopback);
   }
   curl_free(scheme);
   curl_free(host);
   curl_url_cleanup(u);
   return why;
-}
-
-bool IsTokenChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) ||
-         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-std::string CheckHeaders(const HttpFields& headers) {
-  for (const auto& [name, value] : headers) {
-    if (name.empty() || !std::all_of(name.begin(), name.end(), IsTokenChar)) return "invalid header name";
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-      return "invalid value of header " + name;
-    }
-  }
-  return {};
 }
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
@@ -158,7 +121,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post
   };
   bool loopback = false;
   if (auto why = CheckUrlParts(url, loopback); !why.empty()) return refuse(why);
-  if (auto why = CheckHeaders(headers); !why.empty()) return refuse(why);
+  if (auto why = http_rules::CheckHeaders(headers); !why.empty()) return refuse(why);
   if (!core_->multi) return refuse("the HTTP client is not available");
   t.easy = curl_easy_init();
   if (!t.easy) return refuse("cannot create a transfer");

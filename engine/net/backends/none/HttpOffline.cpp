@@ -2,8 +2,6 @@
 // that would be sent ends as a transport error ("no network transport in this program") and its
 // callback runs on the next Poll, as when the network is down; refusals are the same as with a
 // transport.
-#include <arpa/inet.h>
-
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpPollSystem.h"
+#include "engine/net/HttpRules.h"
 #include "engine/net/UrlEncode.h"
 
 namespace engine {
@@ -42,28 +41,11 @@ struct HttpCore {
 namespace {
 HttpClient* gInstalled = nullptr;
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool IsLoopbackHost(std::string host) {
-  host = Lower(host);
-  if (host == "localhost") return true;
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
-    in6_addr a6{};
-    return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &a6) == 1 && IN6_IS_ADDR_LOOPBACK(&a6);
-  }
-  in_addr a4{};
-  return inet_pton(AF_INET, host.c_str(), &a4) == 1 && (ntohl(a4.s_addr) >> 24) == 127;
-}
-
 // scheme "://" [user "@"] host [":" port] [path]: the scheme and the host, false when either is missing.
 bool SplitUrl(std::string_view url, std::string& scheme, std::string& host) {
   const size_t colon = url.find("://");
   if (colon == std::string_view::npos || colon == 0) return false;
-  scheme = Lower(url.substr(0, colon));
+  scheme = http_rules::Lower(url.substr(0, colon));
   if (!std::all_of(scheme.begin(), scheme.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
       }))
@@ -85,25 +67,10 @@ std::string CheckUrlParts(const std::string& url, bool& loopback) {
   loopback = false;
   std::string scheme, host;
   if (!SplitUrl(url, scheme, host)) return "malformed URL";
-  loopback = IsLoopbackHost(host);
-  if (scheme == "http") return loopback ? "" : "plain http is only allowed to loopback hosts; use https";
-  if (scheme != "https") return "unsupported scheme '" + scheme + "'";
-  return {};
+  loopback = http_rules::IsLoopbackHost(host);
+  return http_rules::CheckScheme(scheme, loopback);
 }
 
-bool IsTokenChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) ||
-         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-std::string CheckHeaders(const HttpFields& headers) {
-  for (const auto& [name, value] : headers) {
-    if (name.empty() || !std::all_of(name.begin(), name.end(), IsTokenChar)) return "invalid header name";
-    if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-      return "invalid value of header " + name;
-  }
-  return {};
-}
 }  // namespace
 
 HttpRequest::HttpRequest(Key, std::string url) : t_(std::make_unique<HttpTransfer>()) { t_->url = std::move(url); }
@@ -149,7 +116,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool, std
   request->t_->core = core_;
   bool loopback = false;
   std::string why = CheckUrlParts(url, loopback);
-  if (why.empty()) why = CheckHeaders(headers);
+  if (why.empty()) why = http_rules::CheckHeaders(headers);
   if (!why.empty()) {
     Log::Warning("HTTP request refused: " + why);
     core_->Finish(*request, HttpOutcome::Refused, why);

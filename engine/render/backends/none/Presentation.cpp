@@ -11,14 +11,6 @@
 
 namespace engine {
 
-bool StartPresentation(Engine& engine, PresentationMode mode, int width, int height) {
-  PresentationOptions o;
-  o.mode = mode;
-  o.width = width;
-  o.height = height;
-  return StartPresentation(engine, o);
-}
-
 bool StartPresentation(Engine& engine, const PresentationOptions& o) {
   int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
   engine.GetSystem<AudioSystem>();  // null audio

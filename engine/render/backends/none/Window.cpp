@@ -7,27 +7,10 @@
 
 namespace engine {
 
-Window::Window() : engine_(&Engine::Current()), device_(Engine::Current().input()) {}
-
-Window::~Window() { Close(); }
-
 bool Window::Open(int, int, const std::string&) {
   Close();
   Log::Warning("Window: no display library in this program");
   return false;
-}
-
-void Window::OpenHeadless(int width, int height) {
-  Close();
-  headless_ = true;
-  headlessW_ = width;
-  headlessH_ = height;
-  device_.SetSurface(width, height, width, height);
-}
-
-void Window::Close() {
-  window_.reset();
-  headless_ = false;
 }
 
 void Window::SetTitle(const std::string&) {}

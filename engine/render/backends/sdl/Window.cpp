@@ -32,10 +32,6 @@ Key MapKey(SDL_Keycode k) {
 
 }  // namespace
 
-Window::Window() : engine_(&Engine::Current()), device_(Engine::Current().input()) {}
-
-Window::~Window() { Close(); }
-
 bool Window::Open(int width, int height, const std::string& title) {
   Close();
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -48,19 +44,6 @@ bool Window::Open(int width, int height, const std::string& title) {
   headless_ = false;
   UpdateSurface();
   return true;
-}
-
-void Window::OpenHeadless(int width, int height) {
-  Close();
-  headless_ = true;
-  headlessW_ = width;
-  headlessH_ = height;
-  device_.SetSurface(width, height, width, height);
-}
-
-void Window::Close() {
-  window_.reset();
-  headless_ = false;
 }
 
 void Window::SetTitle(const std::string& title) {
