@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 namespace engine {
 
 using physics_detail::ColliderOf;
@@ -326,9 +328,149 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
                               static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
+DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                             btCollisionConfiguration* c, PhysicsWorld::Impl& impl)
+    : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {
+  constexpr int kBodies = 128, kManifolds = 1024;
+  members_.reserve(kBodies);
+  root_.reserve(kBodies);
+  next_.reserve(kBodies);
+  awake_.reserve(kBodies);
+  islandManifolds_.reserve(kManifolds);
+  batchBodies_.reserve(kBodies);
+  batchManifolds_.reserve(kManifolds);
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   impl_.PrepareContacts();
-  btDiscreteDynamicsWorld::solveConstraints(info);
+  if (ownIslands_)
+    SolveIslands(info);
+  else
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+int DynamicsWorld::Find(int i) {
+  while (root_[size_t(i)] != i) i = root_[size_t(i)] = root_[size_t(root_[size_t(i)])];
+  return i;
+}
+
+void DynamicsWorld::calculateSimulationIslands() {
+  ownIslands_ = m_constraints.size() == 0 && m_predictiveManifolds.size() == 0 && m_islandManager->getSplitIslands() &&
+                !getDispatchInfo().m_deterministicOverlappingPairs && getSolverInfo().m_minimumSolverBatchSize > 1;
+  if (!ownIslands_) {
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    return;
+  }
+  // Tags, companion ids and hit fractions as Bullet's manager leaves them.
+  members_.clear();
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    o->setHitFraction(1);
+    if (o->isStaticOrKinematicObject()) {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+      continue;
+    }
+    o->setIslandTag(int(members_.size()));
+    o->setCompanionId(-1);
+    members_.push_back(o);
+  }
+  const int n = int(members_.size());
+  root_.resize(size_t(n));
+  for (int i = 0; i < n; ++i) root_[size_t(i)] = i;
+  // Bullet's union: the first object's root goes under the second's, which fixes every island's id.
+  btOverlappingPairCache* pairs = getPairCache();
+  const int numPairs = pairs->getNumOverlappingPairs();
+  btBroadphasePair* pair = numPairs ? pairs->getOverlappingPairArrayPtr() : nullptr;
+  for (int i = 0; i < numPairs; ++i) {
+    auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (!a || !b || !a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
+    const int ra = Find(a->getIslandTag()), rb = Find(b->getIslandTag());
+    if (ra != rb) root_[size_t(ra)] = rb;
+  }
+  for (int i = 0; i < n; ++i) members_[size_t(i)]->setIslandTag(Find(i));
+}
+
+namespace {
+
+int IslandIdOf(const btPersistentManifold* m) {
+  const int a = m->getBody0()->getIslandTag();
+  return a >= 0 ? a : m->getBody1()->getIslandTag();
+}
+
+struct ByIsland {
+  bool operator()(const btPersistentManifold* a, const btPersistentManifold* b) const {
+    return IslandIdOf(a) < IslandIdOf(b);
+  }
+};
+
+}  // namespace
+
+void DynamicsWorld::Flush(btContactSolverInfo& info) {
+  m_constraintSolver->solveGroup(batchBodies_.size() ? &batchBodies_[0] : nullptr, batchBodies_.size(),
+                                 batchManifolds_.size() ? &batchManifolds_[0] : nullptr, batchManifolds_.size(),
+                                 nullptr, 0, info, m_debugDrawer, m_dispatcher1);
+  batchBodies_.resize(0);
+  batchManifolds_.resize(0);
+}
+
+void DynamicsWorld::SolveIslands(btContactSolverInfo& info) {
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+  const int n = int(members_.size());
+  // An island with an awake member wakes the rest; an island without one sleeps whole.
+  awake_.assign(size_t(n), 0);
+  for (btCollisionObject* o : members_) {
+    const int state = o->getActivationState();
+    if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) awake_[size_t(o->getIslandTag())] = 1;
+  }
+  for (btCollisionObject* o : members_) {
+    if (!awake_[size_t(o->getIslandTag())]) {
+      o->setActivationState(ISLAND_SLEEPING);
+    } else if (o->getActivationState() == ISLAND_SLEEPING) {
+      o->setActivationState(WANTS_DEACTIVATION);
+      o->setDeactivationTime(0);
+    }
+  }
+  // Manifolds with a waking side, in the dispatcher's order; kinematic objects wake what they touch.
+  islandManifolds_.resize(0);
+  const int numManifolds = m_dispatcher1->getNumManifolds();
+  for (int i = 0; i < numManifolds; ++i) {
+    btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+    auto* a = const_cast<btCollisionObject*>(m->getBody0());
+    auto* b = const_cast<btCollisionObject*>(m->getBody1());
+    if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) continue;
+    if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) b->activate();
+    if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) a->activate();
+    if (m_dispatcher1->needsResponse(a, b)) islandManifolds_.push_back(m);
+  }
+  // Bullet's own sort (not stable): the order of one island's manifolds is the order its rows solve in.
+  islandManifolds_.quickSort(ByIsland());
+  // Islands by ascending id, each with its members in object order.
+  next_.assign(size_t(n), -1);
+  for (int i = n - 1; i >= 0; --i) {
+    const int r = members_[size_t(i)]->getIslandTag();
+    if (r != i) {
+      next_[size_t(i)] = next_[size_t(r)];
+      next_[size_t(r)] = i;
+    }
+  }
+  int cursor = 0;
+  const int listed = islandManifolds_.size();
+  for (int r = 0; r < n; ++r) {
+    if (members_[size_t(r)]->getIslandTag() != r) continue;
+    const int first = cursor;
+    while (cursor < listed && IslandIdOf(islandManifolds_[cursor]) == r) ++cursor;
+    bool sleeping = true;
+    for (int i = r; i >= 0 && sleeping; i = next_[size_t(i)])
+      if (members_[size_t(i)]->isActive()) sleeping = false;
+    if (sleeping) continue;
+    for (int i = r; i >= 0; i = next_[size_t(i)]) batchBodies_.push_back(members_[size_t(i)]);
+    for (int k = first; k < cursor; ++k) batchManifolds_.push_back(islandManifolds_[k]);
+    if (batchManifolds_.size() > info.m_minimumSolverBatchSize) Flush(info);
+  }
+  Flush(info);
+  m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 void DynamicsWorld::integrateTransforms(btScalar dt) { impl_.IntegrateWithCcd(dt); }

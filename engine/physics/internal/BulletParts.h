@@ -107,8 +107,7 @@ class PairFilter : public btOverlapFilterCallback {
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
-                PhysicsWorld::Impl& impl)
-      : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
+                PhysicsWorld::Impl& impl);
   void solveConstraints(btContactSolverInfo& info) override;
   btAlignedObjectArray<btRigidBody*>& nonStaticBodies() { return m_nonStaticRigidBodies; }
 
@@ -122,9 +121,26 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // No Bullet damping, motion states or Bullet CCD here: the predicted poses would go unused.
   void predictUnconstraintMotion(btScalar) override {}
   void createPredictiveContacts(btScalar) override {}
+  // Bullet's islands (moving objects joined by broadphase pairs) from a union-find over the moving
+  // objects only, without its sorts of every object: the same islands, wake-ups, island order,
+  // manifold order and solver batches, so the solver sees exactly what Bullet's manager gives it.
+  // Worlds with joints or other island options take Bullet's own path.
+  void calculateSimulationIslands() override;
 
  private:
+  void SolveIslands(btContactSolverInfo& info);
+  int Find(int i);
+  void Flush(btContactSolverInfo& info);
+
   PhysicsWorld::Impl& impl_;
+  bool ownIslands_ = false;
+  std::vector<btCollisionObject*> members_;  // moving objects, in the world's object order
+  std::vector<int> root_;                    // per member: union-find parent
+  std::vector<int> next_;                    // per member: next member of its island
+  std::vector<uint8_t> awake_;               // per island root
+  btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
+  btAlignedObjectArray<btCollisionObject*> batchBodies_;
+  btAlignedObjectArray<btPersistentManifold*> batchManifolds_;
 };
 
 }  // namespace engine
