@@ -1,10 +1,10 @@
 #include "engine/physics/internal/BulletParts.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 namespace engine {
 
@@ -493,7 +493,16 @@ void DynamicsWorld::updateAabbs() {
     btCollisionObject* o = m_collisionObjects[i];
     if (!o->isActive()) continue;
     btVector3 lo, hi;
-    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      // btSphereShape::getAabb without the virtual calls: the centre plus and minus the radius.
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      const btVector3 extent(r, r, r);
+      lo = o->getWorldTransform().getOrigin() - extent;
+      hi = o->getWorldTransform().getOrigin() + extent;
+    } else {
+      shape->getAabb(o->getWorldTransform(), lo, hi);
+    }
     lo -= margin;
     hi += margin;
     if (o->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
