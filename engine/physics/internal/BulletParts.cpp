@@ -330,7 +330,25 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
                              btCollisionConfiguration* c, PhysicsWorld::Impl& impl)
-    : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {
+    : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
+
+void DynamicsWorld::calculateSimulationIslands() {
+  ownIslands_ = IslandSolver::Applies(*this, m_predictiveManifolds.size());
+  if (ownIslands_)
+    islands_.Build(*this);
+  else
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+  impl_.PrepareContacts();
+  if (ownIslands_)
+    islands_.Solve(*this, info);
+  else
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+IslandSolver::IslandSolver() {
   constexpr int kBodies = 128, kManifolds = 1024;
   members_.reserve(kBodies);
   root_.reserve(kBodies);
@@ -341,30 +359,23 @@ DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstr
   batchManifolds_.reserve(kManifolds);
 }
 
-void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
-  impl_.PrepareContacts();
-  if (ownIslands_)
-    SolveIslands(info);
-  else
-    btDiscreteDynamicsWorld::solveConstraints(info);
+bool IslandSolver::Applies(btDiscreteDynamicsWorld& world, int predictiveManifolds) {
+  return world.getNumConstraints() == 0 && predictiveManifolds == 0 &&
+         world.getSimulationIslandManager()->getSplitIslands() &&
+         !world.getDispatchInfo().m_deterministicOverlappingPairs && world.getSolverInfo().m_minimumSolverBatchSize > 1;
 }
 
-int DynamicsWorld::Find(int i) {
+int IslandSolver::Find(int i) {
   while (root_[size_t(i)] != i) i = root_[size_t(i)] = root_[size_t(root_[size_t(i)])];
   return i;
 }
 
-void DynamicsWorld::calculateSimulationIslands() {
-  ownIslands_ = m_constraints.size() == 0 && m_predictiveManifolds.size() == 0 && m_islandManager->getSplitIslands() &&
-                !getDispatchInfo().m_deterministicOverlappingPairs && getSolverInfo().m_minimumSolverBatchSize > 1;
-  if (!ownIslands_) {
-    btDiscreteDynamicsWorld::calculateSimulationIslands();
-    return;
-  }
+void IslandSolver::Build(btDiscreteDynamicsWorld& world) {
   // Tags, companion ids and hit fractions as Bullet's manager leaves them.
   members_.clear();
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
     o->setHitFraction(1);
     if (o->isStaticOrKinematicObject()) {
       o->setIslandTag(-1);
@@ -379,7 +390,7 @@ void DynamicsWorld::calculateSimulationIslands() {
   root_.resize(size_t(n));
   for (int i = 0; i < n; ++i) root_[size_t(i)] = i;
   // Bullet's union: the first object's root goes under the second's, which fixes every island's id.
-  btOverlappingPairCache* pairs = getPairCache();
+  btOverlappingPairCache* pairs = world.getPairCache();
   const int numPairs = pairs->getNumOverlappingPairs();
   btBroadphasePair* pair = numPairs ? pairs->getOverlappingPairArrayPtr() : nullptr;
   for (int i = 0; i < numPairs; ++i) {
@@ -407,16 +418,19 @@ struct ByIsland {
 
 }  // namespace
 
-void DynamicsWorld::Flush(btContactSolverInfo& info) {
-  m_constraintSolver->solveGroup(batchBodies_.size() ? &batchBodies_[0] : nullptr, batchBodies_.size(),
-                                 batchManifolds_.size() ? &batchManifolds_[0] : nullptr, batchManifolds_.size(),
-                                 nullptr, 0, info, m_debugDrawer, m_dispatcher1);
+void IslandSolver::Flush(btDiscreteDynamicsWorld& world, btContactSolverInfo& info) {
+  world.getConstraintSolver()->solveGroup(batchBodies_.size() ? &batchBodies_[0] : nullptr, batchBodies_.size(),
+                                          batchManifolds_.size() ? &batchManifolds_[0] : nullptr,
+                                          batchManifolds_.size(), nullptr, 0, info, world.getDebugDrawer(),
+                                          world.getDispatcher());
   batchBodies_.resize(0);
   batchManifolds_.resize(0);
 }
 
-void DynamicsWorld::SolveIslands(btContactSolverInfo& info) {
-  m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+void IslandSolver::Solve(btDiscreteDynamicsWorld& world, btContactSolverInfo& info) {
+  btDispatcher* dispatcher = world.getDispatcher();
+  btConstraintSolver* solver = world.getConstraintSolver();
+  solver->prepareSolve(world.getNumCollisionObjects(), dispatcher->getNumManifolds());
   const int n = int(members_.size());
   // An island with an awake member wakes the rest; an island without one sleeps whole.
   awake_.assign(size_t(n), 0);
@@ -434,15 +448,15 @@ void DynamicsWorld::SolveIslands(btContactSolverInfo& info) {
   }
   // Manifolds with a waking side, in the dispatcher's order; kinematic objects wake what they touch.
   islandManifolds_.resize(0);
-  const int numManifolds = m_dispatcher1->getNumManifolds();
+  const int numManifolds = dispatcher->getNumManifolds();
   for (int i = 0; i < numManifolds; ++i) {
-    btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     auto* a = const_cast<btCollisionObject*>(m->getBody0());
     auto* b = const_cast<btCollisionObject*>(m->getBody1());
     if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) continue;
     if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) b->activate();
     if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) a->activate();
-    if (m_dispatcher1->needsResponse(a, b)) islandManifolds_.push_back(m);
+    if (dispatcher->needsResponse(a, b)) islandManifolds_.push_back(m);
   }
   // Bullet's own sort (not stable): the order of one island's manifolds is the order its rows solve in.
   islandManifolds_.quickSort(ByIsland());
@@ -467,10 +481,10 @@ void DynamicsWorld::SolveIslands(btContactSolverInfo& info) {
     if (sleeping) continue;
     for (int i = r; i >= 0; i = next_[size_t(i)]) batchBodies_.push_back(members_[size_t(i)]);
     for (int k = first; k < cursor; ++k) batchManifolds_.push_back(islandManifolds_[k]);
-    if (batchManifolds_.size() > info.m_minimumSolverBatchSize) Flush(info);
+    if (batchManifolds_.size() > info.m_minimumSolverBatchSize) Flush(world, info);
   }
-  Flush(info);
-  m_constraintSolver->allSolved(info, m_debugDrawer);
+  Flush(world, info);
+  solver->allSolved(info, world.getDebugDrawer());
 }
 
 void DynamicsWorld::integrateTransforms(btScalar dt) { impl_.IntegrateWithCcd(dt); }

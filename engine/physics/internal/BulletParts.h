@@ -103,6 +103,32 @@ class PairFilter : public btOverlapFilterCallback {
   PhysicsWorld::Impl& impl_;
 };
 
+// Bullet's islands (moving objects joined by broadphase pairs) from a union-find over the moving
+// objects only, without its sorts of every object: the same island ids, wake-ups, island order,
+// manifold order and solver batches, so the solver sees exactly what Bullet's manager gives it.
+// For worlds without joints or predictive contacts (Applies); others take Bullet's own path.
+class IslandSolver {
+ public:
+  IslandSolver();
+  static bool Applies(btDiscreteDynamicsWorld& world, int predictiveManifolds);
+  // In place of btDiscreteDynamicsWorld::calculateSimulationIslands.
+  void Build(btDiscreteDynamicsWorld& world);
+  // In place of the island processing of btDiscreteDynamicsWorld::solveConstraints, after Build.
+  void Solve(btDiscreteDynamicsWorld& world, btContactSolverInfo& info);
+
+ private:
+  int Find(int i);
+  void Flush(btDiscreteDynamicsWorld& world, btContactSolverInfo& info);
+
+  std::vector<btCollisionObject*> members_;  // moving objects, in the world's object order
+  std::vector<int> root_;                    // per member: union-find parent
+  std::vector<int> next_;                    // per member: next member of its island
+  std::vector<uint8_t> awake_;               // per island root
+  btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
+  btAlignedObjectArray<btCollisionObject*> batchBodies_;
+  btAlignedObjectArray<btPersistentManifold*> batchManifolds_;
+};
+
 // Materials before the solver, our CCD in place of Bullet's integration, and no Bullet sleeping.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
@@ -121,26 +147,12 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // No Bullet damping, motion states or Bullet CCD here: the predicted poses would go unused.
   void predictUnconstraintMotion(btScalar) override {}
   void createPredictiveContacts(btScalar) override {}
-  // Bullet's islands (moving objects joined by broadphase pairs) from a union-find over the moving
-  // objects only, without its sorts of every object: the same islands, wake-ups, island order,
-  // manifold order and solver batches, so the solver sees exactly what Bullet's manager gives it.
-  // Worlds with joints or other island options take Bullet's own path.
   void calculateSimulationIslands() override;
 
  private:
-  void SolveIslands(btContactSolverInfo& info);
-  int Find(int i);
-  void Flush(btContactSolverInfo& info);
-
   PhysicsWorld::Impl& impl_;
   bool ownIslands_ = false;
-  std::vector<btCollisionObject*> members_;  // moving objects, in the world's object order
-  std::vector<int> root_;                    // per member: union-find parent
-  std::vector<int> next_;                    // per member: next member of its island
-  std::vector<uint8_t> awake_;               // per island root
-  btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
-  btAlignedObjectArray<btCollisionObject*> batchBodies_;
-  btAlignedObjectArray<btPersistentManifold*> batchManifolds_;
+  IslandSolver islands_;
 };
 
 }  // namespace engine
