@@ -340,6 +340,17 @@ void DynamicsWorld::calculateSimulationIslands() {
     btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
+void DynamicsWorld::synchronizeMotionStates() {
+  if (m_synchronizeAllMotionStates) {
+    btDiscreteDynamicsWorld::synchronizeMotionStates();
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getMotionState() && body->isActive()) synchronizeSingleMotionState(body);
+  }
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   impl_.PrepareContacts();
   if (ownIslands_)

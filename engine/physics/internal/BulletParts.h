@@ -148,6 +148,8 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void predictUnconstraintMotion(btScalar) override {}
   void createPredictiveContacts(btScalar) override {}
   void calculateSimulationIslands() override;
+  // Only bodies with a motion state have one to update (ours have none: PostStep writes poses).
+  void synchronizeMotionStates() override;
 
  private:
   PhysicsWorld::Impl& impl_;
