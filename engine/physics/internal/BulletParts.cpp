@@ -1,5 +1,7 @@
 #include "engine/physics/internal/BulletParts.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -326,9 +328,174 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
                               static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
 
+DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                             btCollisionConfiguration* c, PhysicsWorld::Impl& impl)
+    : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
+
+void DynamicsWorld::calculateSimulationIslands() {
+  ownIslands_ = IslandSolver::Applies(*this, m_predictiveManifolds.size());
+  if (ownIslands_)
+    islands_.Build(*this);
+  else
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void DynamicsWorld::synchronizeMotionStates() {
+  if (m_synchronizeAllMotionStates) {
+    btDiscreteDynamicsWorld::synchronizeMotionStates();
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getMotionState() && body->isActive()) synchronizeSingleMotionState(body);
+  }
+}
+
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   impl_.PrepareContacts();
-  btDiscreteDynamicsWorld::solveConstraints(info);
+  if (ownIslands_)
+    islands_.Solve(*this, info);
+  else
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+IslandSolver::IslandSolver() {
+  constexpr int kBodies = 128, kManifolds = 1024;
+  members_.reserve(kBodies);
+  root_.reserve(kBodies);
+  next_.reserve(kBodies);
+  awake_.reserve(kBodies);
+  islandManifolds_.reserve(kManifolds);
+  batchBodies_.reserve(kBodies);
+  batchManifolds_.reserve(kManifolds);
+}
+
+bool IslandSolver::Applies(btDiscreteDynamicsWorld& world, int predictiveManifolds) {
+  return world.getNumConstraints() == 0 && predictiveManifolds == 0 &&
+         world.getSimulationIslandManager()->getSplitIslands() &&
+         !world.getDispatchInfo().m_deterministicOverlappingPairs && world.getSolverInfo().m_minimumSolverBatchSize > 1;
+}
+
+int IslandSolver::Find(int i) {
+  while (root_[size_t(i)] != i) i = root_[size_t(i)] = root_[size_t(root_[size_t(i)])];
+  return i;
+}
+
+void IslandSolver::Build(btDiscreteDynamicsWorld& world) {
+  // Tags, companion ids and hit fractions as Bullet's manager leaves them.
+  members_.clear();
+  btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    o->setHitFraction(1);
+    if (o->isStaticOrKinematicObject()) {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+      continue;
+    }
+    o->setIslandTag(int(members_.size()));
+    o->setCompanionId(-1);
+    members_.push_back(o);
+  }
+  const int n = int(members_.size());
+  root_.resize(size_t(n));
+  for (int i = 0; i < n; ++i) root_[size_t(i)] = i;
+  // Bullet's union: the first object's root goes under the second's, which fixes every island's id.
+  btOverlappingPairCache* pairs = world.getPairCache();
+  const int numPairs = pairs->getNumOverlappingPairs();
+  btBroadphasePair* pair = numPairs ? pairs->getOverlappingPairArrayPtr() : nullptr;
+  for (int i = 0; i < numPairs; ++i) {
+    auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (!a || !b || !a->mergesSimulationIslands() || !b->mergesSimulationIslands()) continue;
+    const int ra = Find(a->getIslandTag()), rb = Find(b->getIslandTag());
+    if (ra != rb) root_[size_t(ra)] = rb;
+  }
+  for (int i = 0; i < n; ++i) members_[size_t(i)]->setIslandTag(Find(i));
+}
+
+namespace {
+
+int IslandIdOf(const btPersistentManifold* m) {
+  const int a = m->getBody0()->getIslandTag();
+  return a >= 0 ? a : m->getBody1()->getIslandTag();
+}
+
+struct ByIsland {
+  bool operator()(const btPersistentManifold* a, const btPersistentManifold* b) const {
+    return IslandIdOf(a) < IslandIdOf(b);
+  }
+};
+
+}  // namespace
+
+void IslandSolver::Flush(btDiscreteDynamicsWorld& world, btContactSolverInfo& info) {
+  world.getConstraintSolver()->solveGroup(batchBodies_.size() ? &batchBodies_[0] : nullptr, batchBodies_.size(),
+                                          batchManifolds_.size() ? &batchManifolds_[0] : nullptr,
+                                          batchManifolds_.size(), nullptr, 0, info, world.getDebugDrawer(),
+                                          world.getDispatcher());
+  batchBodies_.resize(0);
+  batchManifolds_.resize(0);
+}
+
+void IslandSolver::Solve(btDiscreteDynamicsWorld& world, btContactSolverInfo& info) {
+  btDispatcher* dispatcher = world.getDispatcher();
+  btConstraintSolver* solver = world.getConstraintSolver();
+  solver->prepareSolve(world.getNumCollisionObjects(), dispatcher->getNumManifolds());
+  const int n = int(members_.size());
+  // An island with an awake member wakes the rest; an island without one sleeps whole.
+  awake_.assign(size_t(n), 0);
+  for (btCollisionObject* o : members_) {
+    const int state = o->getActivationState();
+    if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) awake_[size_t(o->getIslandTag())] = 1;
+  }
+  for (btCollisionObject* o : members_) {
+    if (!awake_[size_t(o->getIslandTag())]) {
+      o->setActivationState(ISLAND_SLEEPING);
+    } else if (o->getActivationState() == ISLAND_SLEEPING) {
+      o->setActivationState(WANTS_DEACTIVATION);
+      o->setDeactivationTime(0);
+    }
+  }
+  // Manifolds with a waking side, in the dispatcher's order; kinematic objects wake what they touch.
+  islandManifolds_.resize(0);
+  const int numManifolds = dispatcher->getNumManifolds();
+  for (int i = 0; i < numManifolds; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    auto* a = const_cast<btCollisionObject*>(m->getBody0());
+    auto* b = const_cast<btCollisionObject*>(m->getBody1());
+    if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING) continue;
+    if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) b->activate();
+    if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) a->activate();
+    if (dispatcher->needsResponse(a, b)) islandManifolds_.push_back(m);
+  }
+  // Bullet's own sort (not stable): the order of one island's manifolds is the order its rows solve in.
+  islandManifolds_.quickSort(ByIsland());
+  // Islands by ascending id, each with its members in object order.
+  next_.assign(size_t(n), -1);
+  for (int i = n - 1; i >= 0; --i) {
+    const int r = members_[size_t(i)]->getIslandTag();
+    if (r != i) {
+      next_[size_t(i)] = next_[size_t(r)];
+      next_[size_t(r)] = i;
+    }
+  }
+  int cursor = 0;
+  const int listed = islandManifolds_.size();
+  for (int r = 0; r < n; ++r) {
+    if (members_[size_t(r)]->getIslandTag() != r) continue;
+    const int first = cursor;
+    while (cursor < listed && IslandIdOf(islandManifolds_[cursor]) == r) ++cursor;
+    bool sleeping = true;
+    for (int i = r; i >= 0 && sleeping; i = next_[size_t(i)])
+      if (members_[size_t(i)]->isActive()) sleeping = false;
+    if (sleeping) continue;
+    for (int i = r; i >= 0; i = next_[size_t(i)]) batchBodies_.push_back(members_[size_t(i)]);
+    for (int k = first; k < cursor; ++k) batchManifolds_.push_back(islandManifolds_[k]);
+    if (batchManifolds_.size() > info.m_minimumSolverBatchSize) Flush(world, info);
+  }
+  Flush(world, info);
+  solver->allSolved(info, world.getDebugDrawer());
 }
 
 void DynamicsWorld::integrateTransforms(btScalar dt) { impl_.IntegrateWithCcd(dt); }
@@ -351,7 +518,16 @@ void DynamicsWorld::updateAabbs() {
     btCollisionObject* o = m_collisionObjects[i];
     if (!o->isActive()) continue;
     btVector3 lo, hi;
-    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+      // btSphereShape::getAabb without the virtual calls: the centre plus and minus the radius.
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      const btVector3 extent(r, r, r);
+      lo = o->getWorldTransform().getOrigin() - extent;
+      hi = o->getWorldTransform().getOrigin() + extent;
+    } else {
+      shape->getAabb(o->getWorldTransform(), lo, hi);
+    }
     lo -= margin;
     hi += margin;
     if (o->isStaticObject() || (hi - lo).length2() < btScalar(1e12))

@@ -103,12 +103,37 @@ class PairFilter : public btOverlapFilterCallback {
   PhysicsWorld::Impl& impl_;
 };
 
+// Bullet's islands (moving objects joined by broadphase pairs) from a union-find over the moving
+// objects only, without its sorts of every object: the same island ids, wake-ups, island order,
+// manifold order and solver batches, so the solver sees exactly what Bullet's manager gives it.
+// For worlds without joints or predictive contacts (Applies); others take Bullet's own path.
+class IslandSolver {
+ public:
+  IslandSolver();
+  static bool Applies(btDiscreteDynamicsWorld& world, int predictiveManifolds);
+  // In place of btDiscreteDynamicsWorld::calculateSimulationIslands.
+  void Build(btDiscreteDynamicsWorld& world);
+  // In place of the island processing of btDiscreteDynamicsWorld::solveConstraints, after Build.
+  void Solve(btDiscreteDynamicsWorld& world, btContactSolverInfo& info);
+
+ private:
+  int Find(int i);
+  void Flush(btDiscreteDynamicsWorld& world, btContactSolverInfo& info);
+
+  std::vector<btCollisionObject*> members_;  // moving objects, in the world's object order
+  std::vector<int> root_;                    // per member: union-find parent
+  std::vector<int> next_;                    // per member: next member of its island
+  std::vector<uint8_t> awake_;               // per island root
+  btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
+  btAlignedObjectArray<btCollisionObject*> batchBodies_;
+  btAlignedObjectArray<btPersistentManifold*> batchManifolds_;
+};
+
 // Materials before the solver, our CCD in place of Bullet's integration, and no Bullet sleeping.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
-                PhysicsWorld::Impl& impl)
-      : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
+                PhysicsWorld::Impl& impl);
   void solveConstraints(btContactSolverInfo& info) override;
   btAlignedObjectArray<btRigidBody*>& nonStaticBodies() { return m_nonStaticRigidBodies; }
 
@@ -122,9 +147,14 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   // No Bullet damping, motion states or Bullet CCD here: the predicted poses would go unused.
   void predictUnconstraintMotion(btScalar) override {}
   void createPredictiveContacts(btScalar) override {}
+  void calculateSimulationIslands() override;
+  // Only bodies with a motion state have one to update (ours have none: PostStep writes poses).
+  void synchronizeMotionStates() override;
 
  private:
   PhysicsWorld::Impl& impl_;
+  bool ownIslands_ = false;
+  IslandSolver islands_;
 };
 
 }  // namespace engine
