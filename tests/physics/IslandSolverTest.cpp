@@ -56,19 +56,9 @@ struct CrowdedTable {
     else
       world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
     UseGameSolverSettings(*world);
-    cloth.setCollisionShape(&clothShape);
-    cloth.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.25f)));
-    cloth.setFriction(0.2f);
-    world->addCollisionObject(&cloth);
-    btVector3 inertia;
-    ballShape.calculateLocalInertia(0.08f, inertia);
+    AddCloth(*world, cloth, clothShape);
     for (int i = 0; i < kRows * kRows; ++i) {
-      btRigidBody::btRigidBodyConstructionInfo ci(0.08f, nullptr, &ballShape, inertia);
-      ci.m_friction = 0.2f;
-      ci.m_restitution = 0.9f;
-      ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(),
-                                             btVector3(-3.3f + 0.6f * (i % kRows), -3.3f + 0.6f * (i / kRows), 0));
-      balls.push_back(std::make_unique<btRigidBody>(ci));
+      balls.push_back(MakeBall(ballShape, btVector3(-3.3f + 0.6f * (i % kRows), -3.3f + 0.6f * (i / kRows), 0)));
       btRigidBody& b = *balls.back();
       b.setFlags(0);
       // A sleeping row in the break's path, a sleeping ball at the paddle, the rest awake.
@@ -103,13 +93,7 @@ struct CrowdedTable {
   std::vector<float> State() const {
     std::vector<float> s;
     for (const auto& b : balls) {
-      const btTransform& t = b->getWorldTransform();
-      for (int i = 0; i < 3; ++i) {
-        s.push_back(t.getOrigin()[i]);
-        s.push_back(b->getLinearVelocity()[i]);
-        s.push_back(b->getAngularVelocity()[i]);
-        for (int j = 0; j < 3; ++j) s.push_back(t.getBasis()[i][j]);
-      }
+      AppendState(s, *b);
       s.push_back(float(b->getActivationState()));
     }
     return s;

@@ -29,24 +29,15 @@ struct RawTable {
   RawTable(std::unique_ptr<btSequentialImpulseConstraintSolver> s, bool gameFlags) : solver(std::move(s)) {
     world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, solver.get(), &config);
     UseGameSolverSettings(*world);
-    cloth.setCollisionShape(&clothShape);
-    cloth.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 0.25f)));
-    cloth.setFriction(0.2f);
-    world->addCollisionObject(&cloth);
+    AddCloth(*world, cloth, clothShape);
     cushion.setCollisionShape(&cushionShape);
     cushion.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(2.5f, 0, 0)));
     cushion.setRestitution(0.8f);
     world->addCollisionObject(&cushion);
-    btVector3 inertia;
-    ballShape.calculateLocalInertia(0.08f, inertia);
     const btVector3 at[] = {{-2, 0, 0},       {0, 0.8f, 0},  {0.5f, -0.9f, 0},  {1, 0, 0},
                             {1.4f, 0.05f, 0}, {-1, 1.2f, 0}, {-1, -1.2f, -0.6f}};
     for (const btVector3& p : at) {
-      btRigidBody::btRigidBodyConstructionInfo ci(0.08f, nullptr, &ballShape, inertia);
-      ci.m_friction = 0.2f;
-      ci.m_restitution = 0.9f;
-      ci.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), p);
-      balls.push_back(std::make_unique<btRigidBody>(ci));
+      balls.push_back(MakeBall(ballShape, p));
       balls.back()->setActivationState(DISABLE_DEACTIVATION);
       if (gameFlags) balls.back()->setFlags(0);
       world->addRigidBody(balls.back().get());
@@ -61,15 +52,7 @@ struct RawTable {
 
   std::vector<float> State() const {
     std::vector<float> s;
-    for (const auto& b : balls) {
-      const btTransform& t = b->getWorldTransform();
-      for (int i = 0; i < 3; ++i) {
-        s.push_back(t.getOrigin()[i]);
-        s.push_back(b->getLinearVelocity()[i]);
-        s.push_back(b->getAngularVelocity()[i]);
-        for (int j = 0; j < 3; ++j) s.push_back(t.getBasis()[i][j]);
-      }
-    }
+    for (const auto& b : balls) AppendState(s, *b);
     return s;
   }
 };
