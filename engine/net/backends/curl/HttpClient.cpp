@@ -5,17 +5,13 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
-#include "engine/net/HttpPollSystem.h"
 #include "engine/net/HttpRules.h"
 #include "engine/net/backends/curl/HttpTransfer.h"
-#include "engine/net/UrlEncode.h"
 
 namespace engine {
-namespace {
-HttpClient* gInstalled = nullptr;
 
-// Empty when the URL may be requested; otherwise why not. `loopback` tells whether the host is.
-std::string CheckUrlParts(const std::string& url, bool& loopback) {
+// curl's own parse of the URL, so that what is checked is what curl would request.
+std::string http_rules::CheckUrlParts(const std::string& url, bool& loopback) {
   loopback = false;
   CURLU* u = curl_url();
   if (!u) return "cannot parse the URL";
@@ -35,6 +31,8 @@ std::string CheckUrlParts(const std::string& url, bool& loopback) {
   curl_url_cleanup(u);
   return why;
 }
+
+namespace {
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<HttpTransfer*>(user);
@@ -95,19 +93,6 @@ void HttpCore::Finish(HttpRequest& request, HttpOutcome outcome, std::string err
 
 HttpClient::HttpClient() : core_(std::make_shared<HttpCore>()) {}
 
-HttpClient::~HttpClient() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
-
-std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const HttpFields& fields,
-                                                  const HttpFields& headers) {
-  return Start(url, true, FormEncode(fields), headers);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpFields& headers) {
-  return Start(url, false, {}, headers);
-}
-
 std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post, std::string body,
                                                const HttpFields& headers) {
   ++core_->started;
@@ -120,7 +105,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool post
     return request;
   };
   bool loopback = false;
-  if (auto why = CheckUrlParts(url, loopback); !why.empty()) return refuse(why);
+  if (auto why = http_rules::CheckUrlParts(url, loopback); !why.empty()) return refuse(why);
   if (auto why = http_rules::CheckHeaders(headers); !why.empty()) return refuse(why);
   if (!core_->multi) return refuse("the HTTP client is not available");
   t.easy = curl_easy_init();
@@ -210,13 +195,6 @@ std::size_t HttpClient::ActiveCount() const { return core_->active.size(); }
 
 std::size_t HttpClient::RequestCount() const { return core_->started; }
 
-std::string HttpClient::CheckUrl(const std::string& url, bool* loopback) {
-  bool isLoopback = false;
-  std::string why = CheckUrlParts(url, isLoopback);
-  if (loopback) *loopback = isLoopback;
-  return why;
-}
-
 void HttpClient::SetTransportTimeout(std::chrono::milliseconds timeout) {
   core_->timeoutMs =
       timeout.count() > 0 ? static_cast<long>(timeout.count()) : static_cast<long>(kDefaultTimeout.count());
@@ -228,13 +206,5 @@ void HttpClient::SetCaFile(const std::string& path) { core_->caFile = path; }
 
 const std::string& HttpClient::CaFile() const { return core_->caFile; }
 
-HttpClient& HttpClient::Current() {
-  HttpPollSystem::EnsureInstalled();
-  if (gInstalled) return *gInstalled;
-  static HttpClient fallback;
-  return fallback;
-}
-
-void HttpClient::SetCurrent(HttpClient* client) { gInstalled = client; }
 
 }  // namespace engine

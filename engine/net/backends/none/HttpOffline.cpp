@@ -8,9 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
-#include "engine/net/HttpPollSystem.h"
 #include "engine/net/HttpRules.h"
-#include "engine/net/UrlEncode.h"
 
 namespace engine {
 
@@ -39,7 +37,6 @@ struct HttpCore {
 };
 
 namespace {
-HttpClient* gInstalled = nullptr;
 
 // scheme "://" [user "@"] host [":" port] [path]: the scheme and the host, false when either is missing.
 bool SplitUrl(std::string_view url, std::string& scheme, std::string& host) {
@@ -63,15 +60,15 @@ bool SplitUrl(std::string_view url, std::string& scheme, std::string& host) {
   return !host.empty() && host.find_first_of(" \t\r\n") == std::string::npos;
 }
 
-std::string CheckUrlParts(const std::string& url, bool& loopback) {
+}  // namespace
+
+std::string http_rules::CheckUrlParts(const std::string& url, bool& loopback) {
   loopback = false;
   std::string scheme, host;
   if (!SplitUrl(url, scheme, host)) return "malformed URL";
   loopback = http_rules::IsLoopbackHost(host);
   return http_rules::CheckScheme(scheme, loopback);
 }
-
-}  // namespace
 
 HttpRequest::HttpRequest(Key, std::string url) : t_(std::make_unique<HttpTransfer>()) { t_->url = std::move(url); }
 HttpRequest::~HttpRequest() = default;
@@ -97,25 +94,12 @@ void HttpRequest::SetOnComplete(std::function<void(HttpRequest&)> callback) {
 
 HttpClient::HttpClient() : core_(std::make_shared<HttpCore>()) {}
 
-HttpClient::~HttpClient() {
-  if (gInstalled == this) gInstalled = nullptr;
-}
-
-std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const HttpFields& fields,
-                                                  const HttpFields& headers) {
-  return Start(url, true, FormEncode(fields), headers);
-}
-
-std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, const HttpFields& headers) {
-  return Start(url, false, {}, headers);
-}
-
 std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool, std::string, const HttpFields& headers) {
   ++core_->started;
   auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, url);
   request->t_->core = core_;
   bool loopback = false;
-  std::string why = CheckUrlParts(url, loopback);
+  std::string why = http_rules::CheckUrlParts(url, loopback);
   if (why.empty()) why = http_rules::CheckHeaders(headers);
   if (!why.empty()) {
     Log::Warning("HTTP request refused: " + why);
@@ -143,13 +127,6 @@ void HttpClient::Poll() {
 std::size_t HttpClient::ActiveCount() const { return 0; }
 std::size_t HttpClient::RequestCount() const { return core_->started; }
 
-std::string HttpClient::CheckUrl(const std::string& url, bool* loopback) {
-  bool isLoopback = false;
-  std::string why = CheckUrlParts(url, isLoopback);
-  if (loopback) *loopback = isLoopback;
-  return why;
-}
-
 void HttpClient::SetTransportTimeout(std::chrono::milliseconds timeout) {
   core_->timeoutMs =
       timeout.count() > 0 ? static_cast<long>(timeout.count()) : static_cast<long>(kDefaultTimeout.count());
@@ -159,13 +136,5 @@ std::chrono::milliseconds HttpClient::TransportTimeout() const { return std::chr
 void HttpClient::SetCaFile(const std::string& path) { core_->caFile = path; }
 const std::string& HttpClient::CaFile() const { return core_->caFile; }
 
-HttpClient& HttpClient::Current() {
-  HttpPollSystem::EnsureInstalled();
-  if (gInstalled) return *gInstalled;
-  static HttpClient fallback;
-  return fallback;
-}
-
-void HttpClient::SetCurrent(HttpClient* client) { gInstalled = client; }
 
 }  // namespace engine
