@@ -51,8 +51,8 @@ btTransform PhysicsWorld::Impl::ShapeWorld(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::Sync() {
-  if (filterChanged) ++filterGeneration;
   if (filterChanged) {
+    ++filterGeneration;
     // Compound children are filtered when their pair is created: rebuild those pairs.
     for (Rigidbody* b : bodies)
       if (S(*b).inWorld && S(*b).isCompound) CleanPairs(S(*b).body.get());

@@ -308,6 +308,21 @@ std::vector<Outcome> TryMany(LevelSession& s, const std::vector<Shot>& shots, in
   return out;
 }
 
+// The next batch of shots[first, end) tried at once: `width` of them, more while processors are
+// spare (at most `spareMost` more). `batch` gets its shots and `first` moves past them; outcomes
+// come in batch order, so they don't depend on how many ran at once.
+std::vector<Outcome> TryBatch(LevelSession& s, const std::vector<Shot>& shots, size_t& first, size_t end, size_t width,
+                              int spareMost, int pottedBefore, std::vector<Shot>& batch) {
+  const int spare = CpuSlots::Take(spareMost);
+  const size_t last = std::min(end, first + width + static_cast<size_t>(spare));
+  batch.assign(shots.begin() + static_cast<std::ptrdiff_t>(first), shots.begin() + static_cast<std::ptrdiff_t>(last));
+  first = last;
+  std::vector<Outcome> outs;
+  if (!batch.empty()) outs = TryMany(s, batch, pottedBefore);
+  CpuSlots::Give(spare);
+  return outs;
+}
+
 // ---- One seed of a level ----
 
 struct Line {
@@ -365,19 +380,13 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
     Shot best{}, fallback{};
     bool haveFallback = false, touched = false;
     bool stop = false;
-    for (size_t next = 0; next < tries.size() && !stop;) {
-      // A batch of tries at once; their results are taken in order, as if one by one.
-      const int spare = CpuSlots::Take(opt.spare);
-      std::vector<Shot> batch;
-      while (batch.size() < static_cast<size_t>(opt.width + spare) && next < tries.size() &&
-             n + static_cast<int>(batch.size()) < opt.maxTries)
-        batch.push_back(tries[next++]);
-      if (batch.empty()) {
-        CpuSlots::Give(spare);
-        break;
-      }
-      const std::vector<Outcome> outs = TryMany(s, batch, before);
-      CpuSlots::Give(spare);
+    // Batches of tries at once; their results are taken in order, as if one by one.
+    const size_t sweepEnd = std::min(tries.size(), static_cast<size_t>(std::max(opt.maxTries, 0)));
+    std::vector<Shot> batch;
+    for (size_t next = 0; next < sweepEnd && !stop;) {
+      const std::vector<Outcome> outs =
+          TryBatch(s, tries, next, sweepEnd, static_cast<size_t>(opt.width), opt.spare, before, batch);
+      if (batch.empty()) break;
       r.tried += static_cast<int>(batch.size());
       for (size_t b = 0; b < batch.size() && !stop; ++b) {
         ++n;
@@ -415,13 +424,9 @@ SeedResult Search(int level, int seed, const SearchOptions& opt) {
         (s.state().movesLeft <= static_cast<float>(left) || !touched)) {
       const std::vector<Shot> hands = HandTries(view);
       for (size_t first = 0; first < hands.size();) {
-        const int spare = CpuSlots::Take(opt.spare);
-        const size_t end = std::min(hands.size(), first + static_cast<size_t>(opt.width + spare));
-        const std::vector<Shot> batch(hands.begin() + static_cast<std::ptrdiff_t>(first),
-                                      hands.begin() + static_cast<std::ptrdiff_t>(end));
-        first = end;
-        const std::vector<Outcome> outs = TryMany(s, batch, before);
-        CpuSlots::Give(spare);
+        const std::vector<Outcome> outs =
+            TryBatch(s, hands, first, hands.size(), static_cast<size_t>(opt.width), opt.spare, before, batch);
+        if (batch.empty()) break;
         r.tried += static_cast<int>(batch.size());
         for (size_t b = 0; b < batch.size(); ++b) {
           if (!outs[b].valid || !Gains(outs[b], before)) continue;
@@ -511,17 +516,14 @@ int Replays(int level, int seed, const Line& line, int first, int count, int& un
             shot = tries[0];
             // In order, a few at once (more on spare processors), until one gains: the tries after
             // the first that gains are never looked at.
+            std::vector<Shot> batch;
             for (size_t first = 0, taken = tries.size(); first < tries.size() && taken == tries.size();) {
-              const int spare = CpuSlots::Take(kReplaySpare);
-              const size_t end = std::min(tries.size(), first + kReplayWidth + static_cast<size_t>(spare));
-              const std::vector<Shot> batch(tries.begin() + static_cast<std::ptrdiff_t>(first),
-                                            tries.begin() + static_cast<std::ptrdiff_t>(end));
-              const std::vector<Outcome> outs = TryMany(s, batch, before);
-              CpuSlots::Give(spare);
+              const size_t at = first;
+              const std::vector<Outcome> outs =
+                  TryBatch(s, tries, first, tries.size(), kReplayWidth, kReplaySpare, before, batch);
               for (size_t t = 0; t < outs.size() && taken == tries.size(); ++t)
-                if (outs[t].valid && Gains(outs[t], before)) taken = first + t;
+                if (outs[t].valid && Gains(outs[t], before)) taken = at + t;
               if (taken < tries.size()) shot = tries[taken];
-              first = end;
             }
           }
           const float a = kAimError * unit();
