@@ -9,14 +9,16 @@
 //     of its shots that pot a stripe. ai_break_spread: how far apart the racks' tables are after
 //     their breaks (mean distance of a ball from its place after the first rack's break).
 //   break_cpu_ms, break_realtime_ratio: the person's break from the head spot at full power,
-//     simulated to rest (whole engine frames with the null renderer, thread CPU time), and real
-//     seconds of play per CPU second.
+//     simulated to rest: the CPU time of its fixed steps (the per-step callbacks, the physics step
+//     and its contact callbacks; thread CPU time) and simulated seconds per CPU second of them, as
+//     physics_bench times the level table's shot. The clock's own cost (break_step_clock_read_us,
+//     one read per step) is taken off. break_simulated_s: the break's simulated (game) seconds.
+//     break_played_realtime_ratio: seconds of play on a clock at time scale 2 (half the simulated
+//     time) per CPU second of the steps.
 //   break_sim_ms, break_sim_realtime_ratio: the same break in whole frames with drawing switched
 //     off (as the level check plays): the simulation, the game's frame work and interface layout.
-//   break_step_ms, break_step_realtime_ratio: the same breaks' fixed steps alone (the per-step
-//     callbacks, the physics step and its contact callbacks; thread CPU time) and real seconds of
-//     play per CPU second of them. The clock's own cost (break_step_clock_read_us, one read per
-//     step) is taken off.
+//   break_frame_cpu_ms, break_frame_realtime_ratio: the same break in whole frames drawn by the
+//     null renderer.
 //   POOL_BENCH_QUICK=1: the decision figures only; POOL_BENCH_BREAK_ONLY=1: the break only.
 //   POOL_BENCH_SCREENSHOTS=DIR: instead, the first break drawn with the software renderer, a PNG
 //     every 10 frames (DIR/break_NNN.png), to compare drawings between builds.
@@ -272,7 +274,8 @@ void PotShare() {
 }
 
 struct BreakFigures {
-  double cpuMs = 0, ratio = 0;
+  double cpuMs = 0, simulated = 0;  // CPU milliseconds, simulated seconds
+  double ratio() const { return simulated / (cpuMs * 1e-3); }
 };
 
 enum class Measure { Frames, Undrawn, Steps };
@@ -301,35 +304,38 @@ BreakFigures RunBreak(int seed, Measure what) {
   }
   const double spent = steps ? gSteps.seconds - gSteps.steps * gSteps.readCost : CpuSeconds() - t0;
   gSteps.armed = false;
-  const double game = engine::Time::time() - game0;
-  return {spent * 1e3, game / 2.0 / spent};
+  return {spent * 1e3, engine::Time::time() - game0};
 }
 
 void BreakTime() {
   gSteps.readCost = ClockReadCost();
-  std::vector<double> cpu, ratio, sim, simRatio, step, stepRatio;
+  std::vector<double> simulated, cpu, ratio, played, sim, simRatio, frame, frameRatio;
   for (int seed = 1; seed <= 9; ++seed) {
     // The step clock runs in a separate, identical break, so that its reads cost the frames nothing.
-    const BreakFigures whole = RunBreak(seed, Measure::Frames), undrawn = RunBreak(seed, Measure::Undrawn),
-                       fixed = RunBreak(seed, Measure::Steps);
-    cpu.push_back(whole.cpuMs);
-    ratio.push_back(whole.ratio);
+    const BreakFigures fixed = RunBreak(seed, Measure::Steps), undrawn = RunBreak(seed, Measure::Undrawn),
+                       whole = RunBreak(seed, Measure::Frames);
+    simulated.push_back(fixed.simulated);
+    cpu.push_back(fixed.cpuMs);
+    ratio.push_back(fixed.ratio());
+    played.push_back(fixed.ratio() / 2);
     sim.push_back(undrawn.cpuMs);
-    simRatio.push_back(undrawn.ratio);
-    step.push_back(fixed.cpuMs);
-    stepRatio.push_back(fixed.ratio);
+    simRatio.push_back(undrawn.ratio());
+    frame.push_back(whole.cpuMs);
+    frameRatio.push_back(whole.ratio());
   }
   auto median = [](std::vector<double>& v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
+  std::printf("break_simulated_s: %.2f\n", median(simulated));
   std::printf("break_cpu_ms: %.3f\n", median(cpu));
   std::printf("break_realtime_ratio: %.0f\n", median(ratio));
+  std::printf("break_played_realtime_ratio: %.0f\n", median(played));
+  std::printf("break_step_clock_read_us: %.3f\n", gSteps.readCost * 1e6);
   std::printf("break_sim_ms: %.3f\n", median(sim));
   std::printf("break_sim_realtime_ratio: %.0f\n", median(simRatio));
-  std::printf("break_step_ms: %.3f\n", median(step));
-  std::printf("break_step_realtime_ratio: %.0f\n", median(stepRatio));
-  std::printf("break_step_clock_read_us: %.3f\n", gSteps.readCost * 1e6);
+  std::printf("break_frame_cpu_ms: %.3f\n", median(frame));
+  std::printf("break_frame_realtime_ratio: %.0f\n", median(frameRatio));
 }
 
 // The break of RunBreak drawn by the software renderer, a PNG every 10 frames.
