@@ -52,7 +52,7 @@ void PhysicsWorld::Impl::CollectContacts() {
       ++r.count;
     }
   }
-  contacts.Diff([this](const PairRecord& old) {
+  contacts.Diff([](const PairRecord& old) {
     const auto& sa = S(*old.a);
     const auto& sb = S(*old.b);
     return sa.inWorld && sb.inWorld && sa.epoch == old.epochA && sb.epoch == old.epochB;

@@ -169,7 +169,7 @@ const std::vector<TextRun>& Text::runs() const {
   return runs_;
 }
 
-void Text::Update(bool wrapped) const {
+void Text::Relayout(bool wrapped) const {
   Key& have = wrapped ? wrappedKey_ : unwrappedKey_;
   bool& valid = wrapped ? haveWrapped_ : haveUnwrapped_;
   if (valid && Matches(have, wrapped)) return;
@@ -181,12 +181,12 @@ void Text::Update(bool wrapped) const {
 }
 
 const TextLayout& Text::layout() const {
-  Update(true);
+  Relayout(true);
   return wrapped_;
 }
 
 float Text::preferredWidth() const {
-  Update(false);
+  Relayout(false);
   return unwrapped_.width;
 }
 
@@ -194,7 +194,7 @@ float Text::preferredHeight() const { return layout().height; }
 
 void Text::ForceMeshUpdate() {
   haveRuns_ = haveWrapped_ = haveUnwrapped_ = false;
-  Update(true);
+  Relayout(true);
 }
 
 void Text::Draw(const UiPainter& painter) {

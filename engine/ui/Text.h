@@ -82,7 +82,7 @@ class Text : public Graphic, public ILayoutElement {
   Key CurrentKey(bool wrapped) const;
   // CurrentKey(wrapped) == k, without copying the text.
   bool Matches(const Key& k, bool wrapped) const;
-  void Update(bool wrapped) const;
+  void Relayout(bool wrapped) const;  // the layout for the current key, made again if it changed
   mutable Key runsKey_{};
   mutable bool haveRuns_ = false;
   mutable std::vector<TextRun> runs_;

@@ -147,7 +147,7 @@ void Pool_SpawnBallHandler::Update() {
   }
   controller->PlaceCueOnBall();
   controller->setTurnOffline(true);
-  Invoke("ShowLines", 0.1f, [this] {
+  Invoke("ShowLines", 0.1f, [] {
     if (auto* c = Pool_CueController::Instance()) c->ShowTargetLines(true);
     Pool_GameManager& g = Pool_GameManager::Instance();
     if (!g.faultMessage.empty()) {

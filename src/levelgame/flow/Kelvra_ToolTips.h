@@ -9,7 +9,7 @@
 namespace engine {
 class Animator;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 

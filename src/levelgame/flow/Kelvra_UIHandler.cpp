@@ -217,7 +217,7 @@ engine::Routine Kelvra_UIHandler::MoveConversion() {
     shown -= 1;
     DecreaseMoveTextForAnimation(shown);
     const int converted = k + 1;
-    InvokeRealtime("ConvertMove", kScoreDelay, [this, converted] {
+    InvokeRealtime("ConvertMove", kScoreDelay, [converted] {
       auto* driver = Kelvra_PlayingHandler::Instance();
       if (auto* score = ScoreManager::Instance())
         score->CalculateFinalScore(driver ? static_cast<int>(driver->PotedBalls.size()) : 0, converted);

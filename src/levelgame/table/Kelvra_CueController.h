@@ -21,7 +21,7 @@ class LineRenderer;
 class Rigidbody;
 class SpriteRenderer;
 class SphereCollider;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 class CheckOverlapPosition;
 class Kelvra_PositionHandle;

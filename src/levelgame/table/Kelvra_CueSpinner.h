@@ -7,7 +7,7 @@
 namespace engine {
 class Animator;
 class GraphicRaycaster;
-class Sprite;
+struct Sprite;
 }  // namespace engine
 
 class Kelvra_CueSpinner : public engine::Component, public engine::IPointerDownHandler {

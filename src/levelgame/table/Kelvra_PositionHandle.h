@@ -14,7 +14,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
-class Sprite;
+struct Sprite;
 class WorldRenderer;
 }  // namespace engine
 class Kelvra_Pots;
