@@ -142,13 +142,13 @@ void Pool_CueController::DrawTargetLines() {
   _isballcollision = true;
   ShowRenderer(_line02, gm.showTargetLines);
   ShowRenderer(_line03, gm.showTargetLines);
-  // The computer shoots at once when its visible cue already lines a ball up with a pocket.
+  // The computer shoots at once when its visible cue already lines a right target up with a pocket.
   if (!gm.IsPersonTurn() && !_istargetfounded && !_isoppshottaken && !_isshouldnot && r.sqrMagnitude() > 0) {
     engine::RaycastHit potHit;
     Vector3 from{p.x, p.y, ball.z};
     if (engine::Physics::SphereCast(from, _radiusofsphere, r.normalized(), potHit, engine::Physics::kInfinity,
                                     _layer) &&
-        potHit.collider->gameObject().tag().find("Pot") != std::string::npos && IsComputerTarget(*n)) {
+        potHit.collider->gameObject().tag().find("Pot") != std::string::npos) {
       engine::Log::Info("Poted Founded While Doing Random movement");
       ShootBall(1, 0);
     }

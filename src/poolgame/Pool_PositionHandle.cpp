@@ -78,14 +78,17 @@ void Pool_PositionHandle::Update() {
     ballInMovement = true;
     rb->sleepThreshold = 0;
   }
-  // Shadow: a little away from the table's centre.
-  if (shadowRenderer_) {
-    Vector3 p = transform().position();
-    Vector3 d{p.x, p.y - (SD::kCushionTop + SD::kCushionBottom) * 0.5f, 0};
-    float len = std::sqrt(d.x * d.x + d.y * d.y + p.z * p.z);
-    Vector3 off = len > 0 ? Vector3{d.x / len, d.y / len, 0} * 0.04f : Vector3{};
-    shadow->transform().SetPosition({p.x + off.x, p.y + off.y, p.z + 0.04f});
-  }
+  PlaceShadow();
+}
+
+// The shadow: a little away from the table's centre.
+void Pool_PositionHandle::PlaceShadow() {
+  if (!shadowRenderer_) return;
+  Vector3 p = transform().position();
+  Vector3 d{p.x, p.y - (SD::kCushionTop + SD::kCushionBottom) * 0.5f, 0};
+  float len = std::sqrt(d.x * d.x + d.y * d.y + p.z * p.z);
+  Vector3 off = len > 0 ? Vector3{d.x / len, d.y / len, 0} * 0.04f : Vector3{};
+  shadow->transform().SetPosition({p.x + off.x, p.y + off.y, p.z + 0.04f});
 }
 
 void Pool_PositionHandle::FirstContactWith(const engine::GameObject& other) {
@@ -167,12 +170,15 @@ void Pool_PositionHandle::DisableWhiteBall() {
     rb_->SetConstraints(engine::RigidbodyConstraints::None);
     rb_->SetVelocity({0, 0, 5});
   }
+  if (shadow) shadow->SetActive(false);
   Invoke("DeactivateWhiteBall", 0.25f, [this] { gameObject().SetActive(false); });
 }
 
 void Pool_PositionHandle::CancelPending() {
   CancelInvoke("DeactivateWhiteBall");
   ballActive = true;
+  if (shadow) shadow->SetActive(true);
+  PlaceShadow();
 }
 
 void Pool_PositionHandle::DisableBall(const std::string& tag) {

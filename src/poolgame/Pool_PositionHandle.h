@@ -47,12 +47,13 @@ class Pool_PositionHandle : public engine::Component {
   void DisableWhiteBall();
   // An object ball went down: out of play, hidden, then sent to the ball return.
   void DisableBall(const std::string& tag);
-  // Cancels the pending switch-off of a potted cue ball (the re-spot).
+  // Cancels the pending switch-off of a potted cue ball (the re-spot); its shadow shows again.
   void CancelPending();
 
  private:
   void FirstContactWith(const engine::GameObject& other);
   void GoToReturn();
+  void PlaceShadow();
   engine::Ref<engine::Rigidbody> rb_;
   engine::Ref<engine::BallRenderer> mesh_;
   engine::Ref<engine::SpriteRenderer> shadowRenderer_;

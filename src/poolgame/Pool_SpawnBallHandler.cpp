@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BallRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "src/common/LogData.h"
 #include "src/poolgame/Pool_AudioManager.h"
 #include "src/poolgame/Pool_CueController.h"
@@ -22,6 +23,7 @@ Pool_SpawnBallHandler* Pool_SpawnBallHandler::Instance() {
 
 void Pool_SpawnBallHandler::OnDestroy() {
   if (g_instance.get() == this) g_instance.reset();
+  engine::Screen::SetNeverSleep(false);  // leaving the match lets the display sleep again
 }
 
 std::array<Pool_SpawnBallHandler::Spot, 16> Pool_SpawnBallHandler::DrawRack() {
@@ -54,6 +56,7 @@ void Pool_SpawnBallHandler::Awake() {
 }
 
 void Pool_SpawnBallHandler::Start() {
+  engine::Screen::SetNeverSleep(true);
   Rack();
   Pool_GameManager& gm = Pool_GameManager::Instance();
   for (size_t i = 0; i < 16; ++i) gm.balls[i] = _spawnballs[i];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowWorld.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "src/poolgame/Pool_CueController.h"
@@ -40,6 +41,7 @@ TEST(PoolMatch, FromTheEightBallButtonAWholeMatchToAResultAndBackToTheMap) {
   ASSERT_TRUE(world.RunUntil([&] { return world.Scene() == "PvsP" && Pool_UIHandler::Instance(); }, 600));
   world.RunSeconds(1);
   ASSERT_FALSE(world.HasLog("Scene not found: PvsP"));
+  EXPECT_TRUE(engine::Screen::neverSleep());
 
   Pool_GameManager& gm = Pool_GameManager::Instance();
   int personShots = 0;
@@ -65,8 +67,9 @@ TEST(PoolMatch, FromTheEightBallButtonAWholeMatchToAResultAndBackToTheMap) {
 
   ASSERT_TRUE(world.Tap("PoolCanvas/ResultPanel/Map"));
   ASSERT_TRUE(world.RunUntil([&] { return world.Scene() == "map"; }, 600));
-  // The pool's time settings stay behind in its scene.
+  // The pool's time settings and the held-off screen saver stay behind in its scene.
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(engine::Screen::neverSleep());
 }
 
 }  // namespace

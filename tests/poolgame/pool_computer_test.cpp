@@ -1,5 +1,6 @@
 // The computer opponent in the pool scene: its break, one strike per turn, nothing left over
-// from the last turn, the search time-out, and pots on easy layouts.
+// from the last turn, the search time-out, the shot at once when its cue lines up a pot, and pots
+// on easy layouts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,6 +88,33 @@ TEST(PoolComputer, TheSearchTimeOutDoesNothingOnceATargetOrStrikeExists) {
   w.gm().offlinePlayerTurn = 1;
   w.cue().StartRotateCue();
   EXPECT_FALSE(w.cue().IsInvoking("shot_AI"));
+}
+
+// The visible cue already lines a ball up with a pocket: the computer shoots at once when that
+// ball is a right target for it (any ball but an early eight on an open table), never otherwise.
+TEST(PoolComputer, ShootsAtOnceWhenItsCueLinesARightTargetUpWithAPocket) {
+  const engine::Vector2 pocket{0.019f, -3.26f}, u{0, 1};  // straight up from the bottom middle pocket
+  struct Case {
+    bool groupsAssigned;
+    int ball;
+    bool shoots;
+  };
+  for (const Case c : {Case{false, 3, true}, Case{false, 12, true}, Case{true, 3, false}, Case{true, 12, true}}) {
+    SCOPED_TRACE(testing::Message() << "groups " << c.groupsAssigned << ", ball " << c.ball);
+    PoolWorld w(31);
+    for (int n = 1; n <= 15; ++n)
+      if (n != c.ball) w.TakeOff(n);
+    w.Place(c.ball, pocket.x + u.x * 1.0f, pocket.y + u.y * 1.0f);
+    w.cue().GetComponent<engine::Rigidbody>()->SetPosition({pocket.x + u.x * 3.2f, pocket.y + u.y * 3.2f, SD::kBallZ});
+    w.host().RunFrames(1);
+    w.GiveComputerTheTurn();  // the computer has the stripes
+    w.gm().playersHaveTypes = c.groupsAssigned;
+    // The visible cue stands behind the ball: its angle points from the ball back along the cue.
+    w.cue().SetCueAngle(std::atan2(u.y, u.x) * engine::kRad2Deg);
+    w.host().RunFrames(2);
+    EXPECT_EQ(w.cue()._isoppshottaken, c.shoots);
+    EXPECT_EQ(w.cue().IsInvoking("shot_AI"), c.shoots);
+  }
 }
 
 // One stripe a short way in front of a pocket, the cue ball behind it on the same line.

@@ -1,5 +1,5 @@
 // The pool scene: match start, the strike, the turn clock and both time-outs, bubbles and the
-// turn change that waits for them, the ball return, the cue ball's layer, the sound switch,
+// turn change that waits for them, the ball return, the cue ball's layer and shadow, the sound switch,
 // interface presses, the ring, the information panel, the cue pictures, the racks and the restart.
 #include <gtest/gtest.h>
 
@@ -181,6 +181,31 @@ TEST(PoolScene, TheCueBallEndsEveryShotOnItsOwnLayer) {
   EXPECT_EQ(w.cue().gameObject().layer(), SD::kAssistLayer);
   ASSERT_TRUE(w.RunToNextTurn());
   EXPECT_EQ(w.cue().gameObject().layer(), SD::kCueBallLayer);
+}
+
+// A potted cue ball's shadow hides with it and comes back under it at the re-spot.
+TEST(PoolScene, TheCueBallsShadowLeavesWithItAndReturnsAtTheReSpot) {
+  PoolWorld w;
+  w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
+  w.gm().ballsStriked = true;
+  for (int n = 1; n <= 15; ++n)
+    if (n != 9) w.TakeOff(n);
+  w.Place(9, 3, 1);
+  CueBody(w).SetPosition({0.019f, -2.4f, SD::kBallZ});  // above the bottom middle pocket
+  w.host().RunFrames(1);
+  w.cue().SetCueAngle(90);  // straight down into it
+  engine::GameObject* shadow = w.cue().GetComponent<Pool_PositionHandle>()->shadow.get();
+  ASSERT_TRUE(shadow);
+  EXPECT_TRUE(shadow->activeSelf());
+  w.cue().RequestStrike(1, 30);
+  ASSERT_TRUE(w.RunUntil([&] { return w.gm().isWhiteBallPoted; }, 600));
+  EXPECT_FALSE(shadow->activeSelf());
+  ASSERT_TRUE(w.RunUntil([&] { return !w.cue()._isdatasent; }, 3000));
+  w.host().RunFrames(2);
+  ASSERT_TRUE(w.cue().gameObject().activeSelf());
+  EXPECT_TRUE(shadow->activeSelf());
+  const engine::Vector3 d = shadow->transform().position() - w.cue().transform().position();
+  EXPECT_LT(std::hypot(d.x, d.y), 0.05f);
 }
 
 // After the break every ball left on the table sleeps, also those that some touch left stopped
