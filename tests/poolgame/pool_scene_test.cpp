@@ -203,6 +203,7 @@ TEST(PoolScene, TheCueBallsShadowLeavesWithItAndReturnsAtTheReSpot) {
   ASSERT_TRUE(w.RunUntil([&] { return !w.cue()._isdatasent; }, 3000));
   w.host().RunFrames(2);
   ASSERT_TRUE(w.cue().gameObject().activeSelf());
+  EXPECT_EQ(w.cue().gameObject().layer(), SD::kCueBallLayer);
   EXPECT_TRUE(shadow->activeSelf());
   const engine::Vector3 d = shadow->transform().position() - w.cue().transform().position();
   EXPECT_LT(std::hypot(d.x, d.y), 0.05f);
@@ -281,12 +282,16 @@ TEST(PoolScene, OnlyTableTouchesTurnTheCue) {
   PoolWorld w;
   w.RunUntil([&] { return w.ui().ShownMessage().empty(); }, 600);
   const float start = w.cue().CueAngle();
-  // A drag that starts on the power stick (sideways, so it pulls nothing).
-  auto* power = Pool_PowerHandle::Instance();
-  const engine::Vector2 at = engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(&power->gameObject()));
-  w.host().DragScreen(at, {at.x - 200, at.y + 40}, 10);
-  w.host().RunFrames(2);
-  EXPECT_NEAR(w.cue().CueAngle(), start, 1e-3f);
+  // Drags that start on the power stick (sideways, so it pulls nothing) and on the spin opener.
+  engine::GameObject* opener = engine::Engine::Current().Find("PoolCanvas/SpinOpener");
+  ASSERT_TRUE(opener);
+  for (engine::GameObject* element : {&Pool_PowerHandle::Instance()->gameObject(), opener}) {
+    SCOPED_TRACE(element->name());
+    const engine::Vector2 at = engine::RectTransformUtility::ScreenPointOf(UiBuild::Rect(element));
+    w.host().DragScreen(at, {at.x - 200, at.y + 40}, 10);
+    w.host().RunFrames(2);
+    EXPECT_NEAR(w.cue().CueAngle(), start, 1e-3f);
+  }
   // The same drag on the table turns it.
   const engine::Vector3 table = engine::Camera::main()->WorldToScreenPoint({0.5f, 1.0f, SD::kBallZ});
   w.host().DragScreen({table.x, table.y}, {table.x - 200, table.y + 40}, 10);
