@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "src/poolgame/PoolScene.h"
 #include "src/poolgame/Pool_AudioManager.h"
 #include "src/poolgame/Pool_CueController.h"
 #include "src/poolgame/Pool_GameHandler.h"
@@ -299,20 +300,29 @@ TEST(PoolScene, OnlyTableTouchesTurnTheCue) {
   EXPECT_GT(std::fabs(w.cue().CueAngle() - start), 1.0f);
 }
 
+// Through the restart button, or through the scene loaded afresh (as after leaving it mid-match).
 TEST(PoolScene, RestartStartsAFreshMatch) {
-  PoolWorld w;
-  Pool_GameManager& gm = w.gm();
-  gm.isWhiteBallPoted = gm.whitePoted = true;
-  gm.offlinePlayerTurn = 2;
-  gm.playersHaveTypes = true;
-  gm.iWon = true;
-  Pool_GameHandler::Instance()->RestartGame();
-  w.host().RunFrames(20);
-  EXPECT_FALSE(gm.isWhiteBallPoted || gm.whitePoted || gm.playersHaveTypes || gm.iWon);
-  EXPECT_TRUE(gm.IsPersonTurn());
-  ASSERT_NE(Pool_UIHandler::Instance(), nullptr);
-  EXPECT_EQ(Pool_UIHandler::Instance()->ShownMessage(), "You are breaking, Good Luck");
-  EXPECT_EQ(Pool_UIHandler::Instance()->_Messagelist.size(), 1u);
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "restart button" : "scene loaded again");
+    PoolWorld w;
+    Pool_GameManager& gm = w.gm();
+    gm.isWhiteBallPoted = gm.whitePoted = true;
+    gm.offlinePlayerTurn = 2;
+    gm.playersHaveTypes = true;
+    gm.solidPoted = 3;
+    gm.iWon = true;
+    if (button)
+      Pool_GameHandler::Instance()->RestartGame();
+    else
+      engine::Engine::Current().scenes().LoadScene(PoolScene::kSceneName);
+    w.host().RunFrames(20);
+    EXPECT_FALSE(gm.isWhiteBallPoted || gm.whitePoted || gm.playersHaveTypes || gm.iWon);
+    EXPECT_EQ(gm.solidPoted, 0);
+    EXPECT_TRUE(gm.IsPersonTurn());
+    ASSERT_NE(Pool_UIHandler::Instance(), nullptr);
+    EXPECT_EQ(Pool_UIHandler::Instance()->ShownMessage(), "You are breaking, Good Luck");
+    EXPECT_EQ(Pool_UIHandler::Instance()->_Messagelist.size(), 1u);
+  }
 }
 
 }  // namespace
