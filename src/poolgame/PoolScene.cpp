@@ -55,6 +55,15 @@ engine::PhysicMaterial BallMaterial() {
   m.bounciness = 0.93f;
   return m;
 }
+// What a potted ball takes on in the pocket: it drops and settles without bouncing.
+engine::PhysicMaterial PocketMaterial() {
+  engine::PhysicMaterial m;
+  m.name = "PoolPocket";
+  m.dynamicFriction = m.staticFriction = 0.6f;
+  m.bounciness = 0;
+  m.bounceCombine = engine::PhysicMaterialCombine::Minimum;
+  return m;
+}
 engine::PhysicMaterial ClothMaterial() {
   engine::PhysicMaterial m;
   m.name = "PoolCloth";
@@ -123,6 +132,7 @@ void BallBody(GameObject* go, int textureNumber) {
   if (auto* rs = engine::RenderSystem::TryGet()) mesh->SetTexture("_MainTex", rs->sprites().Ball(textureNumber));
   auto* handle = go->AddComponent<Pool_PositionHandle>();
   handle->b_Id = textureNumber;
+  handle->pocketMaterial = PocketMaterial();
   GameObject* shadow =
       Sprite("Shadow", nullptr, "Circle", {0, 0, 0, 0.35f}, go->transform().position(), {2 * 0.19f, 2 * 0.19f}, 4);
   handle->shadow = shadow;

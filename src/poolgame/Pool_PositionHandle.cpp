@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/BallRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/common/LogData.h"
@@ -183,6 +184,7 @@ void Pool_PositionHandle::CancelPending() {
 
 void Pool_PositionHandle::DisableBall(const std::string& tag) {
   if (FoundPot) FoundPot->Flash();
+  if (auto* sphere = GetComponent<engine::SphereCollider>()) sphere->SetMaterial(pocketMaterial);
   ballActive = false;
   gameObject().SetLayer(SD::kPottedLayer);
   if (rb_) {

@@ -2,6 +2,7 @@
 // One pool ball: the rest rule, its contacts (first contact of the cue ball, cushions), its pot,
 // its shadow and, once potted, its trip to the ball return.
 #include "engine/core/Core.h"
+#include "engine/physics/PhysicMaterial.h"
 
 namespace engine {
 class Rigidbody;
@@ -27,6 +28,7 @@ class Pool_PositionHandle : public engine::Component {
   int ballNumber = 0;  // the number of the first ball the cue ball touched
   engine::Ref<Pool_Pots> FoundPot;
   engine::Ref<engine::GameObject> shadow;
+  engine::PhysicMaterial pocketMaterial;  // the collider's once the ball is potted
 
   static BallType TypeOf(int n);
   bool IsWhite() const { return gameObject().CompareTag("WhiteBall"); }

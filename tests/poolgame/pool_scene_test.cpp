@@ -9,6 +9,7 @@
 #include "PoolWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -163,13 +164,15 @@ TEST(PoolScene, PottedBallsReachTheReturnTwoSecondsApart) {
   std::sort(arrived.begin(), arrived.end());
   EXPECT_GE(arrived[1] - arrived[0], 1.9);  // one frame of polling
   EXPECT_GE(arrived[2] - arrived[1], 1.9);
-  // They come to rest in the return, apart.
+  // They come to rest in the return, apart, each with the pocket's material.
   w.RunSeconds(6);
   for (int a = 2; a <= 4; ++a)
     for (int b = a + 1; b <= 4; ++b) {
       const engine::Vector3 d = w.ball(a).transform().position() - w.ball(b).transform().position();
       EXPECT_GE(d.magnitude(), 0.37f) << a << " " << b;
     }
+  for (int n = 2; n <= 4; ++n)
+    EXPECT_EQ(w.ball(n).GetComponent<engine::SphereCollider>()->material().name, "PoolPocket");
 }
 
 TEST(PoolScene, TheCueBallEndsEveryShotOnItsOwnLayer) {
