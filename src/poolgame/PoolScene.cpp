@@ -48,37 +48,27 @@ constexpr const char* kLayer = "tableLayer";
 constexpr float kCx = (SD::kCushionLeft + SD::kCushionRight) * 0.5f;
 constexpr float kCy = (SD::kCushionBottom + SD::kCushionTop) * 0.5f;
 
-engine::PhysicMaterial BallMaterial() {
+engine::PhysicMaterial Material(const char* name, float friction, float bounciness,
+                                engine::PhysicMaterialCombine bounceCombine) {
   engine::PhysicMaterial m;
-  m.name = "PoolBall";
-  m.dynamicFriction = m.staticFriction = 0.05f;
-  m.bounciness = 0.93f;
+  m.name = name;
+  m.dynamicFriction = m.staticFriction = friction;
+  m.bounciness = bounciness;
+  m.bounceCombine = bounceCombine;
   return m;
+}
+engine::PhysicMaterial BallMaterial() {
+  return Material("PoolBall", 0.05f, 0.93f, engine::PhysicMaterialCombine::Average);
 }
 // What a potted ball takes on in the pocket: it drops and settles without bouncing.
 engine::PhysicMaterial PocketMaterial() {
-  engine::PhysicMaterial m;
-  m.name = "PoolPocket";
-  m.dynamicFriction = m.staticFriction = 0.6f;
-  m.bounciness = 0;
-  m.bounceCombine = engine::PhysicMaterialCombine::Minimum;
-  return m;
+  return Material("PoolPocket", 0.6f, 0, engine::PhysicMaterialCombine::Minimum);
 }
 engine::PhysicMaterial ClothMaterial() {
-  engine::PhysicMaterial m;
-  m.name = "PoolCloth";
-  m.dynamicFriction = m.staticFriction = 0.35f;
-  m.bounciness = 0;
-  m.bounceCombine = engine::PhysicMaterialCombine::Minimum;
-  return m;
+  return Material("PoolCloth", 0.35f, 0, engine::PhysicMaterialCombine::Minimum);
 }
 engine::PhysicMaterial CushionMaterial() {
-  engine::PhysicMaterial m;
-  m.name = "PoolCushion";
-  m.dynamicFriction = m.staticFriction = 0.1f;
-  m.bounciness = 0.75f;
-  m.bounceCombine = engine::PhysicMaterialCombine::Maximum;
-  return m;
+  return Material("PoolCushion", 0.1f, 0.75f, engine::PhysicMaterialCombine::Maximum);
 }
 
 engine::SpriteRenderer* Picture(GameObject* go, const char* sprite, Color color, int order) {
