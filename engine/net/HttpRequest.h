@@ -10,6 +10,7 @@ namespace engine {
 
 struct HttpCore;
 struct HttpTransfer;
+struct HttpTransferState;
 
 enum class HttpOutcome {
   InProgress,
@@ -49,6 +50,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
  private:
   friend class HttpClient;
   friend struct HttpCore;
+  friend HttpTransferState& StateOf(const HttpRequest& request);
   std::unique_ptr<HttpTransfer> t_;
 };
 

@@ -86,9 +86,7 @@ void HttpCore::Finish(HttpRequest& request, HttpOutcome outcome, std::string err
     if (curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK) t.status = static_cast<int>(code);
   }
   Release(request);
-  t.outcome = outcome;
-  t.error = std::move(error);
-  pending.push_back(request.weak_from_this());
+  FinishRequest(*this, request, outcome, std::move(error));
 }
 
 HttpClient::HttpClient() : core_(std::make_shared<HttpCore>()) {}
@@ -179,32 +177,9 @@ void HttpClient::Poll() {
       }
     }
   }
-  // Callbacks may start, abort or drop requests; work on a snapshot.
-  auto due = std::move(core->pending);
-  core->pending.clear();
-  for (auto& weak : due) {
-    auto request = weak.lock();
-    if (!request) continue;
-    auto callback = std::move(request->t_->onComplete);
-    request->t_->onComplete = nullptr;
-    if (callback) callback(*request);
-  }
+  RunDueCallbacks(*core);
 }
 
 std::size_t HttpClient::ActiveCount() const { return core_->active.size(); }
-
-std::size_t HttpClient::RequestCount() const { return core_->started; }
-
-void HttpClient::SetTransportTimeout(std::chrono::milliseconds timeout) {
-  core_->timeoutMs =
-      timeout.count() > 0 ? static_cast<long>(timeout.count()) : static_cast<long>(kDefaultTimeout.count());
-}
-
-std::chrono::milliseconds HttpClient::TransportTimeout() const { return std::chrono::milliseconds(core_->timeoutMs); }
-
-void HttpClient::SetCaFile(const std::string& path) { core_->caFile = path; }
-
-const std::string& HttpClient::CaFile() const { return core_->caFile; }
-
 
 }  // namespace engine

@@ -16,8 +16,6 @@ HttpRequest::~HttpRequest() {
   }
 }
 
-bool HttpRequest::IsDone() const { return t_->outcome != HttpOutcome::InProgress; }
-
 void HttpRequest::Abort() {
   if (IsDone()) return;
   auto core = t_->core.lock();
@@ -29,23 +27,7 @@ void HttpRequest::Abort() {
   core->Finish(*this, HttpOutcome::Aborted, "Request aborted");
 }
 
-bool HttpRequest::Succeeded() const { return t_->outcome == HttpOutcome::Success; }
-HttpOutcome HttpRequest::Outcome() const { return t_->outcome; }
-int HttpRequest::Status() const { return t_->status; }
-const std::string& HttpRequest::Error() const { return t_->error; }
-const std::string& HttpRequest::Body() const { return t_->body; }
-const std::string& HttpRequest::Url() const { return t_->url; }
-
-void HttpRequest::SetOnComplete(std::function<void(HttpRequest&)> callback) {
-  t_->onComplete = std::move(callback);
-  if (!IsDone() || !t_->onComplete) return;
-  auto core = t_->core.lock();
-  if (!core) return;
-  auto self = weak_from_this();
-  for (const auto& w : core->pending) {
-    if (!w.owner_before(self) && !self.owner_before(w)) return;  // already queued
-  }
-  core->pending.push_back(self);
-}
+HttpTransferState& StateOf(const HttpRequest& request) { return *request.t_; }
+HttpCoreState& StateOf(HttpCore& core) { return core; }
 
 }  // namespace engine

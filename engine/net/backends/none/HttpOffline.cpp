@@ -9,32 +9,15 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRules.h"
+#include "engine/net/HttpState.h"
 
 namespace engine {
 
-struct HttpTransfer {
-  std::weak_ptr<HttpCore> core;
-  std::string url;
-  std::string body;
-  std::string error;
-  HttpOutcome outcome = HttpOutcome::InProgress;
-  int status = 0;
-  std::function<void(HttpRequest&)> onComplete;
-};
+struct HttpTransfer : HttpTransferState {};
+struct HttpCore : HttpCoreState {};
 
-struct HttpCore {
-  std::vector<std::weak_ptr<HttpRequest>> pending;  // finished, callback not yet run
-  long timeoutMs = 30000;
-  std::string caFile;
-  std::size_t started = 0;
-
-  void Finish(HttpRequest& request, HttpOutcome outcome, std::string error) {
-    auto& t = *request.t_;
-    t.outcome = outcome;
-    t.error = std::move(error);
-    pending.push_back(request.weak_from_this());
-  }
-};
+HttpTransferState& StateOf(const HttpRequest& request) { return *request.t_; }
+HttpCoreState& StateOf(HttpCore& core) { return core; }
 
 namespace {
 
@@ -72,25 +55,7 @@ std::string http_rules::CheckUrlParts(const std::string& url, bool& loopback) {
 
 HttpRequest::HttpRequest(Key, std::string url) : t_(std::make_unique<HttpTransfer>()) { t_->url = std::move(url); }
 HttpRequest::~HttpRequest() = default;
-bool HttpRequest::IsDone() const { return t_->outcome != HttpOutcome::InProgress; }
 void HttpRequest::Abort() {}  // a request here is done from the start
-bool HttpRequest::Succeeded() const { return t_->outcome == HttpOutcome::Success; }
-HttpOutcome HttpRequest::Outcome() const { return t_->outcome; }
-int HttpRequest::Status() const { return t_->status; }
-const std::string& HttpRequest::Error() const { return t_->error; }
-const std::string& HttpRequest::Body() const { return t_->body; }
-const std::string& HttpRequest::Url() const { return t_->url; }
-
-void HttpRequest::SetOnComplete(std::function<void(HttpRequest&)> callback) {
-  t_->onComplete = std::move(callback);
-  if (!IsDone() || !t_->onComplete) return;
-  auto core = t_->core.lock();
-  if (!core) return;
-  auto self = weak_from_this();
-  for (const auto& w : core->pending)
-    if (!w.owner_before(self) && !self.owner_before(w)) return;  // already queued
-  core->pending.push_back(self);
-}
 
 HttpClient::HttpClient() : core_(std::make_shared<HttpCore>()) {}
 
@@ -103,38 +68,18 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, bool, std
   if (why.empty()) why = http_rules::CheckHeaders(headers);
   if (!why.empty()) {
     Log::Warning("HTTP request refused: " + why);
-    core_->Finish(*request, HttpOutcome::Refused, why);
+    FinishRequest(*core_, *request, HttpOutcome::Refused, why);
   } else {
-    core_->Finish(*request, HttpOutcome::TransportError, "no network transport in this program");
+    FinishRequest(*core_, *request, HttpOutcome::TransportError, "no network transport in this program");
   }
   return request;
 }
 
 void HttpClient::Poll() {
-  auto core = core_;
-  // Callbacks may start, abort or drop requests; work on a snapshot.
-  auto due = std::move(core->pending);
-  core->pending.clear();
-  for (auto& weak : due) {
-    auto request = weak.lock();
-    if (!request) continue;
-    auto callback = std::move(request->t_->onComplete);
-    request->t_->onComplete = nullptr;
-    if (callback) callback(*request);
-  }
+  auto core = core_;  // a callback may drop the client
+  RunDueCallbacks(*core);
 }
 
 std::size_t HttpClient::ActiveCount() const { return 0; }
-std::size_t HttpClient::RequestCount() const { return core_->started; }
-
-void HttpClient::SetTransportTimeout(std::chrono::milliseconds timeout) {
-  core_->timeoutMs =
-      timeout.count() > 0 ? static_cast<long>(timeout.count()) : static_cast<long>(kDefaultTimeout.count());
-}
-
-std::chrono::milliseconds HttpClient::TransportTimeout() const { return std::chrono::milliseconds(core_->timeoutMs); }
-void HttpClient::SetCaFile(const std::string& path) { core_->caFile = path; }
-const std::string& HttpClient::CaFile() const { return core_->caFile; }
-
 
 }  // namespace engine
