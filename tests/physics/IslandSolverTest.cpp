@@ -37,10 +37,7 @@ struct IslandWorld : btDiscreteDynamicsWorld {
 constexpr int kRows = 12;  // kRows * kRows balls, each resting on the cloth
 constexpr float kDt = 0.0125f;
 
-struct CrowdedTable {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+struct CrowdedTable : RawBulletParts {
   std::unique_ptr<btConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   btBoxShape clothShape{btVector3(5, 5, 0.05f)};

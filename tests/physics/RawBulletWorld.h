@@ -8,6 +8,13 @@
 
 namespace physics_test {
 
+// What every raw world is built on: Bullet's default collision set-up and a dynamic tree.
+struct RawBulletParts {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+};
+
 inline void UseGameSolverSettings(btDiscreteDynamicsWorld& world) {
   world.setGravity(btVector3(0, 0, 9.81f));
   btContactSolverInfo& info = world.getSolverInfo();

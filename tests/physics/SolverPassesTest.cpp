@@ -14,10 +14,7 @@
 namespace physics_test {
 namespace {
 
-struct RawTable {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+struct RawTable : RawBulletParts {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   btBoxShape clothShape{btVector3(3, 2, 0.05f)};

@@ -11,10 +11,7 @@
 namespace physics_test {
 namespace {
 
-struct RollingBall {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+struct RollingBall : RawBulletParts {
   engine::DepenetrationSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox, boxSphere;
