@@ -52,7 +52,6 @@ btTransform PhysicsWorld::Impl::ShapeWorld(const Collider& c) const {
 
 void PhysicsWorld::Impl::Sync() {
   if (filterChanged) {
-    ++filterGeneration;
     // Compound children are filtered when their pair is created: rebuild those pairs.
     for (Rigidbody* b : bodies)
       if (S(*b).inWorld && S(*b).isCompound) CleanPairs(S(*b).body.get());
@@ -91,7 +90,6 @@ void PhysicsWorld::Impl::Sync() {
             RemoveFromWorld(*c);
             if (s.body) S(*s.body).dirty = true;
             s.body = b;
-            ++filterGeneration;
             if (b) S(*b).dirty = true;
           }
         }
@@ -136,7 +134,6 @@ void PhysicsWorld::Impl::Sync() {
 
 void PhysicsWorld::Impl::RebuildCollider(Collider& c) {
   ColliderState& s = S(c);
-  ++filterGeneration;
   RemoveFromWorld(c);
   s.shape.reset();
   s.meshInterface.reset();
@@ -216,7 +213,6 @@ bool PhysicsWorld::Impl::ResizeInPlace(Collider& c) {
 
 void PhysicsWorld::Impl::RebuildBody(Rigidbody& b) {
   BodyState& bs = S(b);
-  ++filterGeneration;
   btRigidBody& rb = *bs.body;
   RemoveFromWorld(b);
   bs.colliders.clear();

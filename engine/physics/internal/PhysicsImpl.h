@@ -127,6 +127,8 @@ struct PhysicsWorld::Impl {
   bool filterChanged = false;
   // Grows whenever what CollidersMayInteract or ObjectsMayCollide answer may have changed (layers,
   // ignores, attachments, shapes, triggers, kinds): a pair's cached answer is good while it matches.
+  // Bumped by the ignore setters, a body's kind, every removal from the world (so every rebuild and
+  // re-attachment) and a sync that saw the structure change.
   uintptr_t filterGeneration = 1;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config;
